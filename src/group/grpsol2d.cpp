@@ -24,7 +24,6 @@
 #include "services/colwrite.h"
 #include "services/host.h"
 #include "services/linalg.h"
-#include "services/pending.h"
 #include "services/status.h"
 #include "services/ucv.h"
 #include "services/unitno.h"

@@ -13,7 +13,6 @@
 #include "model/files.h"
 #include "run/run.h"
 #include "services/colwrite.h"
-#include "services/pending.h"
 #include "services/status.h"
 #include "services/timerep.h"
 #include "services/unitno.h"
@@ -27,8 +26,6 @@ namespace {
 void guarded(int& status, const std::function<void()>& phase) {
     try {
         phase();
-    } catch (const NotBuilt& e) {
-        reportFault(status, ST_NOTBUILT, e.what());
     } catch (const FileFault& e) {
         reportFault(status, e.code(), e.what());
     } catch (const std::exception& e) {

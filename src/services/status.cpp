@@ -53,7 +53,6 @@ const std::vector<Message>& messages() {
         {ST_BADVALUE, {"    115, INPUT VALUE THE ANALYSIS CANNOT USE"}},
         {ST_NOCONVERGE, {"    116, NO CONVERGENCE OF A CURVE COMPUTATION"}},
         {ST_ZEROGJ, {"    117, TORSIONAL RIGIDITY GJ OF A PILE SECTION IS ZERO"}},
-        {ST_NOTBUILT, {"    120, ANALYSIS CAPABILITY NOT BUILT YET"}},
     };
     return table;
 }

@@ -52,7 +52,6 @@ enum StatusCode : int {
     ST_BADVALUE = 115,                // a value that the analysis cannot work with
     ST_NOCONVERGE = 116,              // a fixed-point loop of a generated curve did not settle within its bound
     ST_ZEROGJ = 117,                  // a section without torsional rigidity under a generated torque-rotation curve
-    ST_NOTBUILT = 120,                // an analysis capability this version does not have yet
 };
 
 // The lines that the completion report writes for a status code, each a free-form line's text.

@@ -155,7 +155,9 @@ TEST(Condensation, AnUnrestrainedTipIsLeftOutAndTheRestKept) {
     const Mat6 T = condensed(top, none);
     for (int i = 2; i <= 6; ++i)
         for (int j = 2; j <= 6; ++j)
-            if (i != 4 && j != 4) EXPECT_NEAR(k6(K, i, j), k6(T, i, j), 1e-9 * std::fabs(k6(T, 6, 6))) << i << "," << j;
+            if (i != 4 && j != 4) {
+                EXPECT_NEAR(k6(K, i, j), k6(T, i, j), 1e-9 * std::fabs(k6(T, 6, 6))) << i << "," << j;
+            }
     EXPECT_GT(k6(K, 2, 2), 0.0);
 }
 

@@ -2,7 +2,7 @@
 // load-settlement curves, held against hand statics of the rigid cap: a central vertical load shared
 // equally, a moment carried by the lever arms, a single fixed-head pile under a cap free to turn as the
 // beam on an elastic foundation with a free head, and the same row as a three-dimensional model. Then
-// the failures: a singular stiffness, piles without closure, and the branches not built yet.
+// the failures: a singular stiffness and piles without closure.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +13,6 @@
 #include "group/groupmodel.h"
 #include "model/blocks.h"
 #include "report/report.h"
-#include "services/pending.h"
 #include "services/unitlbl.h"
 
 namespace kaldo::test {

@@ -13,7 +13,6 @@
 #include "group/groupmodel.h"
 #include "model/blocks.h"
 #include "report/report.h"
-#include "services/pending.h"
 #include "services/ucv.h"
 #include "services/unitlbl.h"
 
@@ -50,18 +49,13 @@ protected:
         prepareNodeTables();
     }
 
-    // Runs the solution for the load P; reachesWriter says whether it gets as far as the results writer.
-    void solve(std::array<double, 6>& P, bool reachesWriter = true) {
+    // Runs the solution for the load P.
+    void solve(std::array<double, 6>& P) {
         status = 0;
         std::array<double, 6> PSP{}, USP{}, RSP{};
         std::array<int, 6> KDOF{};
         int work = 0;
-        // The results writer may not be built yet: it then ends the final pass with NotBuilt.
-        try {
-            GRPSOL(0, work, status, POUT, UOUT, P, PSP, USP, RSP, KDOF);
-        } catch (const NotBuilt&) {
-            EXPECT_TRUE(reachesWriter) << "only the results writer may be missing";
-        }
+        GRPSOL(0, work, status, POUT, UOUT, P, PSP, USP, RSP, KDOF);
         EXPECT_EQ(RUNSTATE.RUNPASS, 0);
     }
     // The cap displacement as Table L reports it on the pile results file (unreformatted values).
@@ -144,7 +138,7 @@ TEST_F(GroupSolution, FailedStepsHalveTheIncrementDownToTheMinimum) {
     CTLPAR.FINCMIN = 0.01;
     CTLPAR.MAXITG = 0;
     std::array<double, 6> P{400.0, 0, 0, 0, 0, 0};
-    solve(P, false);
+    solve(P);
     EXPECT_EQ(status, 0);
     const std::string run = text(10);
     for (const char* step : {"STEP     1, TCUR     0.1000, DTCUR     0.1000", "STEP     1, TCUR     0.0500, DTCUR     0.0500",
@@ -283,7 +277,7 @@ TEST_F(GroupSolution, WarningsAreCopiedButLeaveAFailedCaseFailed) {
     // record each) in the last force evaluation. 0.5 converges; then 0.25 is below the minimum.
     CTLPAR.FINCMIN = 0.3;
     std::array<double, 6> P{1000.0, 0, 0, 0, 0, 0};
-    solve(P, false);
+    solve(P);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(text(19), "    7 SINGULAR STIFFNESS MATRIX \n") << "the warnings do not make it a result";
     EXPECT_GE(count(16, "** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 2);
@@ -506,7 +500,7 @@ TEST_F(GroupSolution, APartialResultAtAPointReportsTheLoadsOfTheLastConvergedLev
 TEST_F(GroupSolution, StopRequestEndsTheCaseWithStatusFourAndNoCodeLine) {
     std::ofstream(dir / "r.stop") << "1\n";
     std::array<double, 6> P{400.0, 0, 0, 0, 0, 0};
-    solve(P, false);
+    solve(P);
     EXPECT_EQ(status, 4);
     EXPECT_EQ(text(19), "");
     EXPECT_EQ(text(16), "");

@@ -157,7 +157,9 @@ TEST_F(HeadAtTheGround, LongPileOnAnElasticSubgradeMatchesTheBeamOnAWinklerFound
         double last = 0.0;
         for (int n : {25, 50, 100}) {
             const double err = std::fabs(run(n, L, EI, code, subgrade, {.yt = 1.0}).Hy / exact - 1.0);
-            if (last > 0.0) EXPECT_LT(err, 0.3 * last) << "n = " << n;
+            if (last > 0.0) {
+                EXPECT_LT(err, 0.3 * last) << "n = " << n;
+            }
             last = err;
         }
         EXPECT_LT(last, 0.01);

@@ -66,7 +66,6 @@ const ErrorCase ERROR_CASES[] = {
     {ST_BADVALUE, 115, {"CANNOT USE"}},
     {ST_NOCONVERGE, 116, {"NO CONVERGENCE", "CURVE"}},
     {ST_ZEROGJ, 117, {"TORSIONAL RIGIDITY GJ"}},
-    {ST_NOTBUILT, 120, {"NOT BUILT"}},
 };
 
 TEST(StatusCodes, EveryErrorCodeKeepsItsNumberAndItsMessage) {
