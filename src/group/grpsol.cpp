@@ -695,6 +695,8 @@ const char* CapSolution::failure() const {
 // flexibility files take one record per point), and a stiffness-estimation point stays failed.
 void CapSolution::failCase(const char* line) {
     caseStatus(line);
+    // A total-load analysis ends its case here: the summary says so under the case's heading.
+    if (!flexibilityPoint() && !estimationPoint()) summaryNoResults(line, tlast);
     if (flexibilityPoint()) FLEXREC(RUNPOINT.ILOOP, RUNPOINT.IPOINT, true, P, u);
     if (estimationPoint()) EQSEST.EQSSTATE = EST_FAILED;
     RUNSTATE.RUNPASS = PASS_ITERATING;

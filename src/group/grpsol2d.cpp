@@ -406,6 +406,8 @@ public:
     // some levels converged first.
     void failCase(const char* line) {
         caseStatus(line);
+        // A total-load analysis ends its case here: the summary says so under the case's heading.
+        if (!flexibilityPoint() && !estimationPoint()) summaryNoResults(line, tlast);
         if (flexibilityPoint()) FLEXREC(RUNPOINT.ILOOP, RUNPOINT.IPOINT, true, {}, {});
         if (estimationPoint()) EQSEST.EQSSTATE = EST_FAILED;
         RUNSTATE.RUNPASS = PASS_ITERATING;

@@ -1,6 +1,8 @@
 // Result reports: the routines that other subsystems call.
 #pragma once
 
+#include <string>
+
 #include "model/arr.h"
 #include "model/capacity.h"
 #include "model/results.h"
@@ -62,5 +64,10 @@ void SUMTAB(int g, int t, int npiles, const ColFlags& flags);
 // stress; the along-pile extreme tables are SUMTAB's.
 void PTSUM2D(int e, int npiles, int lcbcur, int allPiles, int antype, const ColFlags& flags);
 void PTTAB2D(int g, int t, int npiles, const ColFlags& flags);
+// Under the heading of a load case or combination whose solution ended without results, on the summary
+// report and the summary collection file: that it did not converge, its case status line (statusLine,
+// as written to the case status file) and the share of the total load that its last converged load step
+// reached (level, 0 when no step converged).
+void summaryNoResults(const std::string& statusLine, double level);
 
 }  // namespace kaldo

@@ -603,6 +603,21 @@ void PTSUM2D(int e, int npiles, int lcbcur, int allPiles, int antype, const ColF
     PTTAB2D(3, 2, npiles, flags);
 }
 
+void summaryNoResults(const std::string& statusLine, double level) {
+    // The status line as the case status file holds it, without the blanks around it.
+    const std::size_t from = statusLine.find_first_not_of(' ');
+    const std::string status =
+        from == std::string::npos ? std::string() : statusLine.substr(from, statusLine.find_last_not_of(' ') - from + 1);
+    for (int unitNo : {SUMMARY_UNIT, SUMCOLL_UNIT}) {
+        io::Unit& u = io::unit(unitNo);
+        u.endLine();
+        u.line() << io::X{5} << "** NO RESULTS **  THE ANALYSIS DID NOT CONVERGE";
+        u.line() << io::X{5} << "                  CASE STATUS : " << status;
+        u.line() << io::X{5} << "                  LAST CONVERGED LOAD STEP AT " << io::F{8, 2, 100.0 * level}
+                 << "% OF THE TOTAL LOAD";
+    }
+}
+
 void SUMTABS(int e, int npiles, int lcbcur, int allPiles, int antype, const ColFlags& flags) {
     (void)e, (void)lcbcur, (void)allPiles, (void)antype;
     io::Unit& summary = io::unit(SUMMARY_UNIT);

@@ -240,6 +240,19 @@ TEST_F(PlaneGroupSolution, SingularStiffnessEndsTheCaseWithItsCode) {
     EXPECT_EQ(text(19), "    7 SINGULAR STIFFNESS MATRIX \n");
 }
 
+// The plane case without results says so in the summary as the three-dimensional one does: no load
+// step converged on the singular stiffness, so none of the load was reached.
+TEST_F(PlaneGroupSolution, ASingularCaseSaysSoInTheSummary) {
+    axialCurve(0.0, 0.0);
+    row({-60.0, 60.0}, 1);
+    solve2D({300.0, 0, 0, 0, 0, 0});
+    for (int unit : {18, 30})
+        EXPECT_EQ(text(unit), "\n     ** NO RESULTS **  THE ANALYSIS DID NOT CONVERGE\n"
+                              "                       CASE STATUS : 7 SINGULAR STIFFNESS MATRIX\n"
+                              "                       LAST CONVERGED LOAD STEP AT     0.00% OF THE TOTAL LOAD\n")
+            << unit;
+}
+
 TEST_F(PlaneGroupSolution, PilesWithoutClosureFailTheCase) {
     row({-60.0, 60.0}, 1);
     CTLPAR.MAXITP = 1;

@@ -508,3 +508,61 @@ TEST_F(GroupSolution, StopRequestEndsTheCaseWithStatusFourAndNoCodeLine) {
 
 }  // namespace
 }  // namespace kaldo::test
+
+// ---- The summary of a case without results ----------------------------------------------------------
+// A solution that ends without results says so on the summary report and the summary collection file,
+// with its case status line and the level its last converged step reached.
+
+namespace kaldo::test {
+namespace {
+
+std::string noResultsNote(const std::string& status, const std::string& percent) {
+    return "     ** NO RESULTS **  THE ANALYSIS DID NOT CONVERGE\n"
+           "                       CASE STATUS : " +
+           status +
+           "\n"
+           "                       LAST CONVERGED LOAD STEP AT " +
+           percent + "% OF THE TOTAL LOAD\n";
+}
+
+TEST_F(GroupSolution, ACaseWithoutAConvergedStepSaysSoInTheSummary) {
+    // No iteration beyond the first: no step converges, the load reached is none.
+    CTLPAR.MAXITG = 0;
+    std::array<double, 6> P{400.0, 0, 0, 0, 0, 0};
+    solve(P);
+    EXPECT_EQ(text(19), "    3 NO CONVERGENCE ON PILE CAP\n");
+    for (int unit : {18, 30})
+        EXPECT_EQ(text(unit), "\n" + noResultsNote("3 NO CONVERGENCE ON PILE CAP", "    0.00")) << unit;
+}
+
+TEST_F(GroupSolution, ACaseThatFailsAfterAConvergedLevelGivesThatLevel) {
+    // The setting of WarningsAreCopiedButLeaveAFailedCaseFailed: 1.0 fails on a singular stiffness, 0.5
+    // converges, the retry of 1.0 fails again and the next step, 0.25, is below the minimum of 0.3.
+    CTLPAR.FINCMIN = 0.3;
+    std::array<double, 6> P{1000.0, 0, 0, 0, 0, 0};
+    solve(P);
+    EXPECT_EQ(text(19), "    7 SINGULAR STIFFNESS MATRIX \n");
+    for (int unit : {18, 30}) EXPECT_EQ(text(unit), "\n" + noResultsNote("7 SINGULAR STIFFNESS MATRIX", "   50.00")) << unit;
+}
+
+TEST_F(GroupSolution, AFailedStiffnessEstimationPointLeavesTheSummaryToItsCase) {
+    // A level point of a stiffness estimation that fails is followed by its case's other points and its
+    // analysis under the total load: the summary has nothing to say for it.
+    CTLPAR.MAXITG = 0;
+    EQSEST.EQSACT = 1;
+    std::array<double, 6> P{400.0, 0, 0, 0, 0, 0};
+    solve(P);
+    EQSEST.EQSACT = 0;
+    EXPECT_EQ(text(19), "    3 NO CONVERGENCE ON PILE CAP\n");
+    for (int unit : {18, 30}) EXPECT_EQ(text(unit), "") << unit;
+}
+
+TEST_F(GroupSolution, ACompletedCaseHasNoNoteOfFailure) {
+    std::array<double, 6> P{400.0, 0, 0, 0, 0, 0};
+    solve(P);
+    EXPECT_EQ(text(19), "    1 ANALYSIS COMPLETED\n");
+    for (int unit : {18, 30}) EXPECT_EQ(text(unit).find("NO RESULTS"), std::string::npos) << unit;
+}
+
+}  // namespace
+}  // namespace kaldo::test
