@@ -5,6 +5,15 @@
 
 namespace kaldo {
 
+namespace {
+
+// The loading code of a case or combination as the analysis takes it: 1 static, any other value cyclic.
+// Every soil criterion then sees the same loading: a code of 2 would otherwise be cyclic to some criteria,
+// static to others and neither to the soft clay resistance that the equivalent depths sum.
+int loadingCode(int code) { return code == 1 ? 1 : 0; }
+
+}  // namespace
+
 void CTLPARCASE(int c) {
     CtlPar& p = CTLPAR;
     p.TOLCAP = LCREAL(c, 1);
@@ -17,7 +26,7 @@ void CTLPARCASE(int c) {
     p.RFSHEAR = 1.0;
     p.NCYCLES = static_cast<double>(LCPAR(c, 5));
     p.NTHRUSR = LCPAR(c, 3);
-    p.KSTATIC = LCPAR(c, 4);
+    p.KSTATIC = loadingCode(LCPAR(c, 4));
     p.MAXITG = LCPAR(c, 6);
     p.MAXITP = LCPAR(c, 7);
     p.KPRINT = LCCNT(c, 4);
@@ -40,7 +49,7 @@ void CTLPARCOMB(int m) {
     p.TOLROTA = LCBREAL(m, 8);
     p.NCYCLES = static_cast<double>(LCBPAR(m, 5));
     p.NTHRUSR = LCBPAR(m, 3);
-    p.KSTATIC = LCBPAR(m, 4);
+    p.KSTATIC = loadingCode(LCBPAR(m, 4));
     p.MAXITG = LCBPAR(m, 6);
     p.MAXITP = LCBPAR(m, 7);
     p.KPRINT = LCBCNT(m, 2);

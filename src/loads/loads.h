@@ -50,7 +50,8 @@ std::string LOADTYPE(int code);
 // echo and the analysis driver use the same copy, so that the echo shows what the analysis runs with.
 //
 // Load case c: tolerances, load steps, iteration limits, print level and switches of the case, the
-// case's mode (KMODE), and resistance factors of 1.0 (a case is never factored).
+// case's mode (KMODE), and resistance factors of 1.0 (a case is never factored). The loading code
+// becomes KSTATIC 1 (static) for a 1 and 0 (cyclic) for any other value, for cases and combinations.
 void CTLPARCASE(int c);
 // Load combination m: its tolerances, load steps, iteration limits, print level, switches and its
 // bending and shear resistance factors; a combination is always one ordinary analysis (KMODE 0).

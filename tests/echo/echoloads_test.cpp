@@ -437,12 +437,13 @@ TEST(EchoLoads, RunParametersOfACaseAndOfACombination) {
                      sp(9) + "USE EI FROM PREVIOUS ITERATION          ",
                      sp(9) + "PRINT RESULTS AT PILE CAP, PILE HEADS AND ALONG PILES",
                      sp(9) + "PRINT RESULTS EVERY     4 NODE(S) "}));
-    // Combination, the last item of the table: loading code 2 is neither static nor cyclic.
-    EXPECT_EQ(linesFrom(out, "     LOAD COMB. :", 22),
+    // Combination, the last item of the table: loading code 2, like any value but 1, is cyclic.
+    EXPECT_EQ(linesFrom(out, "     LOAD COMB. :", 28),
               lines({"     LOAD COMB. :     1 ", "     COMB. NAME : " + pad("Factored estimation", 80),
                      "     BENDING RF :  0.85000    ", "     SHEAR RF   :  0.70000    ", "",
                      "       NL     LOAD NUMBER         LOAD NAME                  LOAD FACTOR",
                      "        1         1" + sp(10) + pad("Stiffness estimation", 26) + sp(5) + "     1.50000 ", "", "",
+                     "     * THE LOADING IS CYCLIC *", "", "", "     NO. OF CYCLES =        9.", "", "",
                      kControlHead, param("TOLERANCE ON CONVERGENCE OF PILE CAP MOVEMENT   ", 4, " 3.00000E-04"),
                      param("ALTER. TOLERANCE CONVERGENCE PILE CAP DEFLECTION", 4, " 5.00000E-03 IN"),
                      param("ALTER. TOLERANCE CONVERGENCE PILE CAP ROTATION  ", 4, " 6.00000E-03"),
@@ -549,11 +550,12 @@ TEST(EchoLoads, CtlparTakesTheColumnsOfACaseOrACombination) {
         for (const Field& f : fields) EXPECT_EQ(f.got, f.expected) << what << ": " << f.name;
     };
     const CtlPar& p = CTLPAR;
+    // The combination's loading code 2 is cyclic (0), as every code but 1.
     CTLPARCOMB(1);
     check("combination", {{"TOLCAP", p.TOLCAP, 3.0e-4}, {"TOLPIL", p.TOLPIL, 4.0e-4}, {"FINC", p.FINC, 0.3},
                           {"FINCMIN", p.FINCMIN, 0.03}, {"RFBEND", p.RFBEND, 0.85}, {"RFSHEAR", p.RFSHEAR, 0.7},
                           {"TOLDEFA", p.TOLDEFA, 0.005}, {"TOLROTA", p.TOLROTA, 0.006}, {"NCYCLES", p.NCYCLES, 9.0},
-                          {"NTHRUSR", double(p.NTHRUSR), 2}, {"KSTATIC", double(p.KSTATIC), 2},
+                          {"NTHRUSR", double(p.NTHRUSR), 2}, {"KSTATIC", double(p.KSTATIC), 0},
                           {"MAXITG", double(p.MAXITG), 30}, {"MAXITP", double(p.MAXITP), 70},
                           {"KPRINT", double(p.KPRINT), 1}, {"NPREVRY", double(p.NPREVRY), 3},
                           {"KALTTOL", double(p.KALTTOL), 1}, {"KAXVAR", double(p.KAXVAR), 2},
