@@ -11,10 +11,13 @@
 
 #include "io/format.h"
 #include "io/units.h"
+#include "model/ctlpar.h"
 #include "model/input.h"
 #include "model/labels.h"
+#include "model/loadinput.h"
 #include "model/modelinput.h"
 #include "model/nodes.h"
+#include "model/pilefac.h"
 #include "model/piles.h"
 #include "model/pymode.h"
 #include "model/sections.h"
@@ -72,6 +75,55 @@ void notGenerated(io::Unit& u, int r, int J, double X, const char* lead, const c
 // The request's record on the plot output file: request, pile and the number of listed points.
 void plotRecord(int r, int J, int points) {
     io::unit(PLOT_UNIT).line() << io::I{5, r} << io::I{5, J} << io::I{5, points};
+}
+
+// Whether the criterion of code c has a static and a cyclic form (the others have one curve for both).
+bool hasCyclicForm(int c) {
+    switch (c) {
+        case 6: case 9: case 11: case 12: return false;  // vuggy limestone, weak rock, liquefied sand, elastic
+        default: return true;
+    }
+}
+
+// Whether a request at the cap's level lists the cap's own curve, which carries no multiplier: an
+// embedded cap with passive resistance, in a layer whose criterion resists at the cap's level and lists
+// the cap's curve as it stands.
+bool capOwnCurve(int st, int c) {
+    return st == CAP_CURVE && CTLIN.CAPOPT == 1 && c != 6 && c != 9 && c != 11 && c != 12;
+}
+
+// What a listed curve follows besides its criterion: the loading of the analysis (the last load case
+// or combination analysed, which leaves its parameters in effect) and the multipliers that scale its
+// points, listed as (y-multiplier x y, p-multiplier x p): the group reduction factor or the pile's own
+// multipliers, and a set of multipliers along depth at the curve's depth.
+void curveBasis(io::Unit& u, int r, int J, double X, int code) {
+    const int st = PYMODE.PYPSTAT(r);
+    u.blankLines(1);
+    if (!hasCyclicForm(code))
+        u.line() << INDENT << "LOADING                   = ONE CURVE FOR STATIC AND CYCLIC LOADING";
+    else if (CTLPAR.KSTATIC == 1)
+        u.line() << INDENT << "LOADING                   = STATIC";
+    else
+        u.line() << INDENT << "LOADING                   = CYCLIC, NO. OF CYCLES =" << io::F{10, 0, CTLPAR.NCYCLES};
+    // Without a load case or combination no loading is given: the curves take the cyclic form.
+    if (hasCyclicForm(code) && LCDEF.NLC <= 0 && LCBDEF.NCOMB <= 0)
+        u.line() << INDENT << "                            (NO LOAD CASE OR COMBINATION GIVES A LOADING)";
+    if (capOwnCurve(st, code)) {
+        u.line() << INDENT << "MULTIPLIERS               = NONE, THE PILE CAP'S OWN CURVE";
+        return;
+    }
+    const char* const source = CTLIN.KGRPRF > 0 ? " (GROUP REDUCTION FACTOR)" : " (PILE INPUT)";
+    u.line() << INDENT << "P-MULTIPLIER              =" << io::F{10, 4, PILEFAC.PMUL(J)} << source;
+    u.line() << INDENT << "Y-MULTIPLIER              =" << io::F{10, 4, PILEFAC.YMUL(J)} << source;
+    if (CTLIN.KRFDEP == 1) {
+        int set = 0;
+        double pm = 1.0, ym = 1.0;
+        PYMULT(J, set, X, pm, ym);
+        if (set > 0)
+            u.line() << INDENT << "MULTIPLIERS ALONG DEPTH   = SET" << io::I{4, set} << ", P" << io::F{10, 4, pm}
+                     << ", Y" << io::F{10, 4, ym};
+    }
+    u.line() << INDENT << "THE LISTED p AND y INCLUDE THESE MULTIPLIERS";
 }
 
 // Classification of every request, in request order; a later test overrides an earlier one. With an
@@ -209,6 +261,15 @@ void PYREPORT(int& status) {
             echo.blankLines(1);
             echo.line() << INDENT << "P-Y CURVE COMPUTED USING " << name;
         }
+        // The layer that lists the curve: the first one whose bottom lies below X (at a boundary the
+        // lower one).
+        int Lstar = layers;
+        for (int L = 1; L <= layers; ++L)
+            if (SOILLAY.XBOT(L) > X) {
+                Lstar = L;
+                break;
+            }
+        curveBasis(echo, r, J, X, SOILLAY.LCRIT(Lstar));
         // A failing profile lookup leaves its status for the run driver; the other requests go on.
         PYLAYERS(PILE.PSETNO(J), status, J, J, y, Es, smov1, smov2, esy, p);
     }
