@@ -106,7 +106,7 @@ void curveBasis(io::Unit& u, int r, int J, double X, int code) {
     else
         u.line() << INDENT << "LOADING                   = CYCLIC, NO. OF CYCLES =" << io::F{10, 0, CTLPAR.NCYCLES};
     // Without a load case or combination no loading is given: the curves take the cyclic form.
-    if (hasCyclicForm(code) && LCDEF.NLC <= 0 && LCBDEF.NCOMB <= 0)
+    if (hasCyclicForm(code) && CTLPAR.KSTATIC != 1 && LCDEF.NLC <= 0 && LCBDEF.NCOMB <= 0)
         u.line() << INDENT << "                            (NO LOAD CASE OR COMBINATION GIVES A LOADING)";
     if (capOwnCurve(st, code)) {
         u.line() << INDENT << "MULTIPLIERS               = NONE, THE PILE CAP'S OWN CURVE";

@@ -73,6 +73,12 @@ TEST_F(PyReport, TableNForASmallInput) {
         blanks(9) + "DEPTH BELOW ORIGIN        =      4.00 FT", "",
         blanks(9) + "NUMBER OF POINTS ON CURVE =    2", "",
         blanks(9) + "P-Y CURVE COMPUTED USING SOFT CLAY CRITERIA",
+        // What the curve follows: static loading, the pile's multipliers of 1.
+        "",
+        blanks(9) + "LOADING                   = STATIC",
+        blanks(9) + "P-MULTIPLIER              =    1.0000 (PILE INPUT)",
+        blanks(9) + "Y-MULTIPLIER              =    1.0000 (PILE INPUT)",
+        blanks(9) + "THE LISTED p AND y INCLUDE THESE MULTIPLIERS",
         // The soft clay heading: x = 4 ft, b = 12 in, c = 720 psf, gamma' = 51.84 pcf, E50 = 0.01.
         "",
         blanks(9) + "DEPTH BELOW GS" + blanks(6) + "DIAM" + blanks(9) + "C" + blanks(9) + "GAMMA" + blanks(9) + "E50",
