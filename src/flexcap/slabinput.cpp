@@ -59,20 +59,16 @@ std::string text(double v) {
     return b;
 }
 
-// A real of the model: a number of magnitude at most MAXSLABVALUE (status 115). Beyond that the element
-// matrices and the load vector overflow.
-void checkValue(double v, const std::string& record, long line, const std::string& field) {
-    if (!(std::abs(v) <= MAXSLABVALUE))
-        refuse(ST_BADVALUE, field + " = " + text(v) + " IS NOT A NUMBER OF MAGNITUDE AT MOST " + text(MAXSLABVALUE),
-               record, line, field);
-}
-
-// Reads a real and checks it; the line is the one the value stood on.
+// Reads a real of the model: a number of magnitude at most MAXSLABVALUE (status 115), beyond which the
+// element matrices and the load vector overflow. The line is the one the value stood on.
 double readReal(io::LineSource& in, io::ListRecord& r, const std::string& record, const char* field, int index = 0) {
     double v = 0.0;
     r >> v;
-    if (!(std::abs(v) <= MAXSLABVALUE))
-        checkValue(v, record, in.lineNumber(), index > 0 ? std::string(field) + " " + std::to_string(index) : field);
+    if (!(std::abs(v) <= MAXSLABVALUE)) {
+        const std::string name = index > 0 ? std::string(field) + " " + std::to_string(index) : std::string(field);
+        refuse(ST_BADVALUE, name + " = " + text(v) + " IS NOT A NUMBER OF MAGNITUDE AT MOST " + text(MAXSLABVALUE),
+               record, in.lineNumber(), name);
+    }
     return v;
 }
 
