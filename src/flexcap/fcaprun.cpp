@@ -21,8 +21,6 @@ namespace slab {
 
 namespace {
 
-// The largest mesh the export writes: 100 x 100 elements of 8 nodes.
-constexpr int MAXSLABELEM = 10000;
 // The moment about the vertical axis below which no point loads are written.
 constexpr double NOMOMENT = 1.000000013351432e-10;
 
@@ -201,7 +199,7 @@ void FCAPRUN(Vec6& P, int& status) {
     const slab::Outcome out = slab::SLBMAIN(slab::enginePiles());
     SMOV.SMFACT = 1.0;
     if (out.status != ST_OK) {
-        reportFault(status, out.status, "FLEXIBLE CAP: " + out.message);
+        reportFault(status, out.status, "FLEXIBLE CAP: " + out.message + "; SLAB INPUT FILE " + paths.model);
         return;
     }
     const std::string files = "SLAB LISTING " + paths.listing + ", RESULTS " + paths.results;

@@ -26,6 +26,31 @@ inline constexpr int MAXGP = 9;                // Gauss points of an element
 inline constexpr int MAXEVAB = 6 * MAXNODE;    // freedoms of an element
 inline constexpr int FRONT_MIN = 60;           // the smallest front capacity of the frontal solver
 
+// What the slab reader takes. Every working array of the slab program is sized from the counts of its
+// control record, so each count is held against a capacity before anything is allocated: with all of
+// them at their capacity the model, the element matrices and the frontal solver's equations fit in a few
+// GB. A mesh of 100 x 100 elements of 9 nodes has 10,000 elements and 40,401 nodes; the export writes at
+// most 100 x 100 elements of 8 nodes.
+inline constexpr int MAXSLABELEM = 10000;     // elements
+inline constexpr int MAXSLABNODE = 50000;     // nodes
+inline constexpr int MAXSLABRECORD = 10000;   // records of each load or stiffness block
+// The front of the frontal solver, in freedoms, and its product with the freedoms of the mesh (the
+// eliminated equations are kept in memory, each at most a front long). The 100 x 100 export has a front
+// of 1812 over 182,406 freedoms.
+inline constexpr int MAXSLABFRONT = 3000;
+inline constexpr long long MAXSLABFRONTWORK = 400000000LL;
+// The time record, bounded as the load steps of a case are: at most 10,000 steps of DT from TINI to TEND,
+// at most 100,000 steps of the smallest increment DTMIN, times and increments of magnitude at most
+// MAXSLABTIME, an increment that still moves the time (at least TIMEGRAIN of its magnitude), and at most
+// MAXSLABITER iterations a step.
+inline constexpr int MAXSLABSTEPS = 10000;
+inline constexpr int MAXSLABHALFSTEPS = 100000;
+inline constexpr double MAXSLABTIME = 1.0e30;
+inline constexpr double TIMEGRAIN = 1.0e-9;
+inline constexpr int MAXSLABITER = 10000;
+// The magnitude of any real of the slab input file (coordinates, properties, loads, stiffnesses).
+inline constexpr double MAXSLABVALUE = 1.0e30;
+
 // Single-precision constants of the slab program, widened to 64 bits.
 inline constexpr double TINY = 1.0000000031710769e-30;   // smaller magnitudes add nothing
 inline constexpr double FLOOR = 1.000000013351432e-10;   // a norm at most this passes the test
@@ -167,6 +192,8 @@ struct PileLink {
     virtual ~PileLink() = default;
     virtual void stiffness(int p, const Vec6& d, Mat6& K, int& status) = 0;
     virtual void forces(int p, const Vec6& d, Vec6& F, int& status) = 0;
+    // The piles there are: the pile points of the slab are piles 1 to this count.
+    virtual int count() const { return MAXSLABRECORD; }
 };
 PileLink& enginePiles();
 
@@ -234,12 +261,16 @@ bool locatePoint(const Model& m, int e, double X, double Y, double& xi, double& 
 
 // Reads the slab input file: title, control and time records, then the rest of the model with its echo
 // on the listing, the checks and the point location. Faults are SlabStop.
-void readSlab(io::LineSource& in, Model& m, Files& files);
+// Counts, numbers and values are held against their capacities and tables as they are read: a refusal
+// (status 113 for a count, 114 for a number outside its table, 115 for a value) names the record, its
+// line and the field. pileCount is the number of piles that the pile points may name.
+void readSlab(io::LineSource& in, Model& m, Files& files, int pileCount = MAXSLABRECORD);
 // The checks of the control record: the numbers of the errors found (empty when none).
 std::vector<int> CHECK1(const Control& c);
 // The checks of the whole model; sets c.FRCAP. Writes its diagnoses and the largest front to the
-// listing. Returns the number of errors found.
-int CHECK2(Model& m, io::Unit* listing);
+// listing. Returns the number of errors found; found, when given, receives each error with its count.
+// Error 21 is a front wider than the frontal solver can hold (MAXSLABFRONT, MAXSLABFRONTWORK).
+int CHECK2(Model& m, io::Unit* listing, std::vector<std::pair<int, int>>* found = nullptr);
 
 // The step report: displacements and reactions, then stresses with their extremes and the nodal
 // averages on the result file.

@@ -4,6 +4,7 @@
 
 #include "flexcap/slab.h"
 #include "io/format.h"
+#include "model/piles.h"
 #include "pile/pile.h"
 #include "services/linalg.h"
 
@@ -20,6 +21,7 @@ public:
         PILESTF(p, K, d, none, 1, 1, status);
     }
     void forces(int p, const Vec6& d, Vec6& F, int& status) override { PILEFRC(p, F, d, status); }
+    int count() const override { return PILE.NPILES; }
 };
 
 // T as a column-stored 6 x 6, s = T p: T(1,3) = 1, T(2,2) = 1, T(3,1) = -1 (the translations: slab x is

@@ -1,6 +1,9 @@
 // The slab input file: its records, their echo on the slab listing, and the checks of the model.
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdio>
+#include <map>
 
 #include "flexcap/slab.h"
 #include "io/format.h"
@@ -19,14 +22,61 @@ constexpr const char* SECTION = "SLAB INPUT FILE";
 
 void empty(io::Unit& u, int n = 1) { u.blankLines(n); }
 
-// A record number outside its range: refused before anything is stored.
-[[noreturn]] void outOfRange(const std::string& what, long value, long low, long high, long line) {
-    throw SlabStop(ST_INDEX, what + " " + std::to_string(value) + " OUTSIDE 1 TO " + std::to_string(high) +
-                                 (low == 1 ? "" : "") + " (SLAB INPUT FILE, LINE " + std::to_string(line) + ")");
+// Where a refused value stands: the record, its line and the field, as every refusal of the slab reader
+// names them.
+std::string where(const std::string& record, long line, const std::string& field) {
+    return " (SLAB INPUT FILE, " + record + ", LINE " + std::to_string(line) + ", FIELD " + field + ")";
 }
 
-void checkRange(const std::string& what, int value, int high, const io::LineSource& in) {
-    if (value < 1 || value > high) outOfRange(what, value, 1, high, in.lineNumber());
+[[noreturn]] void refuse(int status, const std::string& what, const std::string& record, long line,
+                         const std::string& field) {
+    throw SlabStop(status, what + where(record, line, field));
+}
+
+std::string recordName(const char* kind, int k) { return std::string(kind) + " RECORD " + std::to_string(k); }
+
+// A number that indexes a table (a node, an element, a material, a side, a freedom) must lie in 1..high:
+// refused before anything is stored (status 114).
+void checkRange(const std::string& what, int value, int high, const std::string& record, long line,
+                const std::string& field) {
+    if (value < 1 || value > high)
+        refuse(ST_INDEX, what + " " + std::to_string(value) + " OUTSIDE 1 TO " + std::to_string(high), record, line,
+               field);
+}
+
+// A count of the control record must lie in 0..capacity (status 113): the arrays are sized from it.
+void checkCount(int n, int capacity, const char* name, const char* what, long line) {
+    if (n < 0 || n > capacity)
+        refuse(ST_CAPACITY,
+               "COUNT " + std::to_string(n) + " OF " + what + " (" + name + ") OUTSIDE 0 TO " + std::to_string(capacity),
+               "CONTROL RECORD", line, name);
+}
+
+// A value as the messages quote it: six significant digits (1E-308, 0.0001, 2.5E+31).
+std::string text(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.6G", v);
+    return b;
+}
+
+// Reads a real of the model: a number of magnitude at most MAXSLABVALUE (status 115), beyond which the
+// element matrices and the load vector overflow. The line is the one the value stood on.
+double readReal(io::LineSource& in, io::ListRecord& r, const std::string& record, const char* field, int index = 0) {
+    double v = 0.0;
+    r >> v;
+    if (!(std::abs(v) <= MAXSLABVALUE)) {
+        const std::string name = index > 0 ? std::string(field) + " " + std::to_string(index) : std::string(field);
+        refuse(ST_BADVALUE, name + " = " + text(v) + " IS NOT A NUMBER OF MAGNITUDE AT MOST " + text(MAXSLABVALUE),
+               record, in.lineNumber(), name);
+    }
+    return v;
+}
+
+int readInt(io::LineSource& in, io::ListRecord& r, long& line) {
+    int v = 0;
+    r >> v;
+    line = in.lineNumber();
+    return v;
 }
 
 // A model that the checks refused: the remaining records of the file are listed after the diagnoses.
@@ -41,8 +91,8 @@ void checkRange(const std::string& what, int value, int high, const io::LineSour
     throw SlabStop(ST_BADVALUE, what);
 }
 
-void readValues(io::ListRecord& r, Vec6& v) {
-    for (double& x : v) r >> x;
+void readValues(io::LineSource& in, io::ListRecord& r, Vec6& v, const std::string& record) {
+    for (int f = 0; f < 6; ++f) v[static_cast<size_t>(f)] = readReal(in, r, record, "VALUE", f + 1);
 }
 
 void echoControl(const Control& c, io::Unit& u) {
@@ -66,15 +116,16 @@ void echoControl(const Control& c, io::Unit& u) {
 
 // Nodal or distributed records: a node or element number and six values.
 void readNumbered(io::LineSource& in, int count, NumberedBlock& b, int high, const std::string& what,
-                  io::Unit& u, const char* heading, const char* column) {
+                  const char* kind, io::Unit& u, const char* heading, const char* column) {
     b.number.assign(static_cast<size_t>(count), 0);
     b.value.assign(static_cast<size_t>(count), Vec6{});
     for (int k = 0; k < count; ++k) {
+        const std::string record = recordName(kind, k + 1);
         io::ListRecord r(in, SECTION);
-        int n = 0;
-        r >> n;
-        checkRange(what, n, high, in);
-        readValues(r, b.value[static_cast<size_t>(k)]);
+        long line = 0;
+        const int n = readInt(in, r, line);
+        checkRange(what, n, high, record, line, what + " NUMBER");
+        readValues(in, r, b.value[static_cast<size_t>(k)], record);
         b.number[static_cast<size_t>(k)] = n;
     }
     if (count > 0 && u.isOpen()) {
@@ -84,30 +135,36 @@ void readNumbered(io::LineSource& in, int count, NumberedBlock& b, int high, con
     }
 }
 
-void readPoints(io::LineSource& in, int count, PointBlock& b, bool values) {
+void readPoints(io::LineSource& in, int count, PointBlock& b, bool values, const char* kind, std::vector<long>& lines) {
+    lines.assign(static_cast<size_t>(count), 0);
     b.element.assign(static_cast<size_t>(count), 0);
     b.point.assign(static_cast<size_t>(count), {0.0, 0.0});
     b.value.assign(static_cast<size_t>(count), Vec6{});
     for (int k = 0; k < count; ++k) {
+        const std::string record = recordName(kind, k + 1);
         io::ListRecord r(in, SECTION);
-        r >> b.point[static_cast<size_t>(k)][0] >> b.point[static_cast<size_t>(k)][1];
-        if (values) readValues(r, b.value[static_cast<size_t>(k)]);
+        auto& p = b.point[static_cast<size_t>(k)];
+        p[0] = readReal(in, r, record, "X");
+        p[1] = readReal(in, r, record, "Y");
+        if (values) readValues(in, r, b.value[static_cast<size_t>(k)], record);
+        lines[static_cast<size_t>(k)] = in.lineNumber();
     }
 }
 
-void readEdges(io::LineSource& in, int count, EdgeBlock& b, int nelem) {
+void readEdges(io::LineSource& in, int count, EdgeBlock& b, int nelem, const char* kind) {
     b.element.assign(static_cast<size_t>(count), 0);
     b.side.assign(static_cast<size_t>(count), 0);
     b.dof.assign(static_cast<size_t>(count), 0);
     b.value.assign(static_cast<size_t>(count), {0.0, 0.0, 0.0});
     for (int k = 0; k < count; ++k) {
+        const std::string record = recordName(kind, k + 1);
         io::ListRecord r(in, SECTION);
-        int e = 0, s = 0, f = 0;
-        r >> e >> s >> f;
-        checkRange("ELEMENT", e, nelem, in);
-        checkRange("SIDE", s, 4, in);
-        checkRange("FREEDOM", f, 6, in);
-        for (double& v : b.value[static_cast<size_t>(k)]) r >> v;
+        long le = 0, ls = 0, lf = 0;
+        const int e = readInt(in, r, le), s = readInt(in, r, ls), f = readInt(in, r, lf);
+        checkRange("ELEMENT", e, nelem, record, le, "ELEMENT NUMBER");
+        checkRange("SIDE", s, 4, record, ls, "SIDE");
+        checkRange("FREEDOM", f, 6, record, lf, "FREEDOM");
+        for (int j = 0; j < 3; ++j) b.value[static_cast<size_t>(k)][static_cast<size_t>(j)] = readReal(in, r, record, "VALUE", j + 1);
         b.element[static_cast<size_t>(k)] = e;
         b.side[static_cast<size_t>(k)] = s;
         b.dof[static_cast<size_t>(k)] = f;
@@ -115,15 +172,16 @@ void readEdges(io::LineSource& in, int count, EdgeBlock& b, int nelem) {
 }
 
 // Locates a block's points; a point that lies in no element is refused.
-void locate(const Model& m, PointBlock& b, const char* what) {
+void locate(const Model& m, PointBlock& b, const char* what, const char* kind, const std::vector<long>& lines) {
     const auto asRead = b.point;
     SLBLOCPT(m, b);
     for (int k = 0; k < b.count(); ++k)
         if (b.element[static_cast<size_t>(k)] == 0)
-            throw SlabStop(ST_BADVALUE, std::string(what) + " " + std::to_string(k + 1) + " AT X =" +
-                                            io::fmtF(12, 4, asRead[static_cast<size_t>(k)][0]) + ", Y =" +
-                                            io::fmtF(12, 4, asRead[static_cast<size_t>(k)][1]) +
-                                            " LIES IN NO ELEMENT OF THE SLAB");
+            refuse(ST_BADVALUE,
+                   std::string(what) + " " + std::to_string(k + 1) + " AT X =" +
+                       io::fmtF(12, 4, asRead[static_cast<size_t>(k)][0]) + ", Y =" +
+                       io::fmtF(12, 4, asRead[static_cast<size_t>(k)][1]) + " LIES IN NO ELEMENT OF THE SLAB",
+                   recordName(kind, k + 1), lines[static_cast<size_t>(k)], "X");
 }
 
 void echoNumbered(io::Unit& u, const NumberedBlock& b, const std::vector<int>& labels) {
@@ -178,10 +236,10 @@ std::vector<int> CHECK1(const Control& c) {
     return errors;
 }
 
-int CHECK2(Model& m, io::Unit* listing) {
+int CHECK2(Model& m, io::Unit* listing, std::vector<std::pair<int, int>>* found) {
     Control& c = m.c;
     c.FRCAP = FRONT_MIN;
-    std::array<int, 25> err{};
+    std::array<long long, 25> err{};
 
     // Pairs of nodes at exactly the same place.
     {
@@ -191,7 +249,7 @@ int CHECK2(Model& m, io::Unit* listing) {
             size_t j = i + 1;
             while (j < xy.size() && xy[j] == xy[i]) ++j;
             const long long k = static_cast<long long>(j - i);
-            err[13] += static_cast<int>(k * (k - 1) / 2);
+            err[13] += k * (k - 1) / 2;
             i = j;
         }
     }
@@ -204,6 +262,10 @@ int CHECK2(Model& m, io::Unit* listing) {
             if (n < 0 || n > c.NPOIN) ++err[16];
         }
     }
+
+    // The restraint records of each node, counted once (the checks below look a node up, never scan).
+    std::map<int, int> restraints;
+    for (int n : m.fxnod) ++restraints[n];
 
     // The front: each node enters with the first element that holds it and leaves after the last.
     std::vector<int> first(static_cast<size_t>(c.NPOIN) + 1, 0), last(static_cast<size_t>(c.NPOIN) + 1, 0);
@@ -232,8 +294,8 @@ int CHECK2(Model& m, io::Unit* listing) {
             }
             ++err[18];
             if (std::abs(m.x(n)) + std::abs(m.y(n)) > TINY) ++err[19];
-            for (int f : m.fxnod)
-                if (f == n) ++err[20];
+            const auto r = restraints.find(n);
+            if (r != restraints.end()) err[20] += r->second;
         }
     }
     int front = 0, largest = 0;
@@ -246,50 +308,125 @@ int CHECK2(Model& m, io::Unit* listing) {
         listing->line() << " MAXIMUM FRONTWIDTH ENCOUNTERED =" << I(5, largest);
     }
     if (largest >= FRONT_MIN + 1) c.FRCAP = largest + 1;
+    // A front the solver cannot hold: its packed triangle and the eliminated equations (each at most a
+    // front long) grow with the front's square and with the front times the freedoms. Elements numbered
+    // across the slab, row after row, keep the front to one row of the mesh.
+    if (largest > MAXSLABFRONT || static_cast<long long>(largest) * 6LL * c.NPOIN > MAXSLABFRONTWORK) err[21] = largest;
 
+    std::map<int, int> seen;
     for (size_t r = 0; r < m.fxnod.size(); ++r) {
         const int n = m.fxnod[r];
         if (n < 1 || n > c.NPOIN) ++err[22];
         if (std::none_of(m.fxcod[r].begin(), m.fxcod[r].end(), [](int k) { return k > 0; })) ++err[23];
-        for (size_t q = 0; q < r; ++q)
-            if (m.fxnod[q] == n) ++err[24];
+        err[24] += seen[n]++;
     }
 
     int count = 0;
     for (int k = 13; k <= 24; ++k) {
         if (err[static_cast<size_t>(k)] == 0) continue;
         ++count;
+        const int number = static_cast<int>(std::min<long long>(err[static_cast<size_t>(k)], INT_MAX));
+        if (found) found->push_back({k, number});
         if (listing && listing->isOpen()) {
             empty(*listing, 2);
             listing->line() << " *** DIAGNOSIS BY CHECK2, ERROR" << I(3, k) << X{6} << " ASSOCIATED NUMBER"
-                            << I(5, err[static_cast<size_t>(k)]);
+                            << I(5, number);
         }
     }
     return count;
 }
 
-void readSlab(io::LineSource& in, Model& m, Files& files) {
+namespace {
+
+// What a diagnosis of the control record means, for the fault message.
+std::string check1Text(int error, const Control& c) {
+    switch (error) {
+        case 1: return "NPOIN = " + std::to_string(c.NPOIN) + " IS NOT ABOVE 0";
+        case 2:
+            return "NPOIN = " + std::to_string(c.NPOIN) + " EXCEEDS NELEM x NNODE = " +
+                   std::to_string(static_cast<long long>(c.NELEM) * c.NNODE);
+        case 3: return "NVFIX = " + std::to_string(c.NVFIX) + " OUTSIDE 0 TO NPOIN = " + std::to_string(c.NPOIN);
+        case 6: return "NNODE = " + std::to_string(c.NNODE) + " OUTSIDE 3 TO 9";
+        case 8: return "NMATS = " + std::to_string(c.NMATS) + " OUTSIDE 1 TO NELEM = " + std::to_string(c.NELEM);
+        case 10: return "NGAUS = " + std::to_string(c.NGAUS) + " OUTSIDE 1 TO 3";
+    }
+    return "ERROR " + std::to_string(error);
+}
+
+const char* check1Field(int error) {
+    switch (error) {
+        case 1: case 2: return "NPOIN";
+        case 3: return "NVFIX";
+        case 6: return "NNODE";
+        case 8: return "NMATS";
+        case 10: return "NGAUS";
+    }
+    return "NPOIN";
+}
+
+std::string check2Text(int error, int number) {
+    const std::string n = std::to_string(number);
+    switch (error) {
+        case 13: return n + " PAIRS OF NODES AT THE SAME PLACE";
+        case 14: return n + " ELEMENTS WITH A MATERIAL OUTSIDE 1 TO NMATS";
+        case 15: return n + " NODE NUMBERS 0 IN ELEMENTS";
+        case 16: return n + " NODE NUMBERS OUTSIDE 1 TO NPOIN IN ELEMENTS";
+        case 17: return n + " NODES NAMED TWICE IN ONE ELEMENT";
+        case 18: return n + " NODES THAT NO ELEMENT USES";
+        case 19: return n + " NODES THAT NO ELEMENT USES AWAY FROM THE ORIGIN";
+        case 20: return n + " RESTRAINTS ON NODES THAT NO ELEMENT USES";
+        case 21:
+            return "A FRONT OF " + n + " FREEDOMS, MORE THAN THE SOLVER HOLDS (" + std::to_string(MAXSLABFRONT) +
+                   " FREEDOMS, AND " + std::to_string(MAXSLABFRONTWORK) +
+                   " FOR THE FRONT TIMES THE FREEDOMS OF THE MESH): NUMBER THE ELEMENTS ROW AFTER ROW";
+        case 22: return n + " RESTRAINTS ON NODES OUTSIDE 1 TO NPOIN";
+        case 23: return n + " RESTRAINTS WITHOUT A CODE ABOVE 0";
+        case 24: return n + " NODES RESTRAINED MORE THAN ONCE";
+    }
+    return n;
+}
+
+}  // namespace
+
+void readSlab(io::LineSource& in, Model& m, Files& files, int pileCount) {
     io::Unit& u = files.listing;
     Control& c = m.c;
     m.title = io::readFixedText(in, 72, SECTION);
     if (u.isOpen()) u.line() << m.title;
 
+    // The control record, each field's line kept for the checks that follow the time record.
+    std::array<long, 16> at{};
     {
         io::ListRecord r(in, SECTION);
         c.NCASE = 1;
-        r >> c.NPOIN >> c.NELEM >> c.NMATS >> c.NNODE >> c.NGAUS >> c.NVFIX >> c.NNLOD >> c.NNSTI >> c.NDLOD >>
-            c.NDSTI >> c.NCLOD >> c.NCSTI >> c.NELOD >> c.NESTI >> c.NCTSTI >> c.KPILE;
+        int* const fields[] = {&c.NPOIN, &c.NELEM, &c.NMATS, &c.NNODE, &c.NGAUS, &c.NVFIX, &c.NNLOD, &c.NNSTI,
+                               &c.NDLOD, &c.NDSTI, &c.NCLOD, &c.NCSTI, &c.NELOD, &c.NESTI, &c.NCTSTI, &c.KPILE};
+        for (size_t k = 0; k < 16; ++k) {
+            r >> *fields[k];
+            at[k] = in.lineNumber();
+        }
     }
+    enum { NPOIN, NELEM, NMATS, NNODE, NGAUS, NVFIX, NNLOD, NNSTI, NDLOD, NDSTI, NCLOD, NCSTI, NELOD, NESTI, NCTSTI };
     c.NDOFN = 6;
     c.NDIME = 2;
     c.NPROP = 3;
     c.NSTRE = 8;
     c.NTYPE = 0;
-    c.NEVAB = 6 * c.NNODE;
+    // (Computed wide: NNODE is not checked yet.)
+    const long long nevab = 6LL * c.NNODE;
+    c.NEVAB = nevab > INT_MAX ? INT_MAX : nevab < INT_MIN ? INT_MIN : static_cast<int>(nevab);
+    std::array<long, 5> tat{};
     {
         io::ListRecord r(in, SECTION);
         double unused = 0.0;
-        r >> c.DT >> c.TINI >> c.TEND >> c.DTMIN >> c.MAXITER >> unused;
+        double* const times[] = {&c.DT, &c.TINI, &c.TEND, &c.DTMIN};
+        for (size_t k = 0; k < 4; ++k) {
+            r >> *times[k];
+            tat[k] = in.lineNumber();
+        }
+        r >> c.MAXITER;
+        tat[4] = in.lineNumber();
+        r >> unused;
     }
     if (u.isOpen()) echoControl(c, u);
 
@@ -301,32 +438,117 @@ void readSlab(io::LineSource& in, Model& m, Files& files) {
             t->line() << " *** DIAGNOSIS BY CHECK1, ERROR" << I(3, k);
         }
     }
-    if (!e1.empty()) disaster(in, u, "THE CONTROL RECORD OF THE SLAB INPUT FILE FAILED ITS CHECKS (SEE THE SLAB LISTING)");
+    if (!e1.empty()) {
+        std::string what = "THE CONTROL RECORD OF THE SLAB INPUT FILE FAILED ITS CHECKS (SEE THE SLAB LISTING):";
+        for (size_t k = 0; k < e1.size(); ++k) {
+            const int field = e1[k] <= 2 ? NPOIN : e1[k] == 3 ? NVFIX : e1[k] == 6 ? NNODE : e1[k] == 8 ? NMATS : NGAUS;
+            what += (k ? "; ERROR " : " ERROR ") + std::to_string(e1[k]) + ", " + check1Text(e1[k], c) +
+                    where("CONTROL RECORD", at[static_cast<size_t>(field)], check1Field(e1[k]));
+        }
+        disaster(in, u, what);
+    }
     if (c.NNODE != 4 && c.NNODE != 8 && c.NNODE != 9)
-        throw SlabStop(ST_BADVALUE, "ELEMENTS OF " + std::to_string(c.NNODE) + " NODES: THE SLAB ELEMENTS HAVE 4, 8 OR 9");
-    for (int n : {c.NNLOD, c.NNSTI, c.NDLOD, c.NDSTI, c.NCLOD, c.NCSTI, c.NELOD, c.NESTI, c.NCTSTI})
-        if (n < 0) throw SlabStop(ST_BADVALUE, "A RECORD COUNT OF THE SLAB CONTROL RECORD IS NEGATIVE");
-    if (!(c.DT > 0.0) || !(c.DTMIN > 0.0))
-        throw SlabStop(ST_BADVALUE, "THE SLAB TIME RECORD NEEDS DT AND DTMIN ABOVE 0 (DT =" + io::fmtE(13, 5, c.DT) +
-                                        ", DTMIN =" + io::fmtE(13, 5, c.DTMIN) + ")");
+        refuse(ST_BADVALUE, "ELEMENTS OF " + std::to_string(c.NNODE) + " NODES: THE SLAB ELEMENTS HAVE 4, 8 OR 9",
+               "CONTROL RECORD", at[NNODE], "NNODE");
 
-    // Elements, stored at their index.
+    // Counts against the capacities the arrays are sized for (NMATS and NVFIX are bounded by NELEM and
+    // NPOIN through the checks above).
+    checkCount(c.NPOIN, MAXSLABNODE, "NPOIN", "NODES", at[NPOIN]);
+    checkCount(c.NELEM, MAXSLABELEM, "NELEM", "ELEMENTS", at[NELEM]);
+    const struct {
+        int n;
+        int slot;
+        const char *name, *what;
+    } blocks[] = {{c.NNLOD, NNLOD, "NNLOD", "NODAL LOADS"},
+                  {c.NNSTI, NNSTI, "NNSTI", "NODAL STIFFNESSES"},
+                  {c.NDLOD, NDLOD, "NDLOD", "DISTRIBUTED LOADS"},
+                  {c.NDSTI, NDSTI, "NDSTI", "DISTRIBUTED STIFFNESSES"},
+                  {c.NCLOD, NCLOD, "NCLOD", "CONCENTRATED LOADS"},
+                  {c.NCSTI, NCSTI, "NCSTI", "CONCENTRATED STIFFNESSES"},
+                  {c.NELOD, NELOD, "NELOD", "EDGE LOADS"},
+                  {c.NESTI, NESTI, "NESTI", "EDGE STIFFNESSES"},
+                  {c.NCTSTI, NCTSTI, "NCTSTI", "PILE POINTS"}};
+    for (const auto& b : blocks) checkCount(b.n, MAXSLABRECORD, b.name, b.what, at[static_cast<size_t>(b.slot)]);
+    // Pile point k is pile k of the group.
+    if (c.KPILE > 0 && c.NCTSTI > pileCount)
+        refuse(ST_CAPACITY,
+               "COUNT " + std::to_string(c.NCTSTI) + " OF PILE POINTS (NCTSTI) ABOVE THE " + std::to_string(pileCount) +
+                   " PILES OF THE GROUP",
+               "CONTROL RECORD", at[NCTSTI], "NCTSTI");
+
+    // The time record. The stepping ends only with increments above 0; bounded like the load steps of a
+    // case, it ends within 10,000 steps of DT (100,000 of DTMIN after cuts), and an increment that is
+    // lost against the magnitude of the time would never move it.
+    {
+        const char* names[] = {"DT", "TINI", "TEND", "DTMIN"};
+        const double values[] = {c.DT, c.TINI, c.TEND, c.DTMIN};
+        for (size_t k = 0; k < 4; ++k)
+            if (!(std::abs(values[k]) <= MAXSLABTIME))
+                refuse(ST_BADVALUE,
+                       std::string(names[k]) + " = " + text(values[k]) + " IS NOT A TIME OF MAGNITUDE AT MOST " +
+                           text(MAXSLABTIME),
+                       "TIME RECORD", tat[k], names[k]);
+    }
+    if (!(c.DT > 0.0) || !(c.DTMIN > 0.0))
+        refuse(ST_BADVALUE,
+               "THE SLAB TIME RECORD NEEDS DT AND DTMIN ABOVE 0 (DT = " + text(c.DT) + ", DTMIN = " +
+                   text(c.DTMIN) + ")",
+               "TIME RECORD", c.DT > 0.0 ? tat[3] : tat[0], c.DT > 0.0 ? "DTMIN" : "DT");
+    const double span = c.TEND - c.TINI;
+    const double grain = TIMEGRAIN * std::max(std::abs(c.TINI), std::abs(c.TEND));
+    if (span > 0.0 && c.DT < span / MAXSLABSTEPS)
+        refuse(ST_BADVALUE,
+               "DT = " + text(c.DT) + " TAKES MORE THAN " + std::to_string(MAXSLABSTEPS) +
+                   " STEPS FROM TINI TO TEND; ALLOWED: (TEND - TINI) / " + std::to_string(MAXSLABSTEPS) + " = " +
+                   text(span / MAXSLABSTEPS) + " OR MORE",
+               "TIME RECORD", tat[0], "DT");
+    if (span > 0.0 && c.DTMIN < span / MAXSLABHALFSTEPS)
+        refuse(ST_BADVALUE,
+               "DTMIN = " + text(c.DTMIN) + " LETS THE STEP CUTS RUN MORE THAN " +
+                   std::to_string(MAXSLABHALFSTEPS) + " STEPS; ALLOWED: (TEND - TINI) / " +
+                   std::to_string(MAXSLABHALFSTEPS) + " = " + text(span / MAXSLABHALFSTEPS) + " OR MORE",
+               "TIME RECORD", tat[3], "DTMIN");
+    if (c.DTMIN <= grain || c.DT <= grain)
+        refuse(ST_BADVALUE,
+               "AN INCREMENT OF " + text(std::min(c.DT, c.DTMIN)) + " IS LOST AGAINST TIMES OF " +
+                   text(std::max(std::abs(c.TINI), std::abs(c.TEND))) + "; ALLOWED: ABOVE " +
+                   text(grain),
+               "TIME RECORD", c.DTMIN <= grain ? tat[3] : tat[0], c.DTMIN <= grain ? "DTMIN" : "DT");
+    if (c.MAXITER < 0 || c.MAXITER > MAXSLABITER)
+        refuse(ST_BADVALUE,
+               "MAXITER = " + std::to_string(c.MAXITER) + " OUTSIDE 0 TO " + std::to_string(MAXSLABITER), "TIME RECORD",
+               tat[4], "MAXITER");
+
+    // Elements, stored at their index, each once.
     m.elnod.assign(static_cast<size_t>(c.NELEM) * c.NNODE, 0);
     m.elmat.assign(static_cast<size_t>(c.NELEM), 0);
     m.elabel.assign(static_cast<size_t>(c.NELEM), 0);
+    std::vector<long> elementLine(static_cast<size_t>(c.NELEM), 0);
     if (u.isOpen()) {
         empty(u, 2);
         u.line() << " ELEMENT" << X{3} << "PROPERTY" << X{6} << "NODE NUMBERS";
     }
     for (int k = 0; k < c.NELEM; ++k) {
+        const std::string record = recordName("ELEMENT", k + 1);
         io::ListRecord r(in, SECTION);
-        int e = 0, label = 0, mat = 0;
-        r >> e >> label >> mat;
-        checkRange("ELEMENT", e, c.NELEM, in);
+        long le = 0, ll = 0, lm = 0;
+        const int e = readInt(in, r, le), label = readInt(in, r, ll), mat = readInt(in, r, lm);
+        checkRange("ELEMENT", e, c.NELEM, record, le, "ELEMENT NUMBER");
         std::array<int, MAXNODE> nodes{};
-        for (int I = 0; I < c.NNODE; ++I) r >> nodes[static_cast<size_t>(I)];
-        for (int I = 0; I < c.NNODE; ++I) checkRange("NODE", nodes[static_cast<size_t>(I)], c.NPOIN, in);
-        checkRange("MATERIAL", mat, c.NMATS, in);
+        std::array<long, MAXNODE> ln{};
+        for (int I = 0; I < c.NNODE; ++I) nodes[static_cast<size_t>(I)] = readInt(in, r, ln[static_cast<size_t>(I)]);
+        for (int I = 0; I < c.NNODE; ++I)
+            checkRange("NODE", nodes[static_cast<size_t>(I)], c.NPOIN, record, ln[static_cast<size_t>(I)],
+                       "NODE " + std::to_string(I + 1));
+        checkRange("MATERIAL", mat, c.NMATS, record, lm, "MATERIAL");
+        // A second record for one element would leave another without nodes.
+        long& first = elementLine[static_cast<size_t>(e - 1)];
+        if (first != 0)
+            refuse(ST_BADVALUE,
+                   "ELEMENT " + std::to_string(e) + " GIVEN TWICE (FIRST AT LINE " + std::to_string(first) +
+                       "): EACH OF THE " + std::to_string(c.NELEM) + " ELEMENTS NEEDS ONE RECORD",
+                   record, le, "ELEMENT NUMBER");
+        first = le;
         m.elabel[static_cast<size_t>(e - 1)] = label;
         m.elmat[static_cast<size_t>(e - 1)] = mat;
         for (int I = 0; I < c.NNODE; ++I) m.elnod[static_cast<size_t>((e - 1) * c.NNODE + I)] = nodes[static_cast<size_t>(I)];
@@ -346,10 +568,11 @@ void readSlab(io::LineSource& in, Model& m, Files& files) {
     m.nlabel.assign(static_cast<size_t>(c.NPOIN), 0);
     for (int n = 0; n != c.NPOIN;) {
         io::ListRecord r(in, SECTION);
-        int label = 0;
-        double x = 0.0, y = 0.0;
-        r >> n >> label >> x >> y;
-        checkRange("NODE", n, c.NPOIN, in);
+        long ln = 0, ll = 0;
+        n = readInt(in, r, ln);
+        const int label = readInt(in, r, ll);
+        const double x = readReal(in, r, "NODE RECORD", "X"), y = readReal(in, r, "NODE RECORD", "Y");
+        checkRange("NODE", n, c.NPOIN, "NODE RECORD", ln, "NODE NUMBER");
         m.coord[static_cast<size_t>(n - 1)] = {x, y};
         m.nlabel[static_cast<size_t>(n - 1)] = label;
     }
@@ -371,12 +594,13 @@ void readSlab(io::LineSource& in, Model& m, Files& files) {
     m.fxcod.assign(static_cast<size_t>(c.NVFIX), {});
     m.fxval.assign(static_cast<size_t>(c.NVFIX), Vec6{});
     for (int k = 0; k < c.NVFIX; ++k) {
+        const std::string record = recordName("RESTRAINT", k + 1);
         io::ListRecord r(in, SECTION);
-        int n = 0;
-        r >> n;
-        checkRange("RESTRAINED NODE", n, c.NPOIN, in);
+        long ln = 0;
+        const int n = readInt(in, r, ln);
+        checkRange("RESTRAINED NODE", n, c.NPOIN, record, ln, "NODE NUMBER");
         for (int& cd : m.fxcod[static_cast<size_t>(k)]) r >> cd;
-        readValues(r, m.fxval[static_cast<size_t>(k)]);
+        readValues(in, r, m.fxval[static_cast<size_t>(k)], record);
         m.fxnod[static_cast<size_t>(k)] = n;
         if (u.isOpen()) {
             auto l = u.line();
@@ -394,41 +618,56 @@ void readSlab(io::LineSource& in, Model& m, Files& files) {
     }
     m.mprop.assign(static_cast<size_t>(c.NMATS), {0.0, 0.0, 0.0});
     for (int k = 0; k < c.NMATS; ++k) {
+        const std::string record = recordName("MATERIAL", k + 1);
         io::ListRecord r(in, SECTION);
-        int mat = 0;
+        long lm = 0;
+        const int mat = readInt(in, r, lm);
         std::array<double, 3> p{};
-        r >> mat >> p[0] >> p[1] >> p[2];
-        checkRange("MATERIAL", mat, c.NMATS, in);
+        p[0] = readReal(in, r, record, "YOUNG'S MODULUS");
+        p[1] = readReal(in, r, record, "POISSON'S RATIO");
+        p[2] = readReal(in, r, record, "THICKNESS");
+        checkRange("MATERIAL", mat, c.NMATS, record, lm, "MATERIAL NUMBER");
         if (!(p[2] > 0.0))
-            throw SlabStop(ST_BADVALUE, "MATERIAL " + std::to_string(mat) + " OF THE SLAB HAS A THICKNESS OF" +
-                                            io::fmtE(13, 5, p[2]) + ": IT MUST BE ABOVE 0");
+            refuse(ST_BADVALUE,
+                   "MATERIAL " + std::to_string(mat) + " OF THE SLAB HAS A THICKNESS OF" + io::fmtE(13, 5, p[2]) +
+                       ": IT MUST BE ABOVE 0",
+                   record, in.lineNumber(), "THICKNESS");
         m.mprop[static_cast<size_t>(mat - 1)] = p;
         if (u.isOpen()) u.line() << X{1} << I(5, mat) << X{7} << E{14, 6, p[0]} << E{14, 6, p[1]} << E{14, 6, p[2]};
     }
 
-    readNumbered(in, c.NNLOD, m.nlod, c.NPOIN, "NODE", u, " NODAL LOADS", "    NODE,");
+    readNumbered(in, c.NNLOD, m.nlod, c.NPOIN, "NODE", "NODAL LOAD", u, " NODAL LOADS", "    NODE,");
     if (u.isOpen()) echoNumbered(u, m.nlod, m.nlabel);
-    readNumbered(in, c.NNSTI, m.nsti, c.NPOIN, "NODE", u, " NODAL STIFFNESSES", "    NODE,");
+    readNumbered(in, c.NNSTI, m.nsti, c.NPOIN, "NODE", "NODAL STIFFNESS", u, " NODAL STIFFNESSES", "    NODE,");
     if (u.isOpen()) echoNumbered(u, m.nsti, m.nlabel);
-    readNumbered(in, c.NDLOD, m.dlod, c.NELEM, "ELEMENT", u, " DISTRIBUTED LOADS", "  ELEMENT");
+    readNumbered(in, c.NDLOD, m.dlod, c.NELEM, "ELEMENT", "DISTRIBUTED LOAD", u, " DISTRIBUTED LOADS", "  ELEMENT");
     if (u.isOpen()) echoNumbered(u, m.dlod, m.elabel);
-    readNumbered(in, c.NDSTI, m.dsti, c.NELEM, "ELEMENT", u, " DISTRIBUTED STIFFNESSES", "  ELEMENT");
+    readNumbered(in, c.NDSTI, m.dsti, c.NELEM, "ELEMENT", "DISTRIBUTED STIFFNESS", u, " DISTRIBUTED STIFFNESSES",
+                 "  ELEMENT");
     if (u.isOpen()) echoNumbered(u, m.dsti, m.elabel);
-    readPoints(in, c.NCLOD, m.clod, true);
+    std::vector<long> lines;
+    readPoints(in, c.NCLOD, m.clod, true, "CONCENTRATED LOAD", lines);
     echoPoints(u, m.clod, c.NCLOD, " CONCENTRATED LOADS", true);
-    locate(m, m.clod, "CONCENTRATED LOAD");
-    readPoints(in, c.NCSTI, m.csti, true);
+    locate(m, m.clod, "CONCENTRATED LOAD", "CONCENTRATED LOAD", lines);
+    readPoints(in, c.NCSTI, m.csti, true, "CONCENTRATED STIFFNESS", lines);
     echoPoints(u, m.csti, c.NCSTI, " CONCENTRATED STIFFNESSES", true);
-    locate(m, m.csti, "CONCENTRATED STIFFNESS");
-    readEdges(in, c.NELOD, m.elod, c.NELEM);
+    locate(m, m.csti, "CONCENTRATED STIFFNESS", "CONCENTRATED STIFFNESS", lines);
+    readEdges(in, c.NELOD, m.elod, c.NELEM, "EDGE LOAD");
     echoEdges(u, m.elod, " EDGE LOADS");
-    readEdges(in, c.NESTI, m.esti, c.NELEM);
+    readEdges(in, c.NESTI, m.esti, c.NELEM, "EDGE STIFFNESS");
     echoEdges(u, m.esti, " EDGE STIFFNESS");
-    readPoints(in, c.NCTSTI, m.piles, false);
+    readPoints(in, c.NCTSTI, m.piles, false, "PILE POINT", lines);
     echoPoints(u, m.piles, c.NCTSTI, " CONCENTRATED TOTAL STIFFNESSES", false);
-    locate(m, m.piles, "PILE POINT");
+    locate(m, m.piles, "PILE POINT", "PILE POINT", lines);
 
-    if (CHECK2(m, &u) > 0) disaster(in, u, "THE SLAB MODEL FAILED ITS CHECKS (SEE THE DIAGNOSES ON THE SLAB LISTING)");
+    std::vector<std::pair<int, int>> found;
+    if (CHECK2(m, &u, &found) > 0) {
+        std::string what = "THE SLAB MODEL FAILED ITS CHECKS (SEE THE DIAGNOSES ON THE SLAB LISTING):";
+        for (size_t k = 0; k < found.size(); ++k)
+            what += (k ? "; ERROR " : " ERROR ") + std::to_string(found[k].first) + ", " +
+                    check2Text(found[k].first, found[k].second);
+        disaster(in, u, what);
+    }
 }
 
 }  // namespace kaldo::slab

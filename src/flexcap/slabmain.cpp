@@ -143,7 +143,7 @@ Outcome runSlab(io::LineSource& in, Files& files, PileLink& piles) {
     Model m;
     try {
         try {
-            readSlab(in, m, files);
+            readSlab(in, m, files, piles.count());
             step(m, files, piles, out);
         } catch (const io::InputError& e) {
             throw SlabStop(statusOf(e.kind), e.what());

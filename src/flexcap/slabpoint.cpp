@@ -10,6 +10,20 @@ namespace kaldo::slab {
 
 bool locatePoint(const Model& m, int e, double X, double Y, double& xi, double& eta) {
     const ElementXY xy = elementXY(m, e);
+    // An element lies inside the box of its nodes widened by four times the box's size on each side (a
+    // curved side or a centre node bends it out by at most that much), so a point outside that box needs
+    // no search: a point of a large mesh is then searched for in a few elements, not in all of them.
+    {
+        double x0 = xy.x[0], x1 = xy.x[0], y0 = xy.y[0], y1 = xy.y[0];
+        for (int n = 1; n < xy.n; ++n) {
+            x0 = std::min(x0, xy.x[static_cast<size_t>(n)]);
+            x1 = std::max(x1, xy.x[static_cast<size_t>(n)]);
+            y0 = std::min(y0, xy.y[static_cast<size_t>(n)]);
+            y1 = std::max(y1, xy.y[static_cast<size_t>(n)]);
+        }
+        const double w = 4.0 * std::max(x1 - x0, y1 - y0) + 1e-9 * std::max({std::abs(x0), std::abs(x1), std::abs(y0), std::abs(y1)});
+        if (X < x0 - w || X > x1 + w || Y < y0 - w || Y > y1 + w) return false;
+    }
     Shape sh;
     double s = 0.0, t = 0.0;
     // Newton's method on the isoparametric map, from the element's centre.

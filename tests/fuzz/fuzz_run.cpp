@@ -1,8 +1,15 @@
-// A seeded mutation fuzzer over the input reader and the whole run.
+// A seeded mutation fuzzer over the input reader and the whole run, and over the flexible cap's slab
+// input file.
 //
-//   kaldo_fuzz --corpus DIR [--seconds N] [--inputs N] [--seed S] [--jobs J] [--timeout T] [--save DIR]
-//              [--fail-on-timeout]
-//   kaldo_fuzz --replay FILE
+//   kaldo_fuzz [--slab] --corpus DIR [--corpus DIR...] [--seconds N] [--inputs N] [--seed S] [--jobs J]
+//              [--timeout T] [--save DIR] [--fail-on-timeout]
+//   kaldo_fuzz [--slab] --replay FILE
+//
+// With --slab the fuzzer alters the slab input file (the flexible cap's plate model) instead of the input
+// data file: its seeds are the files NAME.slab of the corpus folders that have an input data file
+// NAME.inp beside them (a flexible-cap run, switch 1, that reads the plate model NAME.slab). Each run
+// takes the seed's input data file as it is and the altered plate model beside it; a finding is kept as
+// the pair NAME.slab and NAME.inp, and --replay FILE.slab takes the FILE.inp beside it.
 //
 // Each input is a file of the corpus altered by a few mutations drawn from a seeded generator (numbers
 // replaced by extreme, tiny, negative, huge or malformed values, tokens and lines dropped, doubled or
@@ -94,6 +101,16 @@ const char* const EXTREMES[] = {
     "1e-5",     "0.001",       "1000000000", "'text'",     "1*",         "2*0",        "/",       "x",
 };
 
+// Values at the edges of what the slab reader takes: counts at and beyond its capacities, node counts
+// of an element, time steps that would never end.
+const char* const SLAB_EXTREMES[] = {
+    "0",         "-1",        "1",          "2",           "3",        "4",         "8",          "9",
+    "10",        "2147483647", "-2147483648", "2147483648", "50000000", "10000",    "10001",      "50001",
+    "1e-308",    "4.9e-324",  "1e308",      "-1e308",      "1e30",     "1e31",      "1e-9",       "1e-5",
+    "nan",       "inf",       "-0",         "0.5",         "-0.5",     "1D3",       "1,5",        "'text'",
+    "1*",        "2*0",       "/",          "x",           "100000",   "1e-300",    "0.00001",    "2500",
+};
+
 struct Token {
     size_t at, len;
 };
@@ -129,8 +146,9 @@ std::string joinLines(const std::vector<std::string>& v) {
     return s;
 }
 
-// One mutation of the text.
-void mutate(std::string& s, Rng& r) {
+// One mutation of the text; extremes is the table of values that replace numbers.
+template <size_t N>
+void mutate(std::string& s, Rng& r, const char* const (&extremes)[N]) {
     const std::vector<Token> toks = tokens(s);
     std::vector<size_t> nums;
     for (size_t i = 0; i < toks.size(); ++i)
@@ -142,7 +160,7 @@ void mutate(std::string& s, Rng& r) {
         const std::string old = s.substr(t.at, t.len);
         std::string repl;
         if (kind <= 2) {
-            repl = EXTREMES[r.below(sizeof EXTREMES / sizeof *EXTREMES)];
+            repl = extremes[r.below(N)];
         } else if (kind == 3) {
             repl = old[0] == '-' ? old.substr(1) : "-" + old;
         } else {
@@ -212,9 +230,26 @@ int runHere() {
     return CHILD_OK;
 }
 
+// A seed: the text the fuzzer alters and, in slab mode, the input data file that runs it.
+struct Seed {
+    std::string text, input;
+};
+
+// Writes one run's files into dir: the input data file (the altered text, or the seed's own input with
+// the altered plate model beside it) and the file list.
+void writeCase(const fs::path& dir, bool slab, const std::string& text, const std::string& input) {
+    if (slab) {
+        writeFile(dir / "case.inp", input);
+        writeFile(dir / "case.slab", text);
+    } else {
+        writeFile(dir / "case.inp", text);
+    }
+    writeNames(dir);
+}
+
 struct Running {
     pid_t pid;
-    std::string text;
+    std::string text, input;
     fs::path dir;
     std::chrono::steady_clock::time_point started;
     long serial;
@@ -243,15 +278,17 @@ void rmTree(const fs::path& p) {
 }
 
 int usage() {
-    std::cerr << "usage: kaldo_fuzz --corpus DIR [--seconds N] [--inputs N] [--seed S] [--jobs J] [--timeout T]"
-                 " [--save DIR] [--fail-on-timeout]\n       kaldo_fuzz --replay FILE\n";
+    std::cerr << "usage: kaldo_fuzz [--slab] --corpus DIR [--corpus DIR...] [--seconds N] [--inputs N] [--seed S]"
+                 " [--jobs J] [--timeout T] [--save DIR] [--fail-on-timeout]\n       kaldo_fuzz [--slab] --replay FILE\n";
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path corpus, save = "fuzz-findings", replay;
+    std::vector<fs::path> corpora;
+    fs::path save = "fuzz-findings", replay;
+    bool slab = false;
     double seconds = 60.0, timeout = 60.0;
     long maxInputs = -1;
     uint64_t seed = 1;
@@ -260,7 +297,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (a == "--corpus") corpus = value();
+        if (a == "--corpus") corpora.push_back(value());
+        else if (a == "--slab") slab = true;
         else if (a == "--seconds") seconds = std::atof(value().c_str());
         else if (a == "--inputs") maxInputs = std::atol(value().c_str());
         else if (a == "--seed") seed = std::strtoull(value().c_str(), nullptr, 10);
@@ -278,24 +316,34 @@ int main(int argc, char** argv) {
     if (!replay.empty()) {
         const fs::path dir = scratch / "replay";
         fs::create_directories(dir);
-        fs::copy_file(replay, dir / "case.inp");
-        writeNames(dir);
+        if (slab) {
+            fs::path input = replay;
+            input.replace_extension(".inp");
+            writeCase(dir, true, readFile(replay), readFile(input));
+        } else {
+            writeCase(dir, false, readFile(replay), "");
+        }
         if (chdir(dir.c_str()) != 0) return 2;
         const int rc = runHere();
         std::cout << "outcome: " << (rc == 0 ? "clean" : outcomeName(rc << 8, false)) << "; files in " << dir << "\n";
         return rc == 0 ? 0 : 1;
     }
 
-    std::vector<std::string> seeds;
-    std::vector<std::string> seedNames;
-    if (!corpus.empty() && fs::is_directory(corpus)) {
+    std::vector<Seed> seeds;
+    for (const fs::path& corpus : corpora) {
+        if (!fs::is_directory(corpus)) continue;
         std::vector<fs::path> files;
         for (const auto& e : fs::directory_iterator(corpus))
             if (e.is_regular_file()) files.push_back(e.path());
         std::sort(files.begin(), files.end());
         for (const fs::path& f : files) {
-            seeds.push_back(readFile(f));
-            seedNames.push_back(f.filename().string());
+            if (!slab) {
+                seeds.push_back({readFile(f), ""});
+                continue;
+            }
+            fs::path input = f;
+            input.replace_extension(".inp");
+            if (f.extension() == ".slab" && fs::is_regular_file(input)) seeds.push_back({readFile(f), readFile(input)});
         }
     }
     if (seeds.empty()) return usage();
@@ -312,13 +360,17 @@ int main(int argc, char** argv) {
         while (moreToStart && static_cast<int>(running.size()) < jobs && elapsed() < seconds &&
                (maxInputs < 0 || made < maxInputs)) {
             const size_t which = rng.below(seeds.size());
-            std::string text = seeds[which];
+            std::string text = seeds[which].text;
             const size_t n = 1 + rng.below(4);
-            for (size_t k = 0; k < n; ++k) mutate(text, rng);
+            for (size_t k = 0; k < n; ++k) {
+                if (slab)
+                    mutate(text, rng, SLAB_EXTREMES);
+                else
+                    mutate(text, rng, EXTREMES);
+            }
             const fs::path dir = scratch / std::to_string(made);
             fs::create_directories(dir);
-            writeFile(dir / "case.inp", text);
-            writeNames(dir);
+            writeCase(dir, slab, text, seeds[which].input);
             const pid_t pid = fork();
             if (pid == 0) {
                 if (chdir(dir.c_str()) != 0) _exit(2);
@@ -326,7 +378,7 @@ int main(int argc, char** argv) {
                 if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(2);
                 _exit(runHere());
             }
-            running.push_back({pid, text, dir, std::chrono::steady_clock::now(), made});
+            running.push_back({pid, text, seeds[which].input, dir, std::chrono::steady_clock::now(), made});
             ++made;
         }
         if (running.empty()) break;
@@ -352,9 +404,10 @@ int main(int argc, char** argv) {
                 else
                     ++findings;
                 fs::create_directories(save);
-                const fs::path kept = save / ("finding-" + outcome + "-" + std::to_string(seed) + "-" +
-                                              std::to_string(r.serial) + ".inp");
+                const std::string stem = "finding-" + outcome + "-" + std::to_string(seed) + "-" + std::to_string(r.serial);
+                const fs::path kept = save / (stem + (slab ? ".slab" : ".inp"));
                 writeFile(kept, r.text);
+                if (slab) writeFile(save / (stem + ".inp"), r.input);
                 std::cerr << (outcome == "timeout" && !failOnTimeout ? "SLOW " : "FINDING ") << outcome << ": "
                           << fs::absolute(kept).string() << "\n";
             } else {
@@ -373,7 +426,7 @@ int main(int argc, char** argv) {
     }
     rmTree(scratch);
 
-    std::cout << "kaldo_fuzz: seed " << seed << ", " << done << " inputs in " << static_cast<long>(elapsed())
+    std::cout << "kaldo_fuzz" << (slab ? " (slab)" : "") << ": seed " << seed << ", " << done << " inputs in " << static_cast<long>(elapsed())
               << " s, " << findings << " findings, " << slow << " slow\n  runs by outcome:";
     for (const auto& [k, v] : statusCount) std::cout << " " << k << ":" << v;
     std::cout << "\n";

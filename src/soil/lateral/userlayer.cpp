@@ -89,21 +89,35 @@ private:
     static double atLeastYmin(double y) { return y > RUNCONST.YMIN ? y : RUNCONST.YMIN; }
 
     // The set of the pile, or false (with the run stopped) when the pile names none: the layer has no
-    // curves for it.
+    // curves for it. The fault record names the layer and why the pile cannot use it; when no pile of
+    // the group has a set, no pile can, and the record says so. Many piles may meet the layer at once:
+    // each record goes out whole.
     bool chooseSet(const Call& call) {
         const int s = std::abs(PILE.PYCRV(call.pile));
-        if (s >= 1 && s <= MAXPYSET && PYUSR.PYNCRV(s) >= 1) {
+        if (usableSet(s)) {
             set_ = s;
             n_ = PYUSR.PYNCRV(s) < MAXPYCRV ? PYUSR.PYNCRV(s) : MAXPYCRV;
             c_ = n_ < 2 ? n_ : 2;
             return true;
         }
-        writeWarning({"LAYER" + io::fmtI(3, call.layer) + " TAKES ITS P-Y CURVES FROM THE USER CURVES OF THE PILE,",
-                      "BUT PILE" + io::fmtI(6, call.pile) + " HAS NO USER P-Y CURVE SET (" +
-                          io::fmtI(4, PILE.PYCRV(call.pile)) + ")."});
+        bool anyPile = false;
+        for (int p = 1; p <= PILE.NPILES && !anyPile; ++p) anyPile = usableSet(std::abs(PILE.PYCRV(p)));
+        const std::string layer = "SOIL LAYER" + io::fmtI(3, call.layer) + " (CRITERION 5, USER P-Y CURVES)";
+        const std::string pile = "PILE" + io::fmtI(6, call.pile) + " HAS NO USER P-Y CURVE SET (" +
+                                 io::fmtI(4, PILE.PYCRV(call.pile)) + ").";
+        writeRecordWhole({"    **** KALDO ERROR " + std::to_string(ST_BADVALUE) + " ****",
+                          "    " + layer + " TAKES ITS P-Y CURVES FROM THE USER CURVES OF THE PILE,",
+                          "    BUT " + pile,
+                          anyPile ? "    GIVE THE PILE A USER P-Y CURVE SET IN ITS ARRANGEMENT RECORD, OR THE LAYER "
+                                    "ANOTHER CRITERION."
+                                  : "    NO PILE OF THE GROUP HAS A USER P-Y CURVE SET, SO NO PILE CAN USE THE LAYER: "
+                                    "GIVE THE PILES A SET IN THEIR ARRANGEMENT RECORDS, OR THE LAYER ANOTHER CRITERION."});
         call.status = ST_BADVALUE;
         return false;
     }
+
+    // A set with at least one curve.
+    static bool usableSet(int s) { return s >= 1 && s <= MAXPYSET && PYUSR.PYNCRV(s) >= 1; }
 
     // The curves that bracket X: the pointer c to the deeper one only moves down, from curve 2, over the
     // whole call. X on a curve takes that curve alone; X above the first curve extends curves 1 and 2.
