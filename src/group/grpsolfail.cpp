@@ -39,21 +39,31 @@ void grpsolWarningLines(int unit, const std::string& text) {
 
 namespace {
 
-// The directions of the cap (the order of the load vector) in which K has no stiffness at all: its row
-// and its column hold nothing but round-off of the largest term. Empty when the singularity lies in a
-// combination of directions (or in the piles' failing soil), which no single direction names.
-std::vector<int> freeDirections(std::span<const double> K, int n) {
+// The motions of the cap that K does not resist, each a set of directions in the order of the load
+// vector (3-D: X, Y, Z, rotation about X, Y, Z; plane: X, Y, rotation about Z). First the directions
+// whose row and column hold nothing but round-off of the largest term; without such a direction, the
+// pairs of directions that resist only together with each other, whose 2 x 2 block is singular (a turn
+// about a point away from the origin: the rotation and the movement it drags along). Empty when neither
+// explains the singular stiffness (the piles' own softening, say).
+std::vector<std::vector<int>> freeMotions(std::span<const double> K, int n) {
+    auto k = [&K, n](int i, int j) { return K[static_cast<std::size_t>(i + n * j)]; };
     double largest = 0.0;
-    for (int k = 0; k < n * n; ++k) largest = std::max(largest, std::abs(K[static_cast<std::size_t>(k)]));
-    std::vector<int> free;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) largest = std::max(largest, std::abs(k(i, j)));
+    std::vector<std::vector<int>> motions;
     for (int i = 0; i < n; ++i) {
         bool none = true;
         for (int j = 0; j < n && none; ++j)
-            none = std::abs(K[static_cast<std::size_t>(i + n * j)]) <= 1e-12 * largest &&
-                   std::abs(K[static_cast<std::size_t>(j + n * i)]) <= 1e-12 * largest;
-        if (none) free.push_back(i);
+            none = std::abs(k(i, j)) <= 1e-12 * largest && std::abs(k(j, i)) <= 1e-12 * largest;
+        if (none) motions.push_back({i});
     }
-    return free;
+    if (!motions.empty()) return motions;
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            const double diag = k(i, i) * k(j, j);
+            if (diag > 0.0 && std::abs(diag - k(i, j) * k(j, i)) <= 1e-9 * diag) motions.push_back({i, j});
+        }
+    return motions;
 }
 
 // Whether some pile's head is pinned to the cap (about either axis).
@@ -63,21 +73,32 @@ bool anyPinnedHead() {
     return false;
 }
 
-// What the cap is free to do, in words, and the usual cause: a cap free to turn on pinned heads that do
-// not resist its rotation by their axial forces (a single pile, or piles in one line); otherwise piles
-// that resist nothing in those directions.
-std::string freeDirectionText(const std::vector<int>& free, int n) {
+// Names joined by commas and a last "and".
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t k = 0; k < names.size(); ++k) text += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
+    return text;
+}
+
+// What the cap is free to do, in words, and the usual cause: a cap free to turn usually stands on pinned
+// heads that do not resist its rotation by their axial forces (a single pile, or piles in one line); a
+// cap free to move stands on piles that resist nothing in that direction.
+std::string freeMotionText(const std::vector<std::vector<int>>& motions, int n) {
     static const char* const NAMES3D[] = {"movement along X (vertical)", "movement along Y", "movement along Z",
                                          "rotation about X", "rotation about Y", "rotation about Z"};
     static const char* const NAMES2D[] = {"movement along X (vertical)", "movement along Y", "rotation about Z"};
-    std::string text = "the pile cap has no stiffness against ";
+    std::vector<std::string> parts;
     bool rotation = false;
-    for (std::size_t k = 0; k < free.size(); ++k) {
-        if (k > 0) text += k + 1 == free.size() ? " and " : ", ";
-        text += n == 6 ? NAMES3D[free[k]] : NAMES2D[free[k]];
-        rotation = rotation || (n == 6 ? free[k] >= 3 : free[k] == 2);
+    for (const std::vector<int>& m : motions) {
+        std::string part;
+        for (std::size_t k = 0; k < m.size(); ++k) {
+            part += (k == 0 ? "" : " together with ") + std::string(n == 6 ? NAMES3D[m[k]] : NAMES2D[m[k]]);
+            rotation = rotation || (n == 6 ? m[k] >= 3 : m[k] == 2);
+        }
+        parts.push_back(part);
     }
-    text += ": no pile resists this movement of the cap. ";
+    std::string text = "the pile cap has no stiffness against " + joined(parts) +
+                       ": no pile resists this motion of the cap. ";
     if (rotation && anyPinnedHead())
         text += "The usual cause is pinned pile heads (connection 1) on a single pile or on piles in one line, "
                 "which leave the cap free to turn: fix the heads (connection 2), or for a free-head single pile "
@@ -97,8 +118,8 @@ void grpsolWarnSingular(std::span<const double> K, int n) {
     results.line() << io::X{5} << "** WARNING **  " << text;
     results.endLine();
     grpsolWarningLines(RUNTIME_UNIT, text);
-    const std::vector<int> free = freeDirections(K, n);
-    if (!free.empty()) io::unit(RUNTIME_UNIT).line() << io::X{5} << "** WARNING ** " << freeDirectionText(free, n);
+    const std::vector<std::vector<int>> free = freeMotions(K, n);
+    if (!free.empty()) io::unit(RUNTIME_UNIT).line() << io::X{5} << "** WARNING ** " << freeMotionText(free, n);
     io::unit(RUNTIME_UNIT).flush();
     RUNSTATE.RUNSOLVST = SOLVER_SINGULAR;
 }

@@ -46,6 +46,12 @@ std::string pinnedSinglePile() {
     return edited("concrete-pile-group", r);
 }
 
+// The plane example cut down to one row of pinned piles on the cap's centre line.
+std::string pinnedSingleRow() {
+    return edited("plane-pile-row", {{38, "1"}, {39, "1 4 1 0 0 0 1"}, {41, "1.5 0.0 0.0 0.0"},
+                                     {42, DROP}, {43, DROP}, {44, DROP}});
+}
+
 struct Mistake {
     const char* name;
     std::string input;
@@ -103,12 +109,20 @@ std::vector<Mistake> mistakes() {
          0, {"load combination 1 (\"Nothing at all\") has no load: its terms have the factor 0",
              "(line 24 of section \"LOAD COMBINATIONS\")"},
          {}},
-        // One pinned pile at the cap origin: its head turns freely under the cap, whose rotations about
-        // Y and Z nothing resists.
+        // One pinned pile at the cap origin: the head takes no moment and, at the origin, no axial force
+        // from a rotation of the cap, so nothing resists the cap's turning.
         {"pinned single pile", pinnedSinglePile(), 5,
-         {"the pile cap has no stiffness against", "rotation about Y and rotation about Z",
+         {"the pile cap has no stiffness against rotation about X, rotation about Y and rotation about Z: no pile "
+          "resists this motion",
           "pinned pile heads (connection 1) on a single pile or on piles in one line"},
          {"7 SINGULAR STIFFNESS MATRIX", "did not converge fully"}},
+        // One pinned row of a plane run, on the cap's centre line: the cap turns about Z around the heads,
+        // a rotation that drags a movement along Y at the origin with it.
+        {"pinned single row in a plane run", pinnedSingleRow(), 5,
+         {"the pile cap has no stiffness against movement along Y together with rotation about Z: no pile "
+          "resists this motion",
+          "pinned pile heads (connection 1) on a single pile or on piles in one line"},
+         {"LOAD CASE :     1  7 SINGULAR STIFFNESS MATRIX"}},
         // Piles of 50 ft under soil that ends at 40 ft.
         {"pile below the deepest layer", edited(CONCRETE, {{78, "15.0 40.0"}}), 3,
          {"pile 1 (line 28 of section \"PILE GROUPS\") reaches below the deepest soil layer: its tip is at X = 50 "
