@@ -106,11 +106,10 @@ public:
     // The same warning for a value read at a remembered place.
     static void warnAt(const Where& at, const std::string& text);
 
-    // Places of the records that the checks of the whole model name in their messages: the control
-    // record, each load case's and combination's name, each pile's geometry record (head X, ground)
-    // and each soil layer's record of its top and bottom.
+    // Places of the records that the checks of the whole model name in their messages: each load case's
+    // and combination's name, each pile's geometry record (head X, ground) and each soil layer's record
+    // of its top and bottom.
     struct Places {
-        Where control;
         std::vector<Where> caseName, combName, pileGeometry, layerLimits;
     };
     Places places;

@@ -302,7 +302,6 @@ void readControl(InputFile& in) {
             CTLIN.KSMOV >> CTLIN.KCRVOUT >> CTLIN.KCRVBIN;
     }
     checkControl(in);
-    in.places.control = in.here();
     // The plane solution has a resistance of the embedded cap only for option 1 (passive resistance);
     // the equivalent lateral load or spring of option 2 is a three-dimensional model.
     if (CTLIN.ANTYPE == 2 && CTLIN.CAPOPT == 2 && CTLIN.FLXCAP == 0)
