@@ -9,7 +9,8 @@
 // same input while the first goes on; runs of other inputs in the same folder never share a file. The
 // host shows the engine's progress messages, turns Ctrl-C into a stop request so the run ends cleanly,
 // then shows the engine's completion message (with the error text of a failed run) and every load case
-// or combination that did not converge fully, and removes the working folder unless asked to keep it.
+// or combination that did not converge fully, then the count of the run's warnings with the first few
+// in full, and removes the working folder unless asked to keep it.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -125,13 +127,17 @@ void usage(std::ostream& os) {
           "\n"
           "Progress messages are shown while the run goes on. Ctrl-C asks the engine to stop at its next\n"
           "check (the run then ends cleanly with status 4); a second Ctrl-C ends kaldo at once. After the\n"
-          "run kaldo shows the engine's completion message, the error text of a failed run, and each load\n"
-          "case or combination that did not converge fully with its case status line.\n"
+          "run kaldo shows the engine's completion message, the error text of a failed run, each load\n"
+          "case or combination that did not converge fully with its case status line, and the number of\n"
+          "warnings in STEM.run with the first three of them in full.\n"
           "\n"
           "Exit status: 0 analysis completed and every case and combination converged fully (or was\n"
           "not asked for); 5 analysis completed, but a case or combination did not converge fully; 4\n"
           "stopped on request; 2 a usage error or a run that could not be prepared; 7 another run of\n"
-          "the same input is going on; other values are the engine's error status (see README.md).\n";
+          "the same input is going on; other values are the engine's error status (see README.md).\n"
+          "\n"
+          "The input file, record by record, is described in docs/input.md; README.md says which report\n"
+          "holds which result and lists the status codes.\n";
 }
 
 std::string readWhole(const fs::path& p) {
@@ -267,14 +273,21 @@ std::string listedPath(const fs::path& full, const fs::path& fromWork) {
 }
 
 // The engine's completion message on the runtime file, and the fault records before it: each
-// "KALDO ERROR" record with its text, then the completion lines up to the execution time.
+// "KALDO ERROR" record with its lines of text (up to the next empty line), then the completion lines up
+// to the execution time. The completion line of a completed or stopped run is left to the host's own
+// closing line, which says the same.
 std::vector<std::string> completionMessage(const std::string& runtime) {
     const std::vector<std::string> lines = linesOf(runtime);
     std::vector<std::string> out;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].find("**** KALDO ERROR") == std::string::npos) continue;
         out.push_back(trimmed(lines[i]));
-        if (i + 1 < lines.size()) out.push_back(trimmed(lines[i + 1]));
+        // The text of a fault: where it lies, then what broke, at most a few lines.
+        for (size_t j = i + 1; j < lines.size() && j <= i + 4; ++j) {
+            const std::string t = trimmed(lines[j]);
+            if (t.empty() || t.find("KALDO ERROR") != std::string::npos || t == "* ERROR IN ANALYSIS *") break;
+            out.push_back(t);
+        }
     }
     size_t start = lines.size();
     for (size_t i = lines.size(); i-- > 0;) {
@@ -287,9 +300,55 @@ std::vector<std::string> completionMessage(const std::string& runtime) {
     for (size_t i = start; i < lines.size(); ++i) {
         const std::string t = trimmed(lines[i]);
         if (t.rfind("Execution Time", 0) == 0) break;
+        if (t == "ANALYSIS COMPLETED" || t == "*** ANALYSIS STOPPED BY USER ***") continue;
         if (!t.empty()) out.push_back(t);
     }
     return out;
+}
+
+// The warnings on the runtime file, each in full on one line: a "** WARNING **" line as it stands, a
+// "**** WARNING ****" record with the lines of its text (up to the next empty line).
+std::vector<std::string> warningsOf(const std::string& runtime) {
+    const std::vector<std::string> lines = linesOf(runtime);
+    std::vector<std::string> out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string t = trimmed(lines[i]);
+        if (t == "**** WARNING ****") {
+            std::string w = "** WARNING **";
+            while (i + 1 < lines.size() && !trimmed(lines[i + 1]).empty() &&
+                   lines[i + 1].find("WARNING") == std::string::npos)
+                w += " " + trimmed(lines[++i]);
+            out.push_back(w);
+        } else if (t.find("** WARNING **") != std::string::npos) {
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+// After the completion message: how many warnings the run wrote, the first few different ones in full
+// (a warning repeated at every load step is shown once, with its count), and where the rest are.
+void relayWarnings(const std::vector<std::string>& warnings, const std::string& runtimeName) {
+    constexpr size_t SHOWN = 3;
+    if (warnings.empty()) return;
+    std::vector<std::pair<std::string, size_t>> distinct;
+    for (const std::string& w : warnings) {
+        auto same = std::find_if(distinct.begin(), distinct.end(), [&w](const auto& d) { return d.first == w; });
+        if (same == distinct.end())
+            distinct.emplace_back(w, 1);
+        else
+            ++same->second;
+    }
+    std::cout << "\n" << warnings.size() << (warnings.size() == 1 ? " warning" : " warnings") << " in " << runtimeName
+              << (distinct.size() > SHOWN ? ", the first " + std::to_string(SHOWN) : std::string()) << ":\n";
+    size_t shown = 0;
+    for (size_t k = 0; k < distinct.size() && k < SHOWN; ++k) {
+        std::cout << "  " << distinct[k].first;
+        if (distinct[k].second > 1) std::cout << " (" << distinct[k].second << " times)";
+        std::cout << "\n";
+        shown += distinct[k].second;
+    }
+    if (shown < warnings.size()) std::cout << "The other " << warnings.size() - shown << " are in " << runtimeName << ".\n";
 }
 
 // The case status lines of the cases and combinations that did not converge fully, each after its
@@ -506,28 +565,41 @@ int main(int argc, char** argv) {
         lock.remove();
 
     std::cout << "\n";
-    const std::vector<std::string> message = completionMessage(readWhole(folder / (stem + ".run")));
+    const std::string runtime = readWhole(folder / (stem + ".run"));
+    const std::vector<std::string> message = completionMessage(runtime);
     for (const std::string& line : message) std::cout << line << "\n";
+    const std::vector<std::string> warnings = warningsOf(runtime);
+    const std::string runtimeName = stem + ".run";
 
     if (status == 0) {
         const std::vector<std::string> partial = unconverged(readWhole(folder / (stem + ".cst")));
         if (partial.empty()) {
             std::cout << "Analysis completed.\n";
+            relayWarnings(warnings, runtimeName);
             return 0;
         }
         std::cout << "\nLoad cases and combinations that did not converge fully (" << stem << ".cst):\n";
         for (const std::string& line : partial) std::cout << "  " << line << "\n";
+        // A cap that the piles leave free in some direction: what it is free to do, and why.
+        for (const std::string& w : warnings)
+            if (w.find("the pile cap has no stiffness against") != std::string::npos) {
+                std::cout << w << "\n";
+                break;
+            }
         std::cout << "Analysis completed, but " << partial.size()
                   << (partial.size() == 1 ? " load case or combination" : " load cases or combinations")
                   << " did not converge fully (exit status " << EXIT_NOT_CONVERGED << ").\n";
+        relayWarnings(warnings, runtimeName);
         return EXIT_NOT_CONVERGED;
     }
     if (status == 4) {
         std::cout << "Analysis stopped on request (status 4).\n";
+        relayWarnings(warnings, runtimeName);
         return status;
     }
     if (message.empty())
-        std::cout << "The runtime file " << stem << ".run holds no message (it could not be written).\n";
+        std::cout << "The runtime file " << runtimeName << " holds no message (it could not be written).\n";
     std::cout << "Analysis ended with status " << status << " (see README.md for the codes).\n";
+    relayWarnings(warnings, runtimeName);
     return status;
 }

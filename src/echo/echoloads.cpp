@@ -503,6 +503,12 @@ void echoCapOptions() {
             u.line() << X{5} << "* PILE CAP DIMENSIONS ARE NOT CONSIDERED";
             u.line() << X{5} << "  FOR THE PILE GROUP ANALYSIS ";
             u.blankLines(1);
+        } else if (capopt == 2 && CTLIN.ANTYPE == 2) {
+            // The plane solution resists with the embedded cap only by its passive resistance (option 1):
+            // the echo does not promise a resistance that the run does not apply.
+            u.line() << X{5} << "* PILE CAP OPTION 2 IN A PLANE ANALYSIS:";
+            u.line() << X{5} << "  NO RESISTANCE OF THE PILE CAP IS APPLIED";
+            u.blankLines(1);
         } else {
             u.line() << X{5} << "* PILE CAP IS EMBEDDED AND PASSIVE EARTH";
             u.line() << X{5} << "  RESISTANCE IN FRONT OF PILE CAP WILL " << "BE CONSIDERED";

@@ -191,8 +191,10 @@ std::string grpsolGiveUpText(int reason);
 // A warning of the group solutions: two blank lines, then the warning line, on one report unit.
 void grpsolWarningLines(int unit, const std::string& text);
 // The warning of a cap stiffness that cannot be inverted, on the results file and then the runtime file;
-// raises the solver state to a singular stiffness.
-void grpsolWarnSingular();
+// raises the solver state to a singular stiffness. K is the cap stiffness as assembled (n x n by columns,
+// n 6 or 3): the directions in which it has no stiffness at all are named on the runtime file, with their
+// usual cause.
+void grpsolWarnSingular(std::span<const double> K, int n);
 
 // ---- Reports of the three-dimensional group solution ---------------------------------------------
 // Multipliers in effect, to the results, summary and pile results files.

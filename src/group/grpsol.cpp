@@ -576,7 +576,7 @@ bool CapSolution::solveIncrement() {
         if (flag == 0) MATV6(du, K, R, 1);
     }
     if (flag == 0) return true;
-    grpsolWarnSingular();
+    grpsolWarnSingular(Kprint, 6);
     reason = SOLVER_SINGULAR;
     return false;
 }

@@ -621,7 +621,7 @@ bool PlaneCapSolution::stiffness() {
 
 // A singular system fails the step with its warning.
 bool PlaneCapSolution::singular() {
-    grpsolWarnSingular();
+    grpsolWarnSingular(Kprint, 3);
     reason = SOLVER_SINGULAR;
     return false;
 }

@@ -1,8 +1,16 @@
 // How the group solutions judge the pile failures of a load step, and the warnings they share.
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <string>
+#include <vector>
+
 #include "group/group.h"
 #include "io/format.h"
 #include "io/units.h"
 #include "model/ctlpar.h"
+#include "model/input.h"
+#include "model/piles.h"
 #include "model/runblocks.h"
 #include "services/unitno.h"
 
@@ -29,12 +37,89 @@ void grpsolWarningLines(int unit, const std::string& text) {
     u.endLine();
 }
 
-void grpsolWarnSingular() {
+namespace {
+
+// The motions of the cap that K does not resist, each a set of directions in the order of the load
+// vector (3-D: X, Y, Z, rotation about X, Y, Z; plane: X, Y, rotation about Z). First the directions
+// whose row and column hold nothing but round-off of the largest term; without such a direction, the
+// pairs of directions that resist only together with each other, whose 2 x 2 block is singular (a turn
+// about a point away from the origin: the rotation and the movement it drags along). Empty when neither
+// explains the singular stiffness (the piles' own softening, say).
+std::vector<std::vector<int>> freeMotions(std::span<const double> K, int n) {
+    auto k = [&K, n](int i, int j) { return K[static_cast<std::size_t>(i + n * j)]; };
+    double largest = 0.0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) largest = std::max(largest, std::abs(k(i, j)));
+    std::vector<std::vector<int>> motions;
+    for (int i = 0; i < n; ++i) {
+        bool none = true;
+        for (int j = 0; j < n && none; ++j)
+            none = std::abs(k(i, j)) <= 1e-12 * largest && std::abs(k(j, i)) <= 1e-12 * largest;
+        if (none) motions.push_back({i});
+    }
+    if (!motions.empty()) return motions;
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            const double diag = k(i, i) * k(j, j);
+            if (diag > 0.0 && std::abs(diag - k(i, j) * k(j, i)) <= 1e-9 * diag) motions.push_back({i, j});
+        }
+    return motions;
+}
+
+// Whether some pile's head is pinned to the cap (about either axis).
+bool anyPinnedHead() {
+    for (int i = 1; i <= PILE.NPILES; ++i)
+        if (PILE.CONNZ(i) == 1 || (CTLIN.ANTYPE == 3 && PILE.CONNY(i) == 1)) return true;
+    return false;
+}
+
+// Names joined by commas and a last "and".
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t k = 0; k < names.size(); ++k) text += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
+    return text;
+}
+
+// What the cap is free to do, in words, and the usual cause: a cap free to turn usually stands on pinned
+// heads that do not resist its rotation by their axial forces (a single pile, or piles in one line); a
+// cap free to move stands on piles that resist nothing in that direction.
+std::string freeMotionText(const std::vector<std::vector<int>>& motions, int n) {
+    static const char* const NAMES3D[] = {"movement along X (vertical)", "movement along Y", "movement along Z",
+                                         "rotation about X", "rotation about Y", "rotation about Z"};
+    static const char* const NAMES2D[] = {"movement along X (vertical)", "movement along Y", "rotation about Z"};
+    std::vector<std::string> parts;
+    bool rotation = false;
+    for (const std::vector<int>& m : motions) {
+        std::string part;
+        for (std::size_t k = 0; k < m.size(); ++k) {
+            part += (k == 0 ? "" : " together with ") + std::string(n == 6 ? NAMES3D[m[k]] : NAMES2D[m[k]]);
+            rotation = rotation || (n == 6 ? m[k] >= 3 : m[k] == 2);
+        }
+        parts.push_back(part);
+    }
+    std::string text = "the pile cap has no stiffness against " + joined(parts) +
+                       ": no pile resists this motion of the cap. ";
+    if (rotation && anyPinnedHead())
+        text += "The usual cause is pinned pile heads (connection 1) on a single pile or on piles in one line, "
+                "which leave the cap free to turn: fix the heads (connection 2), or for a free-head single pile "
+                "give the case its loads as values at a point with the cap's rotations given (docs/input.md)";
+    else
+        text += "The piles resist nothing in these directions: they may all be past their capacity (axial or "
+                "lateral), or their sections or soil may give no stiffness (dimensions or moduli in other units "
+                "than the input's)";
+    return text;
+}
+
+}  // namespace
+
+void grpsolWarnSingular(std::span<const double> K, int n) {
     const char* const text = "DETERMINANT OF STIFFNESS MATRIX IS ZERO";
     io::Unit& results = io::unit(RESULTS_UNIT);
     results.line() << io::X{5} << "** WARNING **  " << text;
     results.endLine();
     grpsolWarningLines(RUNTIME_UNIT, text);
+    const std::vector<std::vector<int>> free = freeMotions(K, n);
+    if (!free.empty()) io::unit(RUNTIME_UNIT).line() << io::X{5} << "** WARNING ** " << freeMotionText(free, n);
     io::unit(RUNTIME_UNIT).flush();
     RUNSTATE.RUNSOLVST = SOLVER_SINGULAR;
 }

@@ -103,6 +103,16 @@ public:
     // A value that the analysis can use but that lies far outside what engineering values are (a unit
     // mistake, most often): a warning on the runtime file naming the line, the reading goes on.
     void warn(const std::string& text) const;
+    // The same warning for a value read at a remembered place.
+    static void warnAt(const Where& at, const std::string& text);
+
+    // Places of the records that the checks of the whole model name in their messages: each load case's
+    // and combination's name, each pile's geometry record (head X, ground) and each soil layer's record
+    // of its top and bottom.
+    struct Places {
+        std::vector<Where> caseName, combName, pileGeometry, layerLimits;
+    };
+    Places places;
 
     // Checks that need the whole model (an index into a later section) are kept here while the file is
     // read and run once reading is done.

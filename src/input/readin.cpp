@@ -182,9 +182,11 @@ void InputFile::zeroOrDivisor(double v, const std::string& field) const {
     if (v != 0.0) checkReal(v, MINDIVISOR, MAXVALUE, field, allowed);
 }
 
-void InputFile::warn(const std::string& text) const {
-    io::unit(RUNTIME_UNIT).line() << io::X{5} << "** WARNING ** " << text << " (line " << std::to_string(line())
-                                  << " of section \"" << section_ << "\")";
+void InputFile::warn(const std::string& text) const { warnAt(here(), text); }
+
+void InputFile::warnAt(const Where& at, const std::string& text) {
+    io::unit(RUNTIME_UNIT).line() << io::X{5} << "** WARNING ** " << text << " (line " << std::to_string(at.line)
+                                  << " of section \"" << at.section << "\")";
 }
 
 void InputFile::fail(io::InputError::Kind kind, const std::string& text, const std::string& what) const {
@@ -300,6 +302,12 @@ void readControl(InputFile& in) {
             CTLIN.KSMOV >> CTLIN.KCRVOUT >> CTLIN.KCRVBIN;
     }
     checkControl(in);
+    // The plane solution has a resistance of the embedded cap only for option 1 (passive resistance);
+    // the equivalent lateral load or spring of option 2 is a three-dimensional model.
+    if (CTLIN.ANTYPE == 2 && CTLIN.CAPOPT == 2 && CTLIN.FLXCAP == 0)
+        in.warn("pile cap option 2 (item 3 of the control record) in a plane analysis: the plane solution has no "
+                "equivalent lateral load or spring of the cap, so no resistance of the pile cap is applied; "
+                "option 1 gives a plane run the passive resistance in front of the cap");
     // The movement that sets the group reduction factors follows at once, without a heading.
     CTLIN.RFMOVY = 1.0;
     CTLIN.RFMOVZ = 1.0;
@@ -420,6 +428,8 @@ void READIN(int& status) {
         readLoadSections(in);
         readModelSections(in);
         in.runDeferred();
+        checkWholeModel(in);
+        checkPileTips(in, status);
     } catch (const io::InputError& e) {
         // A fault of shape (a word where a number is due, a heading of numbers, the end of the file) is
         // what a record or a count that does not match the file leads to later on.
@@ -430,10 +440,14 @@ void READIN(int& status) {
         const bool word = e.kind == io::InputError::EarlyEnd ||
                           (e.kind == io::InputError::Malformed && !e.text.empty() &&
                            std::isalpha(static_cast<unsigned char>(e.text[0])));
-        reportFault(status, statusOf(e.kind), std::string("input data file: ") + e.what());
+        // Where a record or a count went wrong comes first: the line where the reading broke lies after it.
         const std::string note = shape ? in.misalignmentNote(word) : std::string();
-        if (!note.empty() && io::unit(RUNTIME_UNIT).isOpen()) {
-            io::unit(RUNTIME_UNIT).free() << "    " << note;
+        const std::string fault = std::string("input data file: ") + e.what();
+        if (note.empty() || !io::unit(RUNTIME_UNIT).isOpen()) {
+            reportFault(status, statusOf(e.kind), fault);
+        } else {
+            reportFault(status, statusOf(e.kind), "input data file: " + note);
+            io::unit(RUNTIME_UNIT).free() << "    " << fault;
             io::unit(RUNTIME_UNIT).flush();
         }
     }

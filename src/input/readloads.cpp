@@ -226,6 +226,7 @@ void readCase(InputFile& in, int c) {
     }
     // 3. Name.
     LCDEF.LCNAME(c) = in.fixedText(NAMELEN);
+    in.places.caseName.push_back(in.here());
     // 4. Options and the switch of values specified at a point.
     {
         io::ListRecord r = in.record();
@@ -349,6 +350,7 @@ void readCombination(InputFile& in, int m) {
     }
     // 3. Name.
     LCBDEF.LCBNAME(m) = in.fixedText(NAMELEN);
+    in.places.combName.push_back(in.here());
     // 4. Bending and shear reduction factors and a first count of terms, which the count of record 8
     //    replaces; it is held until then.
     int nlcb = LCBCNT(m, 1);

@@ -169,6 +169,7 @@ void readArrangement(InputFile& in) {
                 io::ListRecord r = in.record();
                 for (int k = 1; k <= 7; ++k) r >> GRPIN3.GRP3GEO(i, k);
             }
+            in.places.pileGeometry.push_back(in.here());
             checkRow3(in, i, 3);
         }
     } else if (CTLIN.ANTYPE == 2) {
@@ -190,6 +191,7 @@ void readArrangement(InputFile& in) {
                 io::ListRecord r = in.record();
                 for (int k = 1; k <= 4; ++k) r >> GRPIN2.GRP2GEO(i, k);
             }
+            in.places.pileGeometry.push_back(in.here());
             checkRow2(in, i, 3);
         }
     }
@@ -325,6 +327,16 @@ void checkSectionValues(const InputFile& in, int t, int base, bool elastic) {
     // 2e8 kPa. A hundredth of that is a modulus given in ksi or MPa.
     const double e = sr(t, base + 17);
     const bool si = CTLIN.UNITS == 2;
+    // No pile is thinner than a small pipe pile (about 2 in or 50 mm) or has less cross-section than a
+    // square centimetre: a diameter of 0.6 or an area of 0.28 is a section given in metres (or feet).
+    const double dia = sr(t, base + 1), area = sr(t, base + 10);
+    if (CTLIN.UNITS != 3 && dia < (si ? 50.0 : 2.0))
+        in.warn("diameter" + sect + " is " + num(dia) + (si ? " mm" : " in") + ", below any pile's (" +
+                (si ? "50 mm" : "2 in") + "); section dimensions are given in " + (si ? "millimetres" : "inches"));
+    if (CTLIN.UNITS != 3 && area > 0.0 && area < (si ? 100.0 : 0.15))
+        in.warn("area" + sect + " is " + num(area) + (si ? " mm2" : " in2") + ", below any pile's (" +
+                (si ? "100 mm2 = 1 cm2" : "0.15 in2") + "); section areas are given in " +
+                (si ? "square millimetres" : "square inches"));
     const double lo = si ? 7.0e5 : 1.0e5, hi = si ? 7.0e8 : 1.0e8;
     if (CTLIN.UNITS != 3 && e > 0.0 && (e < lo || e > hi))
         in.warn("Young modulus" + sect + " is " + num(e) + (si ? " kPa" : " psi") +
@@ -505,6 +517,7 @@ void readSoilLayers(InputFile& in) {
                     "11 liquefied sand, 12 elastic subgrade, 13 soft clay with J, "
                     "14 modified soft clay with initial k");
         in.record() >> SOILIN.XTOPIN(l) >> SOILIN.XBOTIN(l);
+        in.places.layerLimits.push_back(in.here());
         in.coordinate(SOILIN.XTOPIN(l), "X of the top of " + layer);
         in.coordinate(SOILIN.XBOTIN(l), "X of the bottom of " + layer);
         // Profiles are interpolated along each layer: a layer has a thickness.

@@ -11,6 +11,14 @@ void readLoadSections(InputFile& in);
 // record asks for, up to the curve data file requests.
 void readModelSections(InputFile& in);
 
+// Checks of the whole model once it is read (input units): warnings on the runtime file for a pile
+// whose ground is not the top of the soil layers, layers that do not meet, and load cases or combinations
+// without load.
+void checkWholeModel(const InputFile& in);
+// A pile that reaches below the deepest soil layer stops the run with the node set-up's status, before
+// the analysis, naming the pile, its tip and the layer's bottom.
+void checkPileTips(const InputFile& in, int& status);
+
 // Piles of the arrangement as read (rows of the plane arrangement), 0 when the analysis type has none:
 // the range of every pile number that a later record names.
 int arrangementPiles();

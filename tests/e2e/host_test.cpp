@@ -65,8 +65,9 @@ TEST(Host, ExampleRunsToCompletion) {
     EXPECT_NE(r.out.find("- ANALYSIS FOR LOAD CASE   2/  2 FINISHED"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Analysis completed."), std::string::npos) << r.out;
     EXPECT_NE(dir.read("four-pile-group.run").find("     ANALYSIS COMPLETED\n"), std::string::npos);
-    // The engine's completion message is shown.
-    EXPECT_NE(r.out.find("\nANALYSIS COMPLETED\n"), std::string::npos) << r.out;
+    // The completion is told once: the host's closing line stands for the engine's completion message.
+    EXPECT_EQ(r.out.find("ANALYSIS COMPLETED"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Analysis completed."), r.out.rfind("Analysis completed.")) << r.out;
 }
 
 // The file list of a run is in its working folder, with full paths: the input and the reports beside
@@ -207,8 +208,10 @@ TEST(Host, AFailedRunShowsTheEngineMessage) {
         std::vector<std::string> says;
     };
     const std::vector<Case> cases = {
-        // The sand layer ends at 50 ft, above the tips of the 60 ft piles.
-        {"15.0 80.0\n", "15.0 50.0\n", 23, {"* ERROR IN ANALYSIS *", "OF INPUT CURVE FOR COHESION"}},
+        // The sand layer ends at 50 ft, above the tips of the 60 ft piles: found before the analysis,
+        // with the status of a pile below the deepest layer.
+        {"15.0 80.0\n", "15.0 50.0\n", 3,
+         {"* ERROR IN ANALYSIS *", "PILE LENGTH EXTENDS BELOW THE BOTTOM", "reaches below the deepest soil layer"}},
         {"10.0 10.0 3.0 0.0 0.0 0\n", "10.0 1O.0 3.0 0.0 0.0 0\n", 110,
          {"**** KALDO ERROR 110 ****", "section \"PILE CAP\"", "110, MALFORMED VALUE IN THE INPUT DATA FILE"}},
     };
@@ -254,7 +257,7 @@ TEST(Host, HelpExplainsTheFilesAndStatus) {
     HostOutcome r = runHostIn(dir, "--help");
     EXPECT_EQ(r.exit, 0);
     for (const char* piece : {"Names.dat", "STEM.run", "STEM.stop", "Ctrl-C", "status 4", "--keep-scratch",
-                              ".kaldo-STEM", "5 analysis completed, but"})
+                              ".kaldo-STEM", "5 analysis completed, but", "docs/input.md"})
         EXPECT_NE(r.out.find(piece), std::string::npos) << piece << "\n" << r.out;
     HostOutcome v = runHostIn(dir, "--version");
     EXPECT_EQ(v.exit, 0);

@@ -23,6 +23,12 @@ std::string planeWithSoils(int units, int kips, const std::string& layers) {
     const std::size_t from = t.find("SOIL LAYERS\n") + 12;
     const std::size_t to = t.find("GENERATED AXIAL CURVES");
     t.replace(from, to - from, layers);
+    // Some of these layers end above the pile tips, which stops a run that analyses a case as soon as the
+    // input is read: the fixture's one load case is marked not to be analysed (the echo is the same).
+    const std::string options = "1 1 1.0 0 0.0 0.0 0 0 0\n";
+    const std::size_t o = t.find(options);
+    EXPECT_NE(o, std::string::npos);
+    t.replace(o, options.size(), "1 1 1.0 0 0.0 0.0 0 1 0\n");
     return t;
 }
 

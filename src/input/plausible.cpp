@@ -1,0 +1,189 @@
+// Checks of the whole model once the input data file is read, in the input's own units: where the soil
+// is against each pile (its ground, its tip), the layers against one another, and loads that load
+// nothing. What the analysis can still run is a warning on the runtime file naming the record's line; a
+// pile that reaches below the deepest layer cannot get soil springs and stops the run before the analysis.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "input/readsections.h"
+#include "model/blocks.h"
+#include "services/status.h"
+
+namespace kaldo {
+
+namespace {
+
+using Where = InputFile::Where;
+
+// Coordinates, depths and pile lengths are given in feet (English) or metres (SI); generic labels carry
+// no unit.
+std::string coord(double v) {
+    const char* unit = CTLIN.UNITS == 1 ? " ft" : CTLIN.UNITS == 2 ? " m" : "";
+    return num(v) + unit;
+}
+
+// Two X coordinates of the input that name the same level (they are read from text, so equal input
+// gives equal values; the margin covers values computed as a sum).
+bool sameLevel(double a, double b) {
+    return std::abs(a - b) <= 1e-6 * std::max({1.0, std::abs(a), std::abs(b)});
+}
+
+const char* pileWord() { return CTLIN.ANTYPE == 3 ? "pile " : "pile row "; }
+
+double headX(int i) { return CTLIN.ANTYPE == 3 ? GRPIN3.GRP3GEO(i, 1) : GRPIN2.GRP2GEO(i, 1); }
+double toGround(int i) { return CTLIN.ANTYPE == 3 ? GRPIN3.GRP3GEO(i, 7) : GRPIN2.GRP2GEO(i, 4); }
+int propertySet(int i) { return CTLIN.ANTYPE == 3 ? GRPIN3.GRP3INT(i, 3) : GRPIN2.GRP2INT(i, 3); }
+
+// A pile on its own user p-y curves takes no springs from the soil layers.
+bool onLayerSprings(int i) {
+    const int pycrv = CTLIN.ANTYPE == 3 ? GRPIN3.GRP3INT(i, 4) : GRPIN2.GRP2INT(i, 4);
+    return !(CTLIN.KUSERPY == 1 && pycrv > 0);
+}
+
+// Depth of the pile's length below its head: along the axis, or its vertical part when the node depths
+// follow the batter (BETA is the angle from the horizontal in three dimensions, the plane slope the
+// angle from the vertical).
+double verticalLength(int i) {
+    const double len = PILESETIN.PLEN(propertySet(i));
+    if (CTLIN.KBATDEP != 1) return len;
+    constexpr double degree = 3.141592653589793 / 180.0;
+    return CTLIN.ANTYPE == 3 ? len * std::sin(GRPIN3.GRP3GEO(i, 5) * degree)
+                             : len * std::cos(GRPIN2.GRP2GEO(i, 3) * degree);
+}
+
+// Every pile's ground (its head X plus its distance to the ground) is where its soil springs start; the
+// soil layers start at the top of the first layer. Where the two differ the pile sees other layer
+// thicknesses than the input gives. One warning names the first such pile and counts the others.
+void checkGround(const InputFile& in) {
+    if (SOILIN.NLAYIN < 1) return;
+    const double top = SOILIN.XTOPIN(1);
+    int first = 0, others = 0;
+    for (int i = 1; i <= std::min<int>(arrangementPiles(), static_cast<int>(in.places.pileGeometry.size())); ++i) {
+        if (!onLayerSprings(i) || sameLevel(headX(i) + toGround(i), top)) continue;
+        if (first == 0)
+            first = i;
+        else
+            ++others;
+    }
+    if (first == 0) return;
+    const std::string pile = pileWord() + num(first);
+    std::string text = "the ground of " + pile + " is at X = " + coord(headX(first) + toGround(first)) +
+                       " (head X " + coord(headX(first)) + " plus its distance to the ground " +
+                       coord(toGround(first)) + "), but the first soil layer starts at X = " + coord(top) +
+                       " (line " + num(static_cast<int>(in.places.layerLimits.at(0).line)) +
+                       "): the pile's soil starts at its own ground, so it sees other layer depths than those "
+                       "given; a distance to the ground of " + coord(top - headX(first)) +
+                       " puts its ground at the top of the first layer";
+    if (others > 0) text += "; " + num(others) + (others == 1 ? " more pile" : " more piles") + " likewise";
+    InputFile::warnAt(in.places.pileGeometry.at(first - 1), text);
+}
+
+// Consecutive layers meet: the bottom of one is the top of the next. A gap has no soil of its own (the
+// soil lookups take values between the two layers' there); an overlap gives a depth two layers.
+void checkLayerSequence(const InputFile& in) {
+    const int n = std::min<int>(SOILIN.NLAYIN, static_cast<int>(in.places.layerLimits.size()));
+    for (int l = 2; l <= n; ++l) {
+        const double above = SOILIN.XBOTIN(l - 1), top = SOILIN.XTOPIN(l);
+        if (sameLevel(above, top)) continue;
+        const bool gap = top > above;
+        InputFile::warnAt(in.places.layerLimits.at(l - 1),
+                          "soil layer " + num(l) + " starts at X = " + coord(top) + ", " +
+                              coord(std::abs(top - above)) + (gap ? " below" : " above") +
+                              " the bottom of soil layer " + num(l - 1) + " at X = " + coord(above) + " (line " +
+                              num(static_cast<int>(in.places.layerLimits.at(l - 2).line)) + "): " +
+                              (gap ? "no soil is given between them" : "the two layers overlap") +
+                              "; the top of a layer is the bottom of the layer above");
+    }
+}
+
+// Whether load case c puts any load on the foundation: distributed loads, a value given at its point, or
+// a concentrated force or moment that the analysis type uses, times a scale factor other than 0.
+bool caseHasLoad(int c) {
+    if (LCCNT(c, 2) > 0) return true;
+    if (LCSD.SDFLAG(c) == 1) {
+        for (int k = 1; k <= 12; ++k)
+            if (LCSD.SDV(c, k) != 0.0) return true;
+        return false;
+    }
+    if (LCREAL(c, 5) == 0.0) return false;
+    const int components = CTLIN.ANTYPE == 2 ? 3 : 6;
+    for (int j = 1; j <= LCCNT(c, 1); ++j)
+        for (int k = 1; k <= components; ++k)
+            if (LCCL.CLOAD(c, j, k) != 0.0) return true;
+    return false;
+}
+
+std::string named(const std::string& name) {
+    const size_t end = name.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : " (\"" + name.substr(0, end + 1) + "\")";
+}
+
+// A case or combination that is analysed under no load at all: a load left out, or a scale factor of 0.
+// The soil movement loads the piles by itself, and the cap flexibility and stiffness estimation apply
+// loads of their own: those runs are left alone.
+void checkZeroLoads(const InputFile& in) {
+    if (CTLIN.KSMOV == 1) return;
+    for (int c = 1; c <= std::min<int>(LCDEF.NLC, static_cast<int>(in.places.caseName.size())); ++c) {
+        if (LCCNT(c, 8) == 1 || LCOPT(c, 2) != 0 || caseHasLoad(c)) continue;
+        InputFile::warnAt(in.places.caseName.at(c - 1),
+                          "load case " + num(c) + named(LCDEF.LCNAME(c)) +
+                              " has no load: its concentrated loads (times its scale factor " + num(LCREAL(c, 5)) +
+                              ") or the values at its point are all 0 and it has no distributed loads; the cap "
+                              "and the piles do not move");
+    }
+    for (int m = 1; m <= std::min<int>(LCBDEF.NCOMB, static_cast<int>(in.places.combName.size())); ++m) {
+        if (LCBCNT(m, 6) == 1) continue;
+        bool loaded = false;
+        for (int k = 1; k <= LCBCNT(m, 1) && !loaded; ++k)
+            loaded = LCBLST.LCBFAC(m, k) != 0.0 && caseHasLoad(LCBLST.LCBCASE(m, k));
+        if (loaded) continue;
+        InputFile::warnAt(in.places.combName.at(m - 1),
+                          "load combination " + num(m) + named(LCBDEF.LCBNAME(m)) +
+                              " has no load: its terms have the factor 0 or name load cases without load; the "
+                              "cap and the piles do not move");
+    }
+}
+
+// Whether any load case or combination is analysed (only an analysis lays out the pile nodes).
+bool anyAnalysis() {
+    for (int c = 1; c <= LCDEF.NLC; ++c)
+        if (LCCNT(c, 8) != 1) return true;
+    for (int m = 1; m <= LCBDEF.NCOMB; ++m)
+        if (LCBCNT(m, 6) != 1) return true;
+    return false;
+}
+
+}  // namespace
+
+void checkWholeModel(const InputFile& in) {
+    checkGround(in);
+    checkLayerSequence(in);
+    checkZeroLoads(in);
+}
+
+void checkPileTips(const InputFile& in, int& status) {
+    if (SOILIN.NLAYIN < 1 || !anyAnalysis()) return;
+    // The node set-up walks each pile down through the layers in their order and finds no springs below
+    // the bottom of the last one.
+    const int deepest = SOILIN.NLAYIN;
+    const double bottom = SOILIN.XBOTIN(deepest);
+    for (int i = 1; i <= std::min<int>(arrangementPiles(), static_cast<int>(in.places.pileGeometry.size())); ++i) {
+        if (!onLayerSprings(i)) continue;
+        const double tip = headX(i) + verticalLength(i);
+        if (tip <= bottom || sameLevel(tip, bottom)) continue;
+        const Where& at = in.places.pileGeometry.at(i - 1);
+        reportFault(status, CTLIN.ANTYPE == 3 ? ST_NODE : ST_NODE2D,
+                    "input data file: " + std::string(pileWord()) + num(i) + " (line " + num(static_cast<int>(at.line)) +
+                        " of section \"" + at.section + "\") reaches below the deepest soil layer: its tip is at X = " +
+                        coord(tip) + " (head X " + coord(headX(i)) + " plus " +
+                        (CTLIN.KBATDEP == 1 ? "the depth of its length " : "its length ") +
+                        coord(verticalLength(i)) + " of property set " + num(propertySet(i)) +
+                        "), below the bottom of soil layer " + num(deepest) + " at X = " + coord(bottom) + " (line " +
+                        num(static_cast<int>(in.places.layerLimits.at(deepest - 1).line)) +
+                        "); the pile has no soil springs there: extend the deepest layer down to the pile tips");
+        return;
+    }
+}
+
+}  // namespace kaldo
