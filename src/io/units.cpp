@@ -73,8 +73,8 @@ std::string kindOf(mode_t mode) {
 // Opens a file as a stream; how is "rb", "ab", "r+b" or "w+b" as for fopen. The open itself never waits:
 // it is made non-blocking (a FIFO with no one at its other end would hold it) and made blocking again
 // once the file is known. Unless special, only a regular file (or a link to one) is taken: anything
-// else is closed again untouched (nothing emptied) and why says what it is. noFollow refuses a link at
-// the path's end.
+// else is closed again untouched (nothing emptied) and why says what it is; a folder is never taken.
+// noFollow refuses a link at the path's end.
 std::FILE* openStream(const std::string& path, const char* how, bool special, bool noFollow, std::string& why) {
     const std::string_view h(how);
     int flags = O_RDONLY;
@@ -95,8 +95,13 @@ std::FILE* openStream(const std::string& path, const char* how, bool special, bo
             why = std::strerror(err);
         return nullptr;
     }
-    if (fstat(fd, &st) != 0 || (!special && !S_ISREG(st.st_mode))) {
-        why = fstat(fd, &st) != 0 ? std::strerror(errno) : kindOf(st.st_mode);
+    if (fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    if (S_ISDIR(st.st_mode) || (!special && !S_ISREG(st.st_mode))) {
+        why = kindOf(st.st_mode);
         ::close(fd);
         return nullptr;
     }

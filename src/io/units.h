@@ -94,11 +94,11 @@ public:
     // opened; the unit then stays closed and openError() says why. The open never waits (a FIFO with no
     // one at its other end is not waited for). Every mode but Read takes a regular file only, or a link
     // to one: a FIFO, a device, a folder or a socket of that name is refused, never written (a FIFO
-    // would hold the run forever, a device would take the report's bytes). A path of
-    // openWithoutLinks() is refused when it names a symbolic link. buffered gives the unit a large
-    // output buffer; one that is opened for writing then writes behind: what is written goes to the file
-    // on a thread of the unit's own in large pieces while the caller goes on, and every other use of the
-    // file (reading, positioning, flushing, closing) first waits for those writes to land.
+    // would hold the run forever, a device would take the report's bytes); Read refuses a folder. A
+    // path of openWithoutLinks() is refused when it names a symbolic link. buffered gives the unit a
+    // large output buffer; one that is opened for writing then writes behind: what is written goes to
+    // the file on a thread of the unit's own in large pieces while the caller goes on, and every other
+    // use of the file (reading, positioning, flushing, closing) first waits for those writes to land.
     bool open(const std::string& path, Mode mode, Form form = Form::Text, bool buffered = false);
     void close();
     // Why the last open() failed, e.g. "it is a FIFO (named pipe), not a regular file" ("" after one

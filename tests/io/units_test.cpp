@@ -409,8 +409,8 @@ private:
 };
 
 // Every mode that writes or creates takes only a regular file (or a link to one): a FIFO, a folder or a
-// device of the name is refused at once with the reason, and left as it was. Reading takes any file,
-// and does not wait at the open for a FIFO's writer either: with none, the FIFO reads as ended.
+// device of the name is refused at once with the reason, and left as it was. Reading takes any file but
+// a folder, and does not wait at the open for a FIFO's writer either: with none, the FIFO reads as ended.
 TEST(Units, OnlyRegularFilesAreWrittenAndNoOpenWaits) {
     WorkDir dir;
     const std::string fifo = (dir / "pipe").string();
@@ -463,6 +463,8 @@ TEST(Units, OnlyRegularFilesAreWrittenAndNoOpenWaits) {
     }
     ASSERT_TRUE(u.open("/dev/null", Mode::Read));
     u.close();
+    EXPECT_FALSE(u.open((dir / "folder").string(), Mode::Read));
+    EXPECT_EQ(u.openError(), "it is a folder, not a regular file");
 }
 
 // The run's own files are never opened through a link: a link at such a path is refused and its target

@@ -158,5 +158,19 @@ TEST(FileList, AFileWithoutLineEndsIsReadOnlyUpToTheLongestLine) {
     }
 }
 
+// An input data file that is a folder is refused as the file set-up opens it (status 103), with the
+// reason, rather than read as a file that ends at once.
+TEST(FileList, AnInputThatIsAFolderIsRefusedWithTheReason) {
+    WorkDir dir;
+    dir.writeNames();
+    fs::create_directories(dir / "case.inp");
+    EXPECT_EQ(dir.run(), 103);
+    const std::string rt = dir.read("case.run");
+    EXPECT_NE(rt.find("the input data file \"case.inp\" cannot be opened for reading: it is a folder, not a regular "
+                      "file"),
+              std::string::npos)
+        << rt;
+}
+
 }  // namespace
 }  // namespace kaldo::test
