@@ -7,10 +7,10 @@
 // full paths), the progress and stop-request files and the scratch files live there, while the reports,
 // named after the input's stem, go beside the input. A lock on that folder refuses a second run of the
 // same input while the first goes on; runs of other inputs in the same folder never share a file. The
-// host shows the engine's progress messages, turns Ctrl-C into a stop request so the run ends cleanly,
-// then shows the engine's completion message (with the error text of a failed run) and every load case
-// or combination that did not converge fully, then the count of the run's warnings with the first few
-// in full, and removes the working folder unless asked to keep it.
+// host shows the engine's progress messages, turns Ctrl-C, SIGTERM and SIGHUP into a stop request so
+// the run ends cleanly, then shows the engine's completion message (with the error text of a failed run)
+// and every load case or combination that did not converge fully, then the count of the run's warnings
+// with the first few in full, and removes the working folder unless asked to keep it.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -35,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "hostfiles.h"
 #include "kaldo/kaldo.h"
 
 namespace fs = std::filesystem;
@@ -89,24 +90,49 @@ const OutputFile OUTPUTS[] = {
 // Reports that every run writes; the other listings stay only when the run wrote something in them.
 const char* const MAIN_REPORTS[] = {".out", ".pile", ".sum", ".echo", ".cst", ".run"};
 
-// The stop-request file's path, kept in a plain buffer for the signal handler.
-char g_stopPath[4096];
+// The stop request of a signal: the stop-request file's name in the working folder (whose descriptor
+// the handler writes through), set once the file exists; kept in plain variables for the handler.
+char g_stopName[512];
+std::atomic<int> g_workFd{-1};
 std::atomic<int> g_interrupts{0};
 
-void onInterrupt(int) {
-    if (g_interrupts.fetch_add(1) >= 1) {
-        // A second Ctrl-C: the user does not want to wait for the next stop poll.
-        signal(SIGINT, SIG_DFL);
-        raise(SIGINT);
-        return;
-    }
-    int fd = open(g_stopPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+void requestStop() {
+    const int dir = g_workFd.load();
+    if (dir < 0) return;
+    int fd = openat(dir, g_stopName, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
         static const char one[] = "1\n";
         ssize_t written = write(fd, one, sizeof one - 1);
         (void)written;
         close(fd);
     }
+}
+
+// Ctrl-C (SIGINT), SIGTERM (a system shutting down, a job scheduler ending the job) and SIGHUP (the
+// terminal closed) all ask the engine to stop at its next check, so the run ends as a stopped run does:
+// status 4, the reports closed whole, the working folder removed. A second signal of any of them ends
+// kaldo at once, by that signal.
+void onInterrupt(int sig) {
+    if (g_interrupts.fetch_add(1) >= 1) {
+        signal(sig, SIG_DFL);
+        raise(sig);
+        return;
+    }
+    requestStop();
+}
+
+void catchStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onInterrupt;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
+// Arms the stop request once the stop-request file is there; a signal that came before it asks now.
+void armStopRequest(int workFd, const std::string& stopName) {
+    std::snprintf(g_stopName, sizeof g_stopName, "%s", stopName.c_str());
+    g_workFd.store(workFd);
+    if (g_interrupts.load() > 0) requestStop();
 }
 
 void usage(std::ostream& os) {
@@ -125,11 +151,11 @@ void usage(std::ostream& os) {
           "them empty. A second run of the same input while one goes on is refused; runs of different\n"
           "inputs in one folder do not meet.\n"
           "\n"
-          "Progress messages are shown while the run goes on. Ctrl-C asks the engine to stop at its next\n"
-          "check (the run then ends cleanly with status 4); a second Ctrl-C ends kaldo at once. After the\n"
-          "run kaldo shows the engine's completion message, the error text of a failed run, each load\n"
-          "case or combination that did not converge fully with its case status line, and the number of\n"
-          "warnings in STEM.run with the first three of them in full.\n"
+          "Progress messages are shown while the run goes on. Ctrl-C (and so SIGTERM or SIGHUP) asks the\n"
+          "engine to stop at its next check (the run then ends cleanly with status 4); a second one ends\n"
+          "kaldo at once. After the run kaldo shows the engine's completion message, the error text of a\n"
+          "failed run, each load case or combination that did not converge fully with its case status\n"
+          "line, and the number of warnings in STEM.run with the first three of them in full.\n"
           "\n"
           "Exit status: 0 analysis completed and every case and combination converged fully (or was\n"
           "not asked for); 5 analysis completed, but a case or combination did not converge fully; 4\n"
@@ -140,11 +166,12 @@ void usage(std::ostream& os) {
           "holds which result and lists the status codes.\n";
 }
 
+// What the engine wrote in a file, for the messages after the run: never more than the file held when
+// it was opened, at most its last 64 MB (the completion message and the fault records before it stand
+// at the end), and nothing of a file that is not a regular one (a FIFO or a device is never read).
 std::string readWhole(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
+    constexpr std::size_t READ_CAP = std::size_t(64) << 20;
+    return kaldo::host::readBounded(p.string(), READ_CAP);
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -203,67 +230,6 @@ void watchProgress(const fs::path& progress, RunEnd& end) {
     lock.unlock();
     show();
 }
-
-// The run's working folder, held under an exclusive lock for as long as the object lives.
-class WorkFolder {
-public:
-    enum class Outcome { Ready, Busy, Failed };
-
-    Outcome take(const fs::path& dir, std::string& why) {
-        dir_ = dir;
-        // The folder of a run that ended may vanish between our open and our lock: take it again then.
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            std::error_code ec;
-            fs::create_directories(dir_, ec);
-            if (ec && !fs::is_directory(dir_)) {
-                why = "cannot make the working folder " + dir_.string() + ": " + ec.message();
-                return Outcome::Failed;
-            }
-            const fs::path lock = dir_ / "lock";
-            fd_ = open(lock.c_str(), O_RDWR | O_CREAT, 0644);
-            if (fd_ < 0) {
-                why = "cannot make the lock file " + lock.string() + ": " + std::strerror(errno);
-                return Outcome::Failed;
-            }
-            if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-                close(fd_);
-                fd_ = -1;
-                if (errno == EWOULDBLOCK) return Outcome::Busy;
-                why = "cannot lock " + lock.string() + ": " + std::strerror(errno);
-                return Outcome::Failed;
-            }
-            struct stat held {}, named {};
-            if (fstat(fd_, &held) == 0 && stat(lock.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
-                held.st_dev == named.st_dev)
-                break;
-            close(fd_);
-            fd_ = -1;
-        }
-        if (fd_ < 0) {
-            why = "the working folder " + dir_.string() + " keeps changing under another run";
-            return Outcome::Failed;
-        }
-        // What a run that was killed left behind goes; only the lock stays.
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(dir_, ec))
-            if (e.path().filename() != "lock") fs::remove_all(e.path(), ec);
-        return Outcome::Ready;
-    }
-
-    // Removes the folder with everything in it while still holding the lock.
-    void remove() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    ~WorkFolder() {
-        if (fd_ >= 0) close(fd_);
-    }
-
-private:
-    fs::path dir_;
-    int fd_ = -1;
-};
 
 // A path for the file list: the full path when it fits a record, else the path from the working
 // folder, where the engine runs.
@@ -414,6 +380,62 @@ EntryPoint loadEngine(std::string& why) {
     return reinterpret_cast<EntryPoint>(entry);
 }
 
+// The input file is there and can be read. The look never waits (a FIFO with no writer is not waited
+// for) and reads nothing. 0 when it can be read, else the exit status after the message.
+int probeInput(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    const int err = fd < 0 ? errno : 0;
+    const bool folder = fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    if (fd >= 0) close(fd);
+    if (fd >= 0 && !folder) return 0;
+    std::cerr << "kaldo: cannot read the input file \"" << path << "\": " << (folder ? "it is a folder" : std::strerror(err))
+              << "\n";
+    return 103;
+}
+
+// The file list: the input, the reports beside it, the host's and the scratch files in the working
+// folder. A moment-curvature listing is read from beside the input when it is there; otherwise the
+// engine's empty one stays in the working folder. "" when a path cannot stand as a record (why says
+// which and why).
+std::string fileList(const fs::path& folder, const std::string& name, const std::string& stem, std::string& why) {
+    const fs::path work = folder / (".kaldo-" + stem);
+    std::vector<std::string> paths = {listedPath(folder / name, fs::path("..") / name)};
+    for (const OutputFile& o : OUTPUTS) {
+        const std::string file = stem + o.ext;
+        std::error_code ec;
+        const bool beside = o.place == Place::Report ||
+                            (o.place == Place::ReadIfPresent && fs::exists(folder / file, ec));
+        paths.push_back(beside ? listedPath(folder / file, fs::path("..") / file) : listedPath(work / file, file));
+    }
+    std::string version = VERSION_TEXT;
+    version.resize(12, ' ');
+    std::string text = version + "\n" +
+                       "Kaldo file list, written by the kaldo host\n"
+                       "Records 5 to 27 name the files of the run\n"
+                       "Input data file first, then the reports\n";
+    for (const std::string& p : paths) {
+        const std::string problem = kaldo::host::recordProblem(p);
+        if (!problem.empty()) {
+            why = "the path \"" + kaldo::host::shown(p) + "\" cannot be named in the file list: " + problem +
+                  "; rename the input file";
+            return "";
+        }
+        text += p + "\n";
+    }
+    return text;
+}
+
+// The names that kaldo and the engine give files in the working folder: those are removed from it
+// before and after a run, and nothing else is.
+std::vector<std::string> ownFileNames(const std::string& stem) {
+    std::vector<std::string> own;
+    for (const OutputFile& o : OUTPUTS)
+        if (o.place != Place::Report) own.push_back(stem + o.ext);
+    own.push_back("gslab.dat");
+    return own;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -443,17 +465,29 @@ int main(int argc, char** argv) {
         return EXIT_USAGE;
     }
 
-    fs::path input = args[0];
-    {
-        std::ifstream probe(input);
-        std::error_code ec;
-        if (!probe || fs::is_directory(input, ec)) {
-            std::cerr << "kaldo: cannot read the input file " << input << ": "
-                      << (fs::is_directory(input, ec) ? "it is a folder" : std::strerror(errno)) << "\n";
-            return 103;
-        }
+    catchStopSignals();
+    const std::string& given = args[0];
+    if (kaldo::host::hasControl(given)) {
+        std::cerr << "kaldo: the input file's path \"" << kaldo::host::shown(given)
+                  << "\" holds a control character (shown as \\n, \\r, \\t or \\xHH); the file list names "
+                     "one file a line, so rename the file or its folder\n";
+        return EXIT_USAGE;
     }
-    const fs::path folder = fs::absolute(input).lexically_normal().parent_path();
+    fs::path input = given;
+    if (const int refused = probeInput(given)) return refused;
+    std::string why;
+    const std::string resolved = kaldo::host::resolvedFolder(given, why);
+    if (resolved.empty()) {
+        std::cerr << "kaldo: cannot find the folder of the input file \"" << given << "\": " << why << "\n";
+        return 103;
+    }
+    if (kaldo::host::hasControl(resolved)) {
+        std::cerr << "kaldo: the input file's folder \"" << kaldo::host::shown(resolved)
+                  << "\" holds a control character (shown as \\n, \\r, \\t or \\xHH); the file list names "
+                     "one file a line, so rename the folder\n";
+        return EXIT_USAGE;
+    }
+    const fs::path folder = resolved;
     const std::string name = input.filename().string();
     const std::string stem = input.stem().string();
     const fs::path work = folder / (".kaldo-" + stem);
@@ -469,72 +503,54 @@ int main(int argc, char** argv) {
         std::cerr << "kaldo: the input file's name is longer than 256 characters\n";
         return EXIT_USAGE;
     }
+    // Every path goes to the file list as one record that the engine reads back as written, or the run
+    // is not prepared at all.
+    const std::string names = fileList(folder, name, stem, why);
+    if (names.empty()) {
+        std::cerr << "kaldo: " << why << "\n";
+        return EXIT_USAGE;
+    }
 
-    std::string why;
     const EntryPoint ikaldo = loadEngine(why);
     if (ikaldo == nullptr) {
         std::cerr << "kaldo: cannot load the engine: " << why << "\n";
         return EXIT_USAGE;
     }
 
-    WorkFolder lock;
-    switch (lock.take(work, why)) {
-        case WorkFolder::Outcome::Busy:
+    kaldo::host::WorkFolder lock;
+    switch (lock.take(folder.string(), ".kaldo-" + stem, ownFileNames(stem), why)) {
+        case kaldo::host::WorkFolder::Outcome::Busy:
             std::cerr << "kaldo: another run of " << name << " is going on in " << folder.string()
                       << " (its working folder .kaldo-" << stem
                       << " is locked); wait for it to end or stop it first\n";
             return EXIT_BUSY;
-        case WorkFolder::Outcome::Failed:
+        case kaldo::host::WorkFolder::Outcome::Refused:
+        case kaldo::host::WorkFolder::Outcome::Failed:
             std::cerr << "kaldo: " << why << "\n";
             return EXIT_USAGE;
-        case WorkFolder::Outcome::Ready:
+        case kaldo::host::WorkFolder::Outcome::Ready:
             break;
     }
 
-    // The file list: the input, the reports beside it, the host's and the scratch files in the working
-    // folder. A moment-curvature listing is read from beside the input when it is there; otherwise the
-    // engine's empty one stays in the working folder.
-    {
-        std::ofstream names(work / "Names.dat", std::ios::trunc);
-        std::string version = VERSION_TEXT;
-        version.resize(12, ' ');
-        names << version << "\n"
-              << "Kaldo file list, written by the kaldo host\n"
-              << "Records 5 to 27 name the files of the run\n"
-              << "Input data file first, then the reports\n"
-              << listedPath(folder / name, fs::path("..") / name) << "\n";
-        for (const OutputFile& o : OUTPUTS) {
-            const std::string file = stem + o.ext;
-            const bool beside = o.place == Place::Report ||
-                                (o.place == Place::ReadIfPresent && fs::exists(folder / file));
-            names << (beside ? listedPath(folder / file, fs::path("..") / file) : listedPath(work / file, file))
-                  << "\n";
-        }
-        if (!names) {
-            std::cerr << "kaldo: cannot write " << (work / "Names.dat") << "\n";
-            lock.remove();
-            return 101;
-        }
+    if (!lock.write("Names.dat", names, why)) {
+        std::cerr << "kaldo: " << why << "\n";
+        lock.remove();
+        return 101;
     }
-    const fs::path stopFile = work / (stem + ".stop");
-    {
-        std::ofstream stop(stopFile, std::ios::trunc);
-        stop << "0\n";
-    }
-    std::snprintf(g_stopPath, sizeof g_stopPath, "%s", stopFile.c_str());
-
-    std::error_code ec;
-    fs::current_path(work, ec);
-    if (ec) {
-        std::cerr << "kaldo: cannot enter the working folder " << work << ": " << ec.message() << "\n";
+    const std::string stopName = stem + ".stop";
+    if (!lock.write(stopName, "0\n", why)) {
+        std::cerr << "kaldo: " << why << "\n";
         lock.remove();
         return EXIT_USAGE;
     }
+    armStopRequest(lock.descriptor(), stopName);
 
-    struct sigaction sa {};
-    sa.sa_handler = onInterrupt;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
+    std::error_code ec;
+    if (!lock.enter(why)) {
+        std::cerr << "kaldo: " << why << "\n";
+        lock.remove();
+        return EXIT_USAGE;
+    }
 
     RunEnd end;
     std::thread watcher(watchProgress, work / (stem + ".prog"), std::ref(end));
@@ -561,8 +577,8 @@ int main(int argc, char** argv) {
     }
     if (keepScratch)
         std::cout << "Working folder with the file list and the scratch files kept: " << work.string() << "/\n";
-    else
-        lock.remove();
+    else if (!lock.remove())
+        std::cout << "Working folder " << work.string() << "/ left in place: it holds files that kaldo did not make.\n";
 
     std::cout << "\n";
     const std::string runtime = readWhole(folder / (stem + ".run"));

@@ -16,6 +16,30 @@ namespace kaldo::io {
 InputError::InputError(Kind k, std::string sect, long ln, std::string txt, const std::string& what)
     : std::runtime_error(what), kind(k), section(std::move(sect)), line(ln), text(std::move(txt)) {}
 
+LineTooLong::LineTooLong(long ln, std::size_t bound, std::string_view first)
+    : std::runtime_error("line " + std::to_string(ln) + " is longer than " + std::to_string(bound) + " characters"),
+      line(ln), longest(bound), start(cutForMessage(first)) {}
+
+std::string cutForMessage(std::string_view text, std::size_t keep) {
+    const bool cut = text.size() > keep + 3;
+    std::string out;
+    for (const char ch : cut ? text.substr(0, keep) : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '\t') {
+            out += "\\t";
+        } else if (c < 32 || c == 127) {
+            static const char hex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    if (cut) out += "...";
+    return out;
+}
+
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -44,14 +68,27 @@ struct Place {
 
 // Throws the fault of an item; problem says what is wrong with it, e.g. "malformed number".
 [[noreturn]] void fault(InputError::Kind kind, const Place& at, std::string_view problem) {
-    const std::string_view text = at.item;
+    const std::string text = cutForMessage(at.item);
     std::string what(problem);
     what += " \"";
     what += text;
     what += '"';
     if (kind == InputError::RealForInteger) what += " where an integer is due";
     what += " in section \"" + at.section + "\", line " + std::to_string(at.line);
-    throw InputError(kind, at.section, at.line, std::string(text), what);
+    throw InputError(kind, at.section, at.line, text, what);
+}
+
+// The next line of the source for a reader of the section; a line longer than the source takes is a
+// malformed line of the section.
+bool readLine(LineSource& src, std::string& line, const std::string& section) {
+    try {
+        return src.nextLine(line);
+    } catch (const LineTooLong& e) {
+        line.clear();
+        throw InputError(InputError::Malformed, section, e.line, e.start,
+                         "line longer than " + std::to_string(e.longest) + " characters, the longest a line may be (\"" +
+                             e.start + "\") in section \"" + section + "\", line " + std::to_string(e.line));
+    }
 }
 
 [[noreturn]] void earlyEnd(const std::string& section, long line) {
@@ -222,7 +259,7 @@ void ListRecord::noteComma(size_t at) {
     size_t a = at, b = at + 1;
     while (a > 0 && !endsWord(line_[a - 1])) --a;
     while (b < line_.size() && !endsWord(line_[b])) ++b;
-    trace_.joined = line_.substr(a, b - a);
+    trace_.joined = cutForMessage(std::string_view(line_).substr(a, b - a));
     trace_.joinedLine = src_.lineNumber();
 }
 
@@ -236,7 +273,7 @@ void ListRecord::tellObserver() {
         while (a < line_.size() && (isBlank(line_[a]) || line_[a] == ',')) ++a;
         size_t b = line_.size();
         while (b > a && (isBlank(line_[b - 1]) || line_[b - 1] == ',')) --b;
-        trace_.leftover = line_.substr(a, b - a);
+        trace_.leftover = cutForMessage(std::string_view(line_).substr(a, b - a), 80);
         for (size_t i = a; i < b;) {
             while (i < b && (isBlank(line_[i]) || line_[i] == ',')) ++i;
             if (i >= b) break;
@@ -254,7 +291,7 @@ void ListRecord::tellObserver() {
 }
 
 void ListRecord::takeLine() {
-    if (!src_.nextLine(line_)) {
+    if (!readLine(src_, line_, section_)) {
         line_.clear();
         pos_ = 0;
         earlyEnd(section_, src_.lineNumber());
@@ -386,18 +423,20 @@ ListRecord& ListRecord::skip(int n) {
 
 void skipRecord(LineSource& src, std::string_view section) {
     std::string line;
-    if (!src.nextLine(line)) earlyEnd(trimmedSection(section), src.lineNumber());
+    const std::string sect = trimmedSection(section);
+    if (!readLine(src, line, sect)) earlyEnd(sect, src.lineNumber());
 }
 
 std::string readFixedText(LineSource& src, int n, std::string_view section) {
     std::string line;
-    if (!src.nextLine(line)) earlyEnd(trimmedSection(section), src.lineNumber());
+    const std::string sect = trimmedSection(section);
+    if (!readLine(src, line, sect)) earlyEnd(sect, src.lineNumber());
     cutCR(line);
     line.resize(n > 0 ? static_cast<size_t>(n) : 0, ' ');
     return line;
 }
 
-StringSource::StringSource(std::string text) : text_(std::move(text)) {}
+StringSource::StringSource(std::string text, std::size_t longest) : text_(std::move(text)), longest_(longest) {}
 
 bool StringSource::nextLine(std::string& line) {
     if (pos_ >= text_.size()) return false;
@@ -407,6 +446,7 @@ bool StringSource::nextLine(std::string& line) {
     cutCR(line);
     pos_ = eol + 1;
     ++line_;
+    if (longest_ > 0 && line.size() > longest_) throw LineTooLong(line_, longest_, line);
     return true;
 }
 

@@ -24,11 +24,21 @@
 
 namespace kaldo::io {
 
+// A line longer than its source takes (thrown by nextLine()): the line's number, the bound and the
+// line's first characters. The readers below turn it into the InputError of their section.
+struct LineTooLong : std::runtime_error {
+    long line;
+    std::size_t longest;
+    std::string start;  // the line's first characters, cut for a message
+    LineTooLong(long ln, std::size_t bound, std::string_view first);
+};
+
 // Where the reader takes its lines from: the input data file's unit, or a string in tests.
 class LineSource {
 public:
     virtual ~LineSource() = default;
-    // Next line without its line end; false at the end of the file.
+    // Next line without its line end; false at the end of the file. A source with a bound on its lines
+    // throws LineTooLong for a line beyond it.
     virtual bool nextLine(std::string& line) = 0;
     // 1-based number of the line last returned (0 before the first).
     virtual long lineNumber() const = 0;
@@ -121,10 +131,17 @@ void skipRecord(LineSource& src, std::string_view section);
 // An end of file throws InputError (EarlyEnd).
 std::string readFixedText(LineSource& src, int n, std::string_view section);
 
-// A LineSource over a string, for tests and for scratch lines held in memory.
+// A text of the file as a message quotes it: as it stands when it has at most keep + 3 characters,
+// else its first keep characters and "..."; a control character shown as \t or \xHH. A number of a
+// hundred megabytes in the input is quoted by its start, not whole, on the runtime file and the
+// terminal, and a stray byte never reaches the terminal as it stands.
+std::string cutForMessage(std::string_view text, std::size_t keep = 40);
+
+// A LineSource over a string, for tests and for scratch lines held in memory; longest bounds its lines
+// as Unit::limitLines() does (0: no bound).
 class StringSource : public LineSource {
 public:
-    explicit StringSource(std::string text);
+    explicit StringSource(std::string text, std::size_t longest = 0);
     bool nextLine(std::string& line) override;
     long lineNumber() const override { return line_; }
 
@@ -132,6 +149,7 @@ private:
     std::string text_;
     size_t pos_ = 0;
     long line_ = 0;
+    std::size_t longest_ = 0;
 };
 
 }  // namespace kaldo::io

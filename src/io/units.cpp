@@ -51,6 +51,74 @@ uint32_t getLE32(const unsigned char* p) {
     return v;
 }
 
+// The paths opened without following a link (openWithoutLinks).
+std::mutex g_privateMutex;
+std::vector<std::string> g_private;
+
+bool isPrivate(const std::string& path) {
+    std::lock_guard<std::mutex> lock(g_privateMutex);
+    return std::find(g_private.begin(), g_private.end(), path) != g_private.end();
+}
+
+// What a file that is not a regular one is, for the message that refuses it.
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "it is a folder, not a regular file";
+    if (S_ISFIFO(mode)) return "it is a FIFO (named pipe), not a regular file";
+    if (S_ISCHR(mode)) return "it is a character device, not a regular file";
+    if (S_ISBLK(mode)) return "it is a block device, not a regular file";
+    if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
+    return "it is not a regular file";
+}
+
+// Opens a file as a stream; how is "rb", "ab", "r+b" or "w+b" as for fopen. The open itself never waits:
+// it is made non-blocking (a FIFO with no one at its other end would hold it) and made blocking again
+// once the file is known. Unless special, only a regular file (or a link to one) is taken: anything
+// else is closed again untouched (nothing emptied) and why says what it is; a folder is never taken.
+// noFollow refuses a link at the path's end.
+std::FILE* openStream(const std::string& path, const char* how, bool special, bool noFollow, std::string& why) {
+    const std::string_view h(how);
+    int flags = O_RDONLY;
+    if (h == "ab") flags = O_WRONLY | O_CREAT | O_APPEND;
+    else if (h == "r+b") flags = O_RDWR;
+    else if (h == "w+b") flags = O_RDWR | O_CREAT;
+    const bool empty = h == "w+b";
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0), 0666);
+    struct stat st {};
+    if (fd < 0) {
+        const int err = errno;
+        struct stat named {};
+        if (noFollow && lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode))
+            why = "it is a symbolic link, which the run's own files may not be";
+        else if (!special && stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode))
+            why = kindOf(named.st_mode);
+        else
+            why = std::strerror(err);
+        return nullptr;
+    }
+    if (fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    if (S_ISDIR(st.st_mode) || (!special && !S_ISREG(st.st_mode))) {
+        why = kindOf(st.st_mode);
+        ::close(fd);
+        return nullptr;
+    }
+    const int fl = fcntl(fd, F_GETFL);
+    if ((empty && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) || fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+        why = std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* fp = fdopen(fd, how);
+    if (fp == nullptr) {
+        why = std::strerror(errno);
+        ::close(fd);
+    }
+    return fp;
+}
+
 }  // namespace
 
 // ---- writing behind ----------------------------------------------------------------------------
@@ -217,19 +285,23 @@ Unit::~Unit() {
 bool Unit::open(const std::string& path, Mode mode, Form form, bool buffered) {
     if (borrowed_) return false;
     close();
+    openError_.clear();
     std::FILE* fp = nullptr;
     bool emptyLater = false;
     int dropFd = -1;
+    const bool noFollow = isPrivate(path);
+    std::string why;  // the reason the last attempt failed
+    auto attempt = [&](const char* how, bool special) { return openStream(path, how, special, noFollow, why); };
     switch (mode) {
         case Mode::Read:
-            fp = std::fopen(path.c_str(), "rb");
+            fp = attempt("rb", true);
             break;
         case Mode::ReadCreate:
-            fp = std::fopen(path.c_str(), "rb");
+            fp = attempt("rb", false);
             if (!fp) {
-                if (std::FILE* made = std::fopen(path.c_str(), "ab")) {
+                if (std::FILE* made = attempt("ab", false)) {
                     std::fclose(made);
-                    fp = std::fopen(path.c_str(), "rb");
+                    fp = attempt("rb", false);
                 }
             }
             break;
@@ -246,8 +318,9 @@ bool Unit::open(const std::string& path, Mode mode, Form form, bool buffered) {
                 // Only a file this run may write: a report made read-only still refuses the run.
                 if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_size > 0 &&
                     ::access(path.c_str(), W_OK) == 0) {
-                    const int old = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-                    if (old >= 0 && ::unlink(path.c_str()) == 0) {
+                    const int old = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+                    struct stat held {};
+                    if (old >= 0 && fstat(old, &held) == 0 && S_ISREG(held.st_mode) && ::unlink(path.c_str()) == 0) {
                         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
                         if (fd >= 0) {
                             (void)fchmod(fd, st.st_mode & 07777);  // the mode as it was, whatever the umask
@@ -260,21 +333,22 @@ bool Unit::open(const std::string& path, Mode mode, Form form, bool buffered) {
                     }
                 }
                 if (!fp && dropFd < 0) {
-                    fp = std::fopen(path.c_str(), "r+b");
-                    // Only a regular file with contents has any to drop (a device ignores the emptying).
-                    emptyLater = fp != nullptr && fstat(fileno(fp), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+                    fp = attempt("r+b", false);
+                    // Only a regular file with contents has any to drop.
+                    emptyLater = fp != nullptr && fstat(fileno(fp), &st) == 0 && st.st_size > 0;
                 }
             }
-            if (!fp) fp = std::fopen(path.c_str(), "w+b");
+            if (!fp) fp = attempt("w+b", false);
             break;
         case Mode::Update:
         case Mode::Overwrite:
-            fp = std::fopen(path.c_str(), "r+b");
-            if (!fp) fp = std::fopen(path.c_str(), "w+b");
+            fp = attempt("r+b", false);
+            if (!fp) fp = attempt("w+b", false);
             break;
     }
     if (!fp) {
         if (dropFd >= 0) ::close(dropFd);
+        openError_ = why;
         return false;
     }
     fp_ = fp;
@@ -323,6 +397,7 @@ void Unit::close() {
     fp_ = nullptr;
     buffer_.reset();
     path_.clear();
+    longest_ = 0;
 }
 
 void Unit::prepareWrite() {
@@ -494,6 +569,7 @@ bool Unit::nextLine(std::string& line) {
     line.clear();
     if (!fp_ || borrowed_) return false;
     prepareRead();
+    if (longest_ > 0) return nextLineBounded(line);
     // The line up to and with its LF in one read of the stream's buffer (getdelim keeps NUL bytes
     // and a last line without LF); the read buffer stays with the unit for the next line.
     const ssize_t n = getdelim(&readBuf_, &readCap_, '\n', fp_);
@@ -504,6 +580,36 @@ bool Unit::nextLine(std::string& line) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     ++lineNo_;
     return true;
+}
+
+// A line read character by character up to the bound: never more than longest_ + 2 characters of a
+// line are taken (a CR before the LF does not count), whatever follows in the file.
+bool Unit::nextLineBounded(std::string& line) {
+    struct StreamLock {
+        std::FILE* fp;
+        explicit StreamLock(std::FILE* f) : fp(f) { flockfile(fp); }
+        ~StreamLock() { funlockfile(fp); }
+    };
+    int c = EOF;
+    bool any = false;
+    {
+        StreamLock lock(fp_);
+        while ((c = getc_unlocked(fp_)) != EOF) {
+            any = true;
+            if (c == '\n') break;
+            line.push_back(static_cast<char>(c));
+            if (line.size() > longest_ + 1) break;
+        }
+    }
+    if (!any) return false;
+    ++lineNo_;
+    if (c == '\n' || c == EOF) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() <= longest_) return true;
+    }
+    const std::string start = line;
+    line.clear();
+    throw LineTooLong(lineNo_, longest_, start);
 }
 
 bool Unit::readRest(std::string& text) {
@@ -703,6 +809,11 @@ void replay(const std::vector<Capture::Text>& texts) {
     for (const Capture::Text& t : texts) unit(t.unit).putWritten(t.bytes, t.leftOpen, t.openLine);
 }
 
+
+void openWithoutLinks(std::vector<std::string> paths) {
+    std::lock_guard<std::mutex> lock(g_privateMutex);
+    g_private = std::move(paths);
+}
 
 void closeAllUnits() {
     for (auto& u : table().units) u->close();

@@ -91,12 +91,23 @@ public:
     bool isOpen() const { return fp_ != nullptr || memory_ != nullptr; }
 
     // Binds the unit to a path (closing it first when it is open). Returns false when the file cannot be
-    // opened; the unit then stays closed. buffered gives the unit a large output buffer; one that is
-    // opened for writing then writes behind: what is written goes to the file on a thread of the unit's own in
-    // large pieces while the caller goes on, and every other use of the file (reading, positioning,
-    // flushing, closing) first waits for those writes to land.
+    // opened; the unit then stays closed and openError() says why. The open never waits (a FIFO with no
+    // one at its other end is not waited for). Every mode but Read takes a regular file only, or a link
+    // to one: a FIFO, a device, a folder or a socket of that name is refused, never written (a FIFO
+    // would hold the run forever, a device would take the report's bytes); Read refuses a folder. A
+    // path of openWithoutLinks() is refused when it names a symbolic link. buffered gives the unit a
+    // large output buffer; one that is opened for writing then writes behind: what is written goes to
+    // the file on a thread of the unit's own in large pieces while the caller goes on, and every other
+    // use of the file (reading, positioning, flushing, closing) first waits for those writes to land.
     bool open(const std::string& path, Mode mode, Form form = Form::Text, bool buffered = false);
     void close();
+    // Why the last open() failed, e.g. "it is a FIFO (named pipe), not a regular file" ("" after one
+    // that succeeded).
+    const std::string& openError() const { return openError_; }
+    // Holds the lines nextLine() returns to at most longest characters (0: no bound) until the unit is
+    // closed: a longer line throws LineTooLong as soon as its first longest + 2 characters are read, so
+    // that a file with no line end (a device without end, a stray binary file) is never read whole.
+    void limitLines(std::size_t longest) { longest_ = longest; }
     // Waits until everything written so far is in the file (a unit that writes behind; for any other
     // a no-op), and takes over a failure of those writes as the unit's own.
     void settle();
@@ -127,6 +138,7 @@ public:
 
     // Text input: the next line without its line end (CR LF or LF); false at the end of the file.
     bool nextLine(std::string& line) override;
+    // (With limitLines() in force: LineTooLong for a line longer than the bound.)
     long lineNumber() const override { return lineNo_; }
     // The rest of the file, from the current position to its end, in one piece (lines and their ends as
     // they stand); the line count goes on by the lines it holds. False when the unit is not open.
@@ -154,6 +166,7 @@ private:
     void writeBytes(const void* data, size_t n);
     void noteWriteFailure(int error);
     long previousRecordStart(long pos);
+    bool nextLineBounded(std::string& line);
 
     int number_;
     std::FILE* fp_ = nullptr;
@@ -169,6 +182,8 @@ private:
     bool writeFailed_ = false;
     long long bytesWritten_ = 0;  // since the open, for an injected failure
     long lineNo_ = 0;
+    std::size_t longest_ = 0;  // the longest line nextLine() returns; 0: no bound
+    std::string openError_;
     // The large output buffer of a buffered unit; left unwritten when made, so that only the part a
     // run's output reaches is ever touched.
     std::unique_ptr<char[]> buffer_;
@@ -227,6 +242,11 @@ void clearWriteFailure();
 // after its open up to limit, then fails every write as a full disk does (part of a record may be
 // written). An empty pathEnd ends the injection.
 void injectWriteFailure(const std::string& pathEnd, long long limit);
+
+// The files at these paths are opened without following a symbolic link at the path's end: the run's
+// own scratch and protocol files, which no one has a reason to replace by a link, so that a link planted
+// there never sends a write elsewhere. Replaces the paths of the previous call (an empty list ends it).
+void openWithoutLinks(std::vector<std::string> paths);
 
 // The unit table: units 0 to 99. Unit 0 writes to the standard error stream.
 Unit& unit(int n);

@@ -44,5 +44,10 @@ inline constexpr int NAMESRECS = 27;    // records of the file list
 inline constexpr int PATHLEN = 256;     // characters of a path in the file list
 inline constexpr int VERSIONLEN = 12;   // characters of the version text
 inline constexpr int TITLELEN = 80;     // characters of the title and of heading lines
+// The longest line read from the input data file or the file list. The longest record of the input
+// (a cross section's 100 rebar pairs with their other values, a combination's 100 factored cases) is a
+// few hundred values, under 10,000 characters on one line even with 24-digit numbers; a longer line is
+// refused as soon as it is met, so that a file without line ends is never read whole.
+inline constexpr int LINELEN = 65536;
 
 }  // namespace kaldo

@@ -87,6 +87,7 @@ void RUNMAIN(int& status) {
     RUNTIME.RUNT0 = io::wallClock() - RUNTIME.RUNT0;
     guarded(status, [&] { ENDRUN(status); });
     io::closeAllUnits();
+    io::openWithoutLinks({});
 }
 
 void ENDRUN(int& status) {

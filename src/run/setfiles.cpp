@@ -1,5 +1,6 @@
 // The file list: Names.dat binds every file of the run to its unit.
 #include <string>
+#include <vector>
 
 #include "io/units.h"
 #include "model/files.h"
@@ -46,14 +47,25 @@ const UnitFile LATER_FILES[] = {
 // Reads Names.dat from the current directory: the version text, three header lines, then one path per
 // record. A missing or short list, or a path longer than a record holds, stops the run.
 void readNames(int& status) {
+    io::openWithoutLinks({});
     io::Unit& names = io::unit(NAMES_UNIT);
     if (!names.open("Names.dat", io::Mode::Read)) {
         reportFault(status, ST_NAMES, "the file list Names.dat cannot be opened in the current directory");
         return;
     }
+    names.limitLines(LINELEN);
     std::string line;
     for (int rec = 1; rec <= NAMESRECS; ++rec) {
-        if (!names.nextLine(line)) {
+        bool more = false;
+        try {
+            more = names.nextLine(line);
+        } catch (const io::LineTooLong& e) {
+            reportFault(status, ST_PATHLEN,
+                        "record " + std::to_string(rec) + " of Names.dat is longer than " + std::to_string(e.longest) +
+                            " characters (a record takes at most 256): \"" + e.start + "\"");
+            break;
+        }
+        if (!more) {
             reportFault(status, ST_NAMES,
                         "the file list Names.dat ends at record " + std::to_string(rec - 1) + " of " +
                             std::to_string(NAMESRECS));
@@ -68,27 +80,41 @@ void readNames(int& status) {
             if (line.size() > size_t(PATHLEN)) {
                 reportFault(status, ST_PATHLEN,
                             "record " + std::to_string(rec) + " of Names.dat is a path of " +
-                                std::to_string(line.size()) + " characters (at most 256): " + line);
+                                std::to_string(line.size()) + " characters (at most 256): " + io::cutForMessage(line, 80));
                 break;
             }
             FILENAMES.RECORD(rec) = line;
         }
     }
     names.close();
+    if (status != ST_OK) return;
+    // The scratch files and the two files of the host protocol belong to the run alone: a symbolic link
+    // in their place is never followed.
+    std::vector<std::string> own;
+    for (int rec : {REC_PROGRESS, REC_FLEX1, REC_FLEX2, REC_PILESCR, REC_STOP, REC_EQSTIFF, REC_AXWARN, REC_SUMCOLL})
+        own.push_back(namesPath(rec));
+    io::openWithoutLinks(std::move(own));
 }
 
 // Opens one file of the list. When it fails and the runtime file is not open yet, the runtime file is
 // opened first, so that the message lands where the host looks for it.
 void openFile(const UnitFile& f, int& status) {
     const std::string& path = namesPath(f.record);
-    if (io::unit(f.unit).open(path, f.mode, io::Form::Text, f.buffered)) return;
+    io::Unit& u = io::unit(f.unit);
+    if (u.open(path, f.mode, io::Form::Text, f.buffered)) {
+        // The input's lines are bounded, so that an input without line ends is refused, not read whole.
+        if (f.unit == INPUT_UNIT) u.limitLines(LINELEN);
+        return;
+    }
+    const std::string why = u.openError();
     if (!io::unit(RUNTIME_UNIT).isOpen())
         io::unit(RUNTIME_UNIT).open(namesPath(REC_RUNTIME), io::Mode::Write);
     if (f.unit == INPUT_UNIT)
-        reportFault(status, ST_NOINPUT, "the input data file \"" + path + "\" cannot be opened for reading");
+        reportFault(status, ST_NOINPUT, "the input data file \"" + path + "\" cannot be opened for reading: " + why);
     else
         reportFault(status, ST_FILEOPEN,
-                    "file \"" + path + "\" (record " + std::to_string(f.record) + " of Names.dat) cannot be opened");
+                    "file \"" + path + "\" (record " + std::to_string(f.record) + " of Names.dat) cannot be opened: " +
+                        why);
 }
 
 }  // namespace

@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e/hostrun.h"
 #include "support/groupinput.h"
 #include "support/workdir.h"
+
+namespace fs = std::filesystem;
 
 namespace kaldo::test {
 namespace {
@@ -167,6 +172,49 @@ TEST(GroupThreads, StopRequestEndsALongRun) {
     EXPECT_NE(dir.read("group.run").find("*** ANALYSIS STOPPED BY USER ***"), std::string::npos);
     for (const char* report : {"group.run", "group.out", "group.sum", "group.cst"})
         EXPECT_EQ(dir.read(report).find("COMPLETED"), std::string::npos) << report << "\n" << dir.read(report);
+}
+
+// SIGTERM (a system shutting down, a job scheduler ending the job) and SIGHUP (the terminal closed)
+// stop the run as Ctrl-C does: at the engine's next check, with status 4; the results and summary
+// reports end whole with the stop line (the summary with its heading after it), the case status file
+// is written, and the working folder is removed.
+TEST(GroupThreads, TermAndHangupSignalsStopTheRunInOrder) {
+    for (const int sig : {SIGTERM, SIGHUP}) {
+        WorkDir dir;
+        dir.write("group.inp", groupInput(10, 0, 0.002));
+        BackgroundHost host(dir, "group.inp");
+        ASSERT_TRUE(host.started());
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+        bool iterating = false;
+        while (!iterating && host.running() && std::chrono::steady_clock::now() < limit) {
+            iterating = dir.read(".kaldo-group/group.prog").find("ITERATION:") != std::string::npos;
+            if (!iterating) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_TRUE(iterating) << "no iteration message in the progress file\n" << host.output();
+        host.send(sig);
+        const int exit = host.wait(std::chrono::seconds(300));
+        ASSERT_EQ(exit, 4) << "signal " << sig << "\n" << host.output() << dir.read("group.run");
+        EXPECT_NE(host.output().find("Analysis stopped on request (status 4)."), std::string::npos) << host.output();
+
+        const std::vector<std::string> out = lines(dir.read("group.out"));
+        ASSERT_GE(out.size(), 2u);
+        EXPECT_EQ(out[out.size() - 2], "      ") << "signal " << sig;
+        EXPECT_EQ(out.back(), "      *** ANALYSIS STOPPED BY USER ***") << "signal " << sig;
+        const std::string outText = dir.read("group.out");
+        EXPECT_EQ(outText.back(), '\n') << "the results report ends inside a line";
+        const std::string sum = dir.read("group.sum");
+        EXPECT_NE(sum.find("      *** ANALYSIS STOPPED BY USER ***\n"), std::string::npos) << "signal " << sig;
+        EXPECT_NE(sum.find("SUMMARY FOR LOAD CASES AND COMBINATIONS"), std::string::npos) << "signal " << sig;
+        const std::string run = dir.read("group.run");
+        EXPECT_NE(run.find("     *** ANALYSIS STOPPED BY USER ***"), std::string::npos) << "signal " << sig;
+        EXPECT_NE(run.find("Execution Time"), std::string::npos) << "signal " << sig;
+        const std::string cst = dir.read("group.cst");
+        EXPECT_FALSE(cst.empty()) << "signal " << sig;
+        EXPECT_EQ(cst.back(), '\n') << "signal " << sig;
+        for (const char* report : {"group.run", "group.out", "group.sum", "group.cst"})
+            EXPECT_EQ(dir.read(report).find("COMPLETED"), std::string::npos) << report;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / ".kaldo-group"))) << "signal " << sig;
+    }
 }
 
 }  // namespace

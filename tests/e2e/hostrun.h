@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/workdir.h"
 
@@ -35,9 +36,15 @@ inline HostOutcome runHostIn(const WorkDir& dir, const std::string& args, const 
 // killed if the test leaves before it has ended.
 class BackgroundHost {
 public:
-    BackgroundHost(const WorkDir& dir, const std::string& input) : dir_(dir) {
+    BackgroundHost(const WorkDir& dir, const std::string& input) : BackgroundHost(dir, std::vector<std::string>{input}) {}
+    // `kaldo args...`, each argument passed as it stands (a newline in a file name included).
+    BackgroundHost(const WorkDir& dir, const std::vector<std::string>& args) : dir_(dir) {
         const std::string folder = dir.path().string();
         const std::string log = (dir / "host-bg.txt").string();
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>("kaldo"));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
         pid_ = fork();
         if (pid_ == 0) {
             // Only calls that are safe between fork and exec.
@@ -45,7 +52,7 @@ public:
             if (fd < 0 || chdir(folder.c_str()) != 0) _exit(127);
             dup2(fd, 1);
             dup2(fd, 2);
-            execl(KALDO_HOST_PATH, "kaldo", input.c_str(), static_cast<char*>(nullptr));
+            execv(KALDO_HOST_PATH, argv.data());
             _exit(127);
         }
     }
@@ -79,6 +86,10 @@ public:
         return exit_;
     }
     std::string output() const { return dir_.read("host-bg.txt"); }
+    // Sends the signal to the host while it runs.
+    void send(int sig) {
+        if (pid_ > 0 && !ended_) kill(pid_, sig);
+    }
 
 private:
     void finish(int rc) {
@@ -90,5 +101,14 @@ private:
     bool ended_ = false;
     int exit_ = -1;
 };
+
+// `kaldo args...` in the folder, waited for at most limit (then killed: exit -1), so that a run that
+// would never end fails the test instead of holding it.
+inline HostOutcome runHostLimited(const WorkDir& dir, const std::vector<std::string>& args,
+                                  std::chrono::seconds limit = std::chrono::seconds(120)) {
+    BackgroundHost host(dir, args);
+    const int exit = host.wait(limit);
+    return {exit, host.output()};
+}
 
 }  // namespace kaldo::test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -449,6 +450,90 @@ TEST(ListRead, RecordTraceIsSilentAfterAFaultAndForAnUnreadRecord) {
     }
     { ListRecord r(src, kSection, &obs); }
     EXPECT_TRUE(obs.seen.empty());
+}
+
+// A source that bounds its lines refuses a longer one as soon as it is met: the record reader, the
+// fixed-text reader and the record skipper each name their section, the line and the line's start.
+TEST(ListRead, ALineLongerThanTheSourceTakesIsAMalformedLineOfTheSection) {
+    const std::string longLine = std::string(50, '7') + " 1 2";  // 54 characters, the bound 53
+    const std::string text = "1 2\n" + longLine + "\n";
+    auto expectRefused = [&](const std::function<void(StringSource&)>& read, const char* reader) {
+        StringSource src(text, 53);
+        try {
+            read(src);
+            ADD_FAILURE() << reader << ": the long line was taken";
+        } catch (const InputError& e) {
+            EXPECT_EQ(e.kind, InputError::Malformed) << reader;
+            EXPECT_EQ(e.section, kSection) << reader;
+            EXPECT_EQ(e.line, 2) << reader;
+            EXPECT_EQ(e.text, std::string(40, '7') + "...") << reader;
+            EXPECT_EQ(std::string(e.what()),
+                      "line longer than 53 characters, the longest a line may be (\"" + std::string(40, '7') +
+                          "...\") in section \"LOAD CASES\", line 2")
+                << reader;
+        }
+    };
+    expectRefused(
+        [](StringSource& src) {
+            int a = 0, b = 0, c = 0;
+            ListRecord r(src, kSection);
+            r >> a >> b >> c;  // the third value is on the long line
+        },
+        "record");
+    expectRefused(
+        [](StringSource& src) {
+            skipRecord(src, kSection);
+            readFixedText(src, 80, kSection);
+        },
+        "fixed text");
+    expectRefused(
+        [](StringSource& src) {
+            skipRecord(src, kSection);
+            skipRecord(src, kSection);
+        },
+        "skip");
+
+    // A line of exactly the bound, and one more with a CR before its end, are taken.
+    StringSource exact(std::string(53, 'x') + "\n" + std::string(53, 'y') + "\r\n", 53);
+    EXPECT_EQ(readFixedText(exact, 60, kSection), std::string(53, 'x') + std::string(7, ' '));
+    EXPECT_EQ(readFixedText(exact, 53, kSection), std::string(53, 'y'));
+}
+
+// A long item is quoted by its first 40 characters in the fault, never whole; a short one whole. The
+// rest of a line left after a record is kept for the warning up to 80 characters.
+TEST(ListRead, LongTextsAreQuotedByTheirStart) {
+    EXPECT_EQ(cutForMessage("12345"), "12345");
+    EXPECT_EQ(cutForMessage(std::string(43, 'a')), std::string(43, 'a')) << "cutting would not shorten it";
+    EXPECT_EQ(cutForMessage(std::string(44, 'a')), std::string(40, 'a') + "...");
+    EXPECT_EQ(cutForMessage("abcdef", 3), "abcdef");
+    EXPECT_EQ(cutForMessage("abcdefghi", 3), "abc...");
+    EXPECT_EQ(cutForMessage(std::string("a\tb\x1b[2J\0z", 9)), "a\\tb\\x1B[2J\\x00z");
+
+    const std::string huge = std::string(5000, '9');  // a number far out of range
+    StringSource src(huge + "\n");
+    ListRecord r(src, kSection);
+    double v = 0;
+    try {
+        r >> v;
+        ADD_FAILURE() << "a number of 5000 digits was taken";
+    } catch (const InputError& e) {
+        EXPECT_EQ(e.text, std::string(40, '9') + "...");
+        EXPECT_EQ(std::string(e.what()),
+                  "number out of range \"" + std::string(40, '9') + "...\" in section \"LOAD CASES\", line 1");
+    }
+
+    struct Keep : RecordObserver {
+        RecordTrace last;
+        void recordEnded(const RecordTrace& t) noexcept override { last = t; }
+    } keep;
+    StringSource note("1 " + std::string(200, 'n') + "\n");
+    {
+        ListRecord rec(note, kSection, &keep);
+        int a = 0;
+        rec >> a;
+    }
+    EXPECT_EQ(keep.last.leftover, std::string(80, 'n') + "...");
+    EXPECT_EQ(keep.last.leftoverValues, 1);
 }
 
 }  // namespace

@@ -1,22 +1,30 @@
 // Numbered units: sequential file rules (writing ends the file, rewind, backspace), open modes,
 // free-form lines and unformatted record framing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "io/units.h"
+#include "support/filelimit.h"
 #include "support/workdir.h"
 
 namespace kaldo::io {
 namespace {
 
 using test::WorkDir;
+using test::FileSizeLimit;
+namespace fs = std::filesystem;
 
 TEST(Units, WritingAfterRewindEndsTheFileThere) {
     WorkDir dir;
@@ -346,21 +354,184 @@ TEST(Units, BufferedUnitsWriteBehindInOrder) {
     EXPECT_EQ(dir.read("big.txt"), updated);
 }
 
-// A write that fails on the writing thread (a full device) is the unit's own once it settles, and the
-// run's first failure as soon as anyone asks for it.
+// A write that fails on the writing thread (here a file that reaches the size limit the system sets
+// the process) is the unit's own once it settles, and the run's first failure as soon as anyone asks
+// for it.
 TEST(Units, AFailureWritingBehindIsTheUnitsOwn) {
+    WorkDir dir;
+    const std::string path = (dir / "limited.txt").string();
+    FileSizeLimit limit(1 << 20);
     clearWriteFailure();
     Unit& u = unit(49);
-    if (!u.open("/dev/full", Mode::Write, Form::Text, true)) GTEST_SKIP() << "no /dev/full here";
+    ASSERT_TRUE(u.open(path, Mode::Write, Form::Text, true));
     const std::string text(1000, 'x');
     for (int k = 0; k < 3000; ++k) u.line() << text;
     const WriteFailure f = firstWriteFailure();
     EXPECT_TRUE(f.any);
     EXPECT_EQ(f.unit, 49);
-    EXPECT_EQ(f.path, "/dev/full");
+    EXPECT_EQ(f.path, path);
+    EXPECT_EQ(f.reason, "File too large");
     EXPECT_TRUE(u.writeFailed());
     u.close();
     clearWriteFailure();
+}
+
+// Opens a FIFO from the other side when the test's own open of it has not come back within the time:
+// an open that waits for a reader or a writer then returns, and the test fails instead of hanging.
+class FifoUnblocker {
+public:
+    explicit FifoUnblocker(std::string path) : path_(std::move(path)), thread_([this] { run(); }) {}
+    ~FifoUnblocker() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+    bool fired() const { return fired_; }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> lock(m_);
+        if (cv_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; })) return;
+        fired_ = true;
+        const int fd = ::open(path_.c_str(), O_RDWR | O_NONBLOCK);
+        cv_.wait_for(lock, std::chrono::seconds(2), [this] { return done_; });
+        if (fd >= 0) ::close(fd);
+    }
+    std::string path_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::atomic<bool> fired_{false};
+    std::thread thread_;
+};
+
+// Every mode that writes or creates takes only a regular file (or a link to one): a FIFO, a folder or a
+// device of the name is refused at once with the reason, and left as it was. Reading takes any file but
+// a folder, and does not wait at the open for a FIFO's writer either: with none, the FIFO reads as ended.
+TEST(Units, OnlyRegularFilesAreWrittenAndNoOpenWaits) {
+    WorkDir dir;
+    const std::string fifo = (dir / "pipe").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_directories(dir / "folder");
+    fs::create_symlink("/dev/null", dir / "null-link");
+    dir.write("target.txt", "old\n");
+    fs::create_symlink(dir / "target.txt", dir / "file-link");
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    const Case refused[] = {
+        {fifo, "it is a FIFO (named pipe), not a regular file"},
+        {(dir / "folder").string(), "it is a folder, not a regular file"},
+        {(dir / "null-link").string(), "it is a character device, not a regular file"},
+    };
+    const Mode modes[] = {Mode::Write, Mode::Update, Mode::Overwrite, Mode::ReadCreate};
+    Unit& u = unit(48);
+    for (const Case& c : refused) {
+        for (const Mode m : modes) {
+            for (const bool buffered : {false, true}) {
+                FifoUnblocker unblock(fifo);
+                EXPECT_FALSE(u.open(c.path, m, Form::Text, buffered)) << c.path << " mode " << int(m);
+                EXPECT_FALSE(unblock.fired()) << c.path << ": the open waited for the other side of the FIFO";
+                EXPECT_EQ(u.openError(), c.why) << c.path << " mode " << int(m);
+                EXPECT_FALSE(u.isOpen());
+            }
+        }
+    }
+    struct stat st {};
+    EXPECT_TRUE(lstat(fifo.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
+
+    // A link to a regular file writes the file.
+    ASSERT_TRUE(u.open((dir / "file-link").string(), Mode::Write));
+    EXPECT_EQ(u.openError(), "");
+    u.line() << "new";
+    u.close();
+    EXPECT_EQ(dir.read("target.txt"), "new\n");
+    EXPECT_TRUE(fs::is_symlink(dir / "file-link"));
+
+    {
+        FifoUnblocker unblock(fifo);
+        ASSERT_TRUE(u.open(fifo, Mode::Read));
+        EXPECT_FALSE(unblock.fired()) << "the open waited for a writer";
+        std::string line;
+        EXPECT_FALSE(u.nextLine(line));
+        u.close();
+    }
+    ASSERT_TRUE(u.open("/dev/null", Mode::Read));
+    u.close();
+    EXPECT_FALSE(u.open((dir / "folder").string(), Mode::Read));
+    EXPECT_EQ(u.openError(), "it is a folder, not a regular file");
+}
+
+// The run's own files are never opened through a link: a link at such a path is refused and its target
+// left as it was; any other path follows its link as before.
+TEST(Units, TheRunsOwnFilesAreNotOpenedThroughALink) {
+    WorkDir dir;
+    dir.write("elsewhere.txt", "not the run's\n");
+    fs::create_symlink(dir / "elsewhere.txt", dir / "case.prs");
+    fs::create_symlink(dir / "elsewhere.txt", dir / "case.out");
+    const std::string own = (dir / "case.prs").string();
+    openWithoutLinks({own});
+    Unit& u = unit(47);
+    for (const Mode m : {Mode::Write, Mode::Update, Mode::Overwrite, Mode::ReadCreate, Mode::Read}) {
+        for (const bool buffered : {false, true}) {
+            EXPECT_FALSE(u.open(own, m, Form::Text, buffered)) << int(m);
+            EXPECT_EQ(u.openError(), "it is a symbolic link, which the run's own files may not be") << int(m);
+        }
+    }
+    EXPECT_EQ(dir.read("elsewhere.txt"), "not the run's\n");
+    ASSERT_TRUE(u.open((dir / "case.out").string(), Mode::Read));
+    std::string line;
+    ASSERT_TRUE(u.nextLine(line));
+    EXPECT_EQ(line, "not the run's");
+    u.close();
+    openWithoutLinks({});
+    ASSERT_TRUE(u.open(own, Mode::Read));
+    u.close();
+}
+
+// With a bound on its lines, a unit refuses a longer line after reading no more than the bound and two
+// characters: a device without end is refused at once; a line of the bound, with or without a CR
+// before its end, is taken; the bound goes with the close.
+TEST(Units, BoundedLinesAreRefusedBeyondTheBound) {
+    Unit& u = unit(46);
+    ASSERT_TRUE(u.open("/dev/zero", Mode::Read));
+    u.limitLines(100);
+    std::string line;
+    try {
+        u.nextLine(line);
+        ADD_FAILURE() << "a line without end was taken";
+    } catch (const LineTooLong& e) {
+        EXPECT_EQ(e.line, 1);
+        EXPECT_EQ(e.longest, 100u);
+        std::string zeros;
+        for (int i = 0; i < 40; ++i) zeros += "\\x00";
+        EXPECT_EQ(e.start, zeros + "...");
+    }
+    u.close();
+
+    WorkDir dir;
+    dir.write("f.txt", std::string(10, 'a') + "\n" + std::string(10, 'b') + "\r\n" + std::string(11, 'c') + "\nlast");
+    ASSERT_TRUE(u.open((dir / "f.txt").string(), Mode::Read));
+    u.limitLines(10);
+    ASSERT_TRUE(u.nextLine(line));
+    EXPECT_EQ(line, std::string(10, 'a'));
+    ASSERT_TRUE(u.nextLine(line));
+    EXPECT_EQ(line, std::string(10, 'b'));
+    EXPECT_THROW(u.nextLine(line), LineTooLong);
+    EXPECT_EQ(u.lineNumber(), 3);
+    u.close();
+    ASSERT_TRUE(u.open((dir / "f.txt").string(), Mode::Read));
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(u.nextLine(line)) << "no bound after the close";
+    EXPECT_EQ(line, std::string(11, 'c'));
+    ASSERT_TRUE(u.nextLine(line));
+    EXPECT_EQ(line, "last");
+    EXPECT_FALSE(u.nextLine(line));
+    u.close();
 }
 
 }  // namespace

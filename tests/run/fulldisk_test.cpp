@@ -7,6 +7,7 @@
 #include <string>
 
 #include "io/units.h"
+#include "support/filelimit.h"
 #include "support/workdir.h"
 
 namespace fs = std::filesystem;
@@ -90,15 +91,37 @@ TEST(FullDisk, ARuntimeFileThatCannotTakeTheMessageStillGivesTheStatus) {
     }
 }
 
-// A real device that is always full: the results report written to /dev/full.
-TEST(FullDisk, TheFullDeviceAsResultsReport) {
+// The system's own refusal of a write: the process may write files of at most 50,000 bytes, less than
+// the results and summary reports take (the runtime file, the echo and the iteration log stay below it).
+// The run ends with 105 and the system's reason on the runtime file.
+TEST(FullDisk, TheSystemsFileSizeLimitEndsTheRun) {
+    WorkDir dir;
+    prepare(dir);
+    int status;
+    {
+        FileSizeLimit limit(50000);
+        status = dir.run();
+    }
+    EXPECT_EQ(status, 105);
+    const std::string rt = dir.read("case.run");
+    EXPECT_EQ(rt.find(COMPLETED), std::string::npos) << rt;
+    EXPECT_NE(rt.find(WRITE_FAILED), std::string::npos) << rt;
+    EXPECT_NE(rt.find("\" cannot be written: File too large"), std::string::npos) << rt;
+}
+
+// A device is no report: the results report named /dev/full is refused when the files are opened
+// (status 104, naming it and what it is), and nothing is written to it.
+TEST(FullDisk, ADeviceIsRefusedAsAReport) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
     WorkDir dir;
     prepare(dir, "case.out", "/dev/full");
-    EXPECT_EQ(dir.run(), 105);
+    EXPECT_EQ(dir.run(), 104);
     const std::string rt = dir.read("case.run");
     EXPECT_EQ(rt.find(COMPLETED), std::string::npos) << rt;
-    EXPECT_NE(rt.find("\"/dev/full\" cannot be written: No space left on device"), std::string::npos) << rt;
+    EXPECT_NE(rt.find("\"/dev/full\" (record 7 of Names.dat) cannot be opened: it is a character device, not a "
+                      "regular file"),
+              std::string::npos)
+        << rt;
 }
 
 // The scratch files are opened where they are used, deep in a case: one that cannot be opened ends
