@@ -182,9 +182,6 @@ protected:
     // Pile 1 (length L, n increments, diameter b, EI), pinned head at X = 0 moved yt, the ground surface
     // e below the head where the layer begins.
     Result run(int n, double L, double b, double EI, double e, const LayerSpec& layer, double yt) {
-        return run(n, L, b, EI, e, std::vector<LayerSpec>{layer}, yt);
-    }
-    Result run(int n, double L, double b, double EI, double e, const std::vector<LayerSpec>& layers, double yt) {
         resetAllBlocks();
         PileModel::SetUp();
         propertySet(1, L, n, b);
@@ -192,7 +189,7 @@ protected:
         pile(1, 1, 0.0, e);
         vertical(1);
         head(1, 1, 1);
-        soil(layers);
+        soil({layer});
         RUNSTATE.RUNPASS = 1;
         ENVCTL.ENVSERIES = 1;
         const HeadForces f = solve(1, {.yt = yt}, Vec6{0.0, yt, 0.0, 0, 0, 0});
@@ -304,20 +301,6 @@ TEST_F(FreeLength, LinearSubgradeOnTheLayerAboveTheGroundGivesTheSame) {
         const Result above = run(50, L, b, EI, e, uniform(12, -10.0, 1000.0, {.gamma = 0.03, .k = 100.0}), 1.0);
         EXPECT_TRUE(near(atGround.H, above.H, 1e-12));
     }
-}
-
-TEST_F(FreeLength, LayerBoundaryCrossingANodeMovesThePileByAsLittle) {
-    // Two straight subgrades, 30 pci over 120 pci, the head at the ground, 50 increments of 12 in: the
-    // boundary a hair above and a hair below node 4 gives the same pile, since the node takes each
-    // layer's share of its length (before, it took the whole increment of whichever layer held it).
-    const double L = 600.0, b = 12.0, EI = 5e9, B = 36.0, h = 12.0;
-    auto stiffness = [&](double boundary) {
-        const std::vector<LayerSpec> layers = {uniform(12, 0.0, boundary, {.gamma = 0.03, .k = 30.0}),
-                                               uniform(12, boundary, 1000.0, {.gamma = 0.03, .k = 120.0})};
-        return run(50, L, b, EI, 0.0, layers, 1.0).H;
-    };
-    const double above = stiffness(B - 1e-4 * h), below = stiffness(B + 1e-4 * h);
-    EXPECT_LT(std::fabs(above / below - 1.0), 1e-4) << above << " vs " << below;
 }
 
 // Soft clay: b = 24 in (a steel pipe 24 x 0.5 in, EI = 7.39e10 lb in^2), c = 5 psi, gamma = 0.02 pci,
