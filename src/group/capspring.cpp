@@ -3,6 +3,7 @@
 // increments, on the p-y springs of the soil layers with the effective cap width in place of a pile
 // diameter. Its reaction is the p-y resistance along its height, lumped at the nodes, moved to the cap
 // origin; its stiffness the central difference of that reaction.
+#include <algorithm>
 #include <cmath>
 
 #include "group/centraldiff.h"
@@ -74,9 +75,15 @@ void CAPPYRES(double Y0, double RZ, double Z0, double RY, double& R2, double& R3
     }
 
     // Each node carries its tributary length (half an increment at the ends), at the centroid of that
-    // length below the top.
+    // length below the top. The moduli already hold each node's share of the soil; a node whose length
+    // the ground surface cuts acts at the centroid of its part in the soil.
+    const double groundDepth = PILE.HEADXW(q) + PILE.GROUND(q) - PILE.HEADX(q);
     auto weight = [&](int j) { return j == 1 || j == n + 1 ? 0.5 * dx : dx; };
     auto arm = [&](int j) {
+        if (groundShare(q, j, n) < 1.0) {
+            const double top = j == 1 ? 0.0 : (j - 1.5) * dx, bottom = j == n + 1 ? n * dx : (j - 0.5) * dx;
+            return 0.5 * (std::clamp(groundDepth, top, bottom) + bottom);
+        }
         if (j == 1) return 0.25 * dx;
         if (j == n + 1) return (n - 0.25) * dx;
         return (j - 1) * dx;

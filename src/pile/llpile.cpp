@@ -103,7 +103,8 @@ void loadsAlongPile(Solve& w) {
 }
 
 // Set-up step 4: the starting soil modulus. User curves at zero deflection; otherwise the default
-// modulus gradient times the depth below the ground surface (0 above it).
+// modulus gradient times the depth below the ground surface (0 above it), times the node's share of
+// the soil as every spring of the pile.
 void startingModulus(Solve& w) {
     if (w.userCurves) {
         PYUSERPILE(w.p, w.ySlot, w.Es, w.ysSlot, w.zsSlot, w.esySlot, w.rSlot);
@@ -113,7 +114,7 @@ void startingModulus(Solve& w) {
     for (int j = 1; j <= w.n + 1; ++j) {
         const double X = NODES.NODEX(w.p, j);
         const double d = X - ground - head;
-        w.Es(j + 3) = d >= 0.0 ? PRFKDEF(X) * d : 0.0;
+        w.Es(j + 3) = d >= 0.0 ? PRFKDEF(X) * d * groundShare(w.p, j, w.n) : 0.0;
     }
 }
 

@@ -70,7 +70,8 @@ AxialPile marchedPile(int ip, int M, const TzSet& set, const AxAeTab& ae, const 
     const double L = PILESET.PLEN(M);
     const double Lv = CTLIN.KBATDEP == 1 ? L * std::cos(PILE.BATTER(ip)) : L;
     const double D = SECTTAB.SECTDIAM(M, 1, SectTab::TOP);
-    return AxialPile{set, tip, ae, ninc, L / ninc, Lv / ninc, Lv, PILE.HEADXW(ip), PI_AX * D};
+    return AxialPile{set, tip, ae, ninc, L / ninc, Lv / ninc, Lv, PILE.HEADXW(ip), PI_AX * D,
+                     PILE.HEADXW(ip) + PILE.GROUND(ip)};
 }
 
 }  // namespace

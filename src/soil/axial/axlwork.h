@@ -68,13 +68,14 @@ BranchPoints tipMovements(double ninth, int units);
 using TipUpValues = Arr<double, 1, MAXINC + 1>;
 
 // The t-z march up a pile from an imposed tip movement: the pile's side curves, tip curve and axial
-// rigidity; its increments (h along the pile, hv vertical), the x of its head and its perimeter.
+// rigidity; its increments (h along the pile, hv vertical), the x of its head and its perimeter, and the
+// x of its ground surface.
 struct AxialPile {
     const TzSet& set;
     const QwTip& tip;
     const AxAeTab& ae;
     int ninc;
-    double h, hv, Lv, headx, perimeter;
+    double h, hv, Lv, headx, perimeter, ground;
 };
 // Loads P and movements W of the nodes for tip movement wt. Returns the number of segments done: ninc
 // when every segment settled, fewer when the movement at a segment midpoint still changed after

@@ -122,12 +122,25 @@ void prepareSpringConstants(int piles);
 // The springs of one pile from the soil layers: for every layer that holds nodes of the pile, the
 // generator of the layer's criterion gives each node's soil reaction p (signed, opposing the node's
 // deflection relative to the soil) and secant modulus Es at its deflection y. Nodes above the ground
-// surface get Es = 0. smov1 and smov2 are the free-field soil movement at the nodes (used while
+// surface get Es = 0. While the analysis runs (evaluation mode) Es, p, esy and the slope of Es are each
+// node's share of the soil times the curve's (groundShare): a node above the ground whose length reaches
+// into the soil takes the curve of zero depth of the first layer, times its share, and a node whose
+// length is all above the ground gets Es = 0. smov1 and smov2 are the free-field soil movement at the nodes (used while
 // SMOV.NSMOV > 0), and esy receives Es times the resultant movement in evaluation mode. fidx is the
 // PILEFAC row that scales a listed curve (the pile's own row is used in evaluation mode). A failing
 // profile lookup or criterion sets status; the remaining layers are still walked.
 void PYLAYERS(int pset, int& status, int pile, int fidx, const NodeArray& y, NodeArray& Es, const NodeArray& smov1,
               const NodeArray& smov2, NodeArray& esy, NodeArray& p);
+
+// The share of its length of pile that node j (1 at the head to n + 1 at the tip) has in the soil. A node
+// stands for half an increment on each side of it, the head and the tip for the one half on their pile
+// side, measured in the vertical coordinate of the nodes (NODEX); the share is the part of that length
+// below the pile's ground surface (X = HEADXW + GROUND): exactly 1 when all of it is below, 0 when all
+// of it is above, the fraction in between. While the analysis runs each node's spring and reaction are
+// taken times this share, so that a node at or next to the ground surface of a pile with a free length
+// carries the soil of the length it stands for, no more and no less. A head at or below the ground has
+// the share 1 at every node.
+double groundShare(int pile, int j, int n);
 
 // PYLAYERS in evaluation mode for the pile's own row, with the slope of each node's secant modulus in
 // the same walk: dEs the derivative dEs/dy at the deflection y (on the loading side at a kink of the

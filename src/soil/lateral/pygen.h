@@ -40,6 +40,9 @@ struct Call {
     int kpyop = 0;  // the p-y print switch as the driver left it: 0 while the load cases run
     int first = 0;  // first and last node of the pile in the layer
     int last = 0;
+    // While the analysis runs, a node above the ground surface in front of the first layer's first node
+    // whose length reaches into the soil: the walk takes it first, at the ground surface (0: none).
+    int lead = 0;
 };
 
 // The node being evaluated, as the skeleton has placed it.

@@ -42,10 +42,13 @@ namespace kaldo {
 
 namespace {
 
-// The slopes of the secant moduli, taken in the same walk of the nodes (PYLAYERSSLOPE): dEs/dy into
-// dEs, on the calling thread only while PYLAYERSSLOPE runs.
+// What PYLAYERS asks of the generators of one evaluation, on the calling thread only while it runs: the
+// slopes of the secant moduli, taken in the same walk of the nodes (PYLAYERSSLOPE: dEs/dy into dEs), and
+// the node above the ground surface that the first layer's walk takes in front of its own first node
+// (0 for none).
 struct SlopeRequest {
     NodeArray* dEs = nullptr;
+    int lead = 0;
 };
 
 SlopeRequest& slopeRequest() {
@@ -264,6 +267,8 @@ void runGenerator(Criterion& crit, Call& call) {
                          crit.keptValues() <= KEPT_VALUES;
     NodeArray* const slopes = mode == Mode::Evaluate ? slopeRequest().dEs : nullptr;
     const std::uint64_t increment = keeping ? bitsOf(incrementBelow(call, call.first)) : 0;
+    // The nodes of the pile, for each node's share of the soil while the analysis runs.
+    const int nodesBelowHead = PILESET.NINC(call.pset);
     KeptNode* const keptRow = keeping ? keptEntries(pile) : nullptr;
     const KeptKey walk = keptRow != nullptr ? walkKey(crit, call) : KeptKey{};
     // The run's switches and the pile's multipliers hold for the whole walk.
@@ -276,17 +281,20 @@ void runGenerator(Criterion& crit, Call& call) {
 
     for (int pass = 1; pass <= 2; ++pass) {
         const bool capPass = pass == 1;
-        int from = call.first, to = call.last;
+        // The first layer's walk may begin at the node above the ground surface whose length reaches into
+        // the soil.
+        int from = call.lead > 0 ? call.lead : call.first, to = call.last;
         if (capPass) {
             // The cap pass looks at the head node alone, and only when it is the layer's first node.
             if (capopt <= 0 || !crit.hasCapPass() || call.first != 1) continue;
-            to = 1;
+            from = to = 1;
         }
         for (int j = from; j <= to; ++j) {
             Node node;
             node.j = j;
             node.capPass = capPass;
-            node.first = j == call.first;
+            // A lead node above the ground starts the walk as a layer's first node does.
+            node.first = j == call.first || j == call.lead;
             node.last = j == call.last;
             node.X = NODES.NODEX(pile, j);
 
@@ -306,10 +314,13 @@ void runGenerator(Criterion& crit, Call& call) {
 
             call.Es(j) = 0.0;
             node.x = node.X - ground - headX;
-            // A node within the depth tolerance of the ground surface stands on it: it takes the curve
-            // of zero depth and carries the soil of the half increment below it. Only a node truly above
-            // the ground has no soil.
-            const bool atSurface = std::fabs(node.x) < DEPTH_TOL;
+            // While the analysis runs a node's spring is its share of the soil times the curve. A node
+            // within the depth tolerance of the ground surface stands on it and takes the curve of zero
+            // depth; so does a node above the ground whose length reaches into the soil. Only a node whose
+            // length is all above the ground has no soil.
+            const double share = mode == Mode::Evaluate ? groundShare(pile, j, nodesBelowHead) : 1.0;
+            if (!(share > 0.0)) continue;
+            const bool atSurface = std::fabs(node.x) < DEPTH_TOL || (mode == Mode::Evaluate && node.x < 0.0);
             if (atSurface) {
                 node.X = ground + headX;
                 node.x = 0.0;
@@ -401,7 +412,7 @@ void runGenerator(Criterion& crit, Call& call) {
                     y = listDeflection(crit, mode, i);
 
                 const Spring sp = crit.spring(y, m);
-                call.Es(j) = sp.Es;
+                call.Es(j) = sp.Es * share;
                 if (slopes != nullptr) {
                     // In closed form where the criterion has one, otherwise from a second reading of
                     // the curve further out (one-sided at a kink, as the closed forms are).
@@ -410,13 +421,13 @@ void runGenerator(Criterion& crit, Call& call) {
                         const double y2 = y * (1.0 + SLOPE_REL), dy = y2 - y;
                         dEs = dy > 0.0 ? (crit.spring(y2, m).Es - sp.Es) / dy : 0.0;
                     }
-                    (*slopes)(j) = dEs;
+                    (*slopes)(j) = dEs * share;
                 }
                 if (capPass && capopt == 1 && sp.capValue) PYDRV.PCAPLV(pile) = sp.pc;
-                if (mode == Mode::Evaluate && moving) call.esy(j) = sp.Es * node.ys;
+                if (mode == Mode::Evaluate && moving) call.esy(j) = call.Es(j) * node.ys;
                 double pj = call.y(j) > node.ys ? -sp.pprime : sp.pprime;
                 if (m.depth) pj *= m.pmd;
-                call.p(j) = pj;
+                call.p(j) = pj * share;
                 if (mode == Mode::Evaluate) break;
 
                 double yl = 0.0, pl = 0.0;
@@ -446,6 +457,7 @@ void generate(Criterion& crit, int pset, int layer, int& status, int pile, int f
     call.kpyop = CTLIN.KPYOP;
     call.first = PYDRV.LNFIRST(pile, layer);
     call.last = PYDRV.LNLAST(pile, layer);
+    if (call.mode == Mode::Evaluate) call.lead = slopeRequest().lead;
     runGenerator(crit, call);
 }
 
@@ -549,34 +561,71 @@ Generator generatorOf(int code) { return code >= 1 && code <= 14 ? GENERATORS[co
 
 }  // namespace
 
+double groundShare(int pile, int j, int n) {
+    const double g = PILE.HEADXW(pile) + PILE.GROUND(pile);
+    const double X = NODES.NODEX(pile, j);
+    const double top = j > 1 ? 0.5 * (NODES.NODEX(pile, j - 1) + X) : X;
+    if (g <= top) return 1.0;
+    const double bottom = j <= n ? 0.5 * (X + NODES.NODEX(pile, j + 1)) : X;
+    if (g >= bottom) return 0.0;
+    return (bottom - g) / (bottom - top);
+}
+
+namespace {
+
+// The node above the ground surface that the first layer's walk takes in front of its first node while
+// the analysis runs: the node just above that first node, when no layer holds it, the ground lies within
+// the first layer (not above its top) and part of the node's length is below the ground. 0 for none.
+int leadNode(int pile, int n, int layers) {
+    if (layers < 1) return 0;
+    const int j = PYDRV.LNFIRST(pile, 1) - 1;
+    if (j < 1 || j > n) return 0;
+    const double g = PILE.HEADXW(pile) + PILE.GROUND(pile);
+    if (SOILLAY.XTOP(1) > g + py::DEPTH_TOL) return 0;
+    return groundShare(pile, j, n) > 0.0 ? j : 0;
+}
+
+}  // namespace
+
 void PYLAYERS(int pset, int& status, int pile, int fidx, const NodeArray& y, NodeArray& Es, const NodeArray& smov1,
               const NodeArray& smov2, NodeArray& esy, NodeArray& p) {
     const int n = PILESET.NINC(pset);
     const int kpyop = CTLIN.KPYOP;
     const bool groundFromHead = kpyop == 0 || kpyop == 1;
+    const bool evaluating = PYMODE.PYPRTMODE == 0;
     if (groundFromHead) PYDRV.GSURFP(pile) = PILE.HEADXW(pile) + PILE.GROUND(pile);
 
     // Layer by layer from the top, so that the layers above a layer have built up their resistance
     // when its equivalent depth is first needed. While the load cases run, a layer that holds the tip
-    // node alone is left to the layer above.
+    // node alone is left to the layer above, and the first layer also walks the node above the ground
+    // whose length reaches into the soil.
     const int layers = SOILLAY.NLAYER < LAYSLOTS ? SOILLAY.NLAYER : LAYSLOTS - 1;
+    SlopeRequest& request = slopeRequest();
+    const int lead = evaluating ? leadNode(pile, n, layers) : 0;
     for (int L = 1; L <= layers; ++L) {
         const int f = PYDRV.LNFIRST(pile, L), l = PYDRV.LNLAST(pile, L);
         if (f == 0) continue;
         if (kpyop == 0 && f == n + 1 && l == n + 1) continue;
+        request.lead = L == 1 ? lead : 0;
         generatorOf(SOILLAY.LCRIT(L))(pset, L, status, pile, fidx, y, Es, smov1, smov2, esy, p);
+        request.lead = 0;
     }
     if (status != ST_OK) return;
 
     // No soil above the ground surface; afterwards GSURFP holds the distance from the head node down to
-    // the ground.
+    // the ground. While the analysis runs a node keeps the spring of its share of the soil, unless its
+    // length is all above the ground or it lies above the ground in front of every layer's walk.
     const double g = groundFromHead ? PILE.HEADXW(pile) + PILE.GROUND(pile) : PYDRV.GSURFP(pile);
-    NodeArray* dEs = slopeRequest().dEs;
-    for (int j = 1; j <= n + 1 && j <= MAXNODE; ++j)
-        if (g - NODES.NODEX(pile, j) >= py::DEPTH_TOL) {
+    const int walked = lead > 0 ? lead : (layers >= 1 ? PYDRV.LNFIRST(pile, 1) : n + 2);
+    NodeArray* dEs = request.dEs;
+    for (int j = 1; j <= n + 1 && j <= MAXNODE; ++j) {
+        const bool above = g - NODES.NODEX(pile, j) >= py::DEPTH_TOL;
+        const bool noSoil = evaluating ? above && (j < walked || !(groundShare(pile, j, n) > 0.0)) : above;
+        if (noSoil) {
             Es(j) = 0.0;
             if (dEs != nullptr) (*dEs)(j) = 0.0;
         }
+    }
     PYDRV.GSURFP(pile) = g - NODES.NODEX(pile, 1);
 }
 

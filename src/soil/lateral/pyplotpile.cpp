@@ -1,8 +1,11 @@
 // p-y records of the curve data file: the lateral soil springs of one pile as nodal force-deflection
 // curves. The pile is cut into NCRVINC equal increments; each node (increment end) carries the p-y curve
 // of the half increment above it and of the half increment below it, each taken at the middle of its
-// increment and multiplied by half the increment length. A node's curve goes out symmetric about the
-// origin: the points of the curve mirrored through the origin, then the curve itself.
+// increment and multiplied by half the increment length. An increment that the ground surface cuts
+// takes its curve at the middle of its part in the soil, and each of its halves carries the length of
+// that half which lies in the soil (none above the ground), as the nodes' springs of the analysis count
+// only the soil of their length. A node's curve goes out symmetric about the origin: the points of the
+// curve mirrored through the origin, then the curve itself.
 //
 // Runs once per pile, on the calling thread, after all analyses. To list the curve at the middle of an
 // increment it moves the pile's first node there and gives that node alone to the layer that holds it,
@@ -113,18 +116,26 @@ private:
     bool binary_;
 };
 
-// The curve of the half increment around the listing point: the curve record as the layer's criterion
-// filled it, each reaction times half the increment h. listed is false when no criterion listed a
-// curve in the soil there (above the ground surface, or in a layer that lists no curves).
-Curve halfIncrement(int n, double h, bool& listed) {
+// The curve at the listing point as the layer's criterion filled the curve record. listed is false when
+// no criterion listed a curve in the soil there (above the ground surface, or in a layer that lists no
+// curves).
+Curve listedCurve(int n, bool& listed) {
     Curve c;
     c.n = n;
     for (int i = 1; i <= n; ++i) {
         c.y[i - 1] = PYPLOT.PLY(i);
-        c.p[i - 1] = PYPLOT.PLP(i) * h / 2.0;
+        c.p[i - 1] = PYPLOT.PLP(i);
     }
     listed = PYPLOT.PLDEPTH >= py::DEPTH_TOL;
     return c;
+}
+
+// The curve c carried by a length len2 / 2 of pile: each reaction times that length (len2 is the whole
+// increment for a half increment in the soil).
+Curve carried(const Curve& c, double len2) {
+    Curve s = c;
+    for (int i = 0; i < c.n; ++i) s.p[i] = c.p[i] * len2 / 2.0;
+    return s;
 }
 
 }  // namespace
@@ -156,6 +167,7 @@ void PYPLOTPILE(int J, int& status) {
 
     Curve upper;               // the half increment above the current node
     bool upperListed = false;  // ... and whether it has a curve
+    const double ground = PILE.HEADXW(J) + PILE.GROUND(J);
     for (int k = 1; k <= N + 1; ++k) {
         const double Xk = PILE.HEADX(J) + (k - 1) * h;
         out.node(k, Xk);
@@ -165,11 +177,20 @@ void PYPLOTPILE(int J, int& status) {
         upperListed = false;
         if (k <= N) {
             // The listing node at the middle of the increment below, keeping the pile's first increment
-            // length behind it, at the same place along the axis for the section's diameter.
-            const double Xm = Xk + h / 2.0;
+            // length behind it, at the same place along the axis for the section's diameter. Where the
+            // ground surface cuts the increment: at the middle of its part in the soil, and each half
+            // carries its own length in the soil (here and next: twice that length).
+            double Xm = Xk + h / 2.0;
+            double along = PILE.HEADXW(J) + (k - 0.5) * h;
+            double here = h, next = h;
+            if (ground > Xk && ground < Xk + h) {
+                Xm = 0.5 * (ground + Xk + h);
+                along = PILE.HEADXW(J) + (k - 1) * h + (Xm - Xk);
+                here = std::max(0.0, 2.0 * (Xk + h / 2.0 - ground));
+                next = std::min(h, 2.0 * (Xk + h - ground));
+            }
             NODES.NODEX(J, 2) = Xm + (NODES.NODEX(J, 2) - NODES.NODEX(J, 1));
             NODES.NODEX(J, 1) = Xm;
-            const double along = PILE.HEADXW(J) + (k - 0.5) * h;
             NODES.NODEAX(J, 2) = along + (NODES.NODEAX(J, 2) - NODES.NODEAX(J, 1));
             NODES.NODEAX(J, 1) = along;
             py::listingNode(J, Xm, layers);
@@ -180,14 +201,15 @@ void PYPLOTPILE(int J, int& status) {
             // A failing profile lookup leaves its status for the run driver; the records go on.
             PYLAYERS(pset, status, J, J, y, Es, smov1, smov2, esy, p);
 
-            bool lowerListed = false;
-            const Curve lower = halfIncrement(n, h, lowerListed);
-            if (lowerListed) {
+            bool inSoil = false;
+            const Curve curve = listedCurve(n, inSoil);
+            if (inSoil && here > 0.0) {
+                const Curve lower = carried(curve, here);
                 node = listed ? combine(upper, lower) : lower;
                 listed = true;
             }
-            upper = lower;
-            upperListed = lowerListed;
+            upper = carried(curve, next);
+            upperListed = inSoil && next > 0.0;
         }
 
         out.ints(listed ? 1 : 0, listed ? 2 * n - 1 : 0, PYPLOT.PLTYPE);

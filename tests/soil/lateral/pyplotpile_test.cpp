@@ -96,18 +96,21 @@ protected:
 // b = 24 in, k = 100 pci, no strength cap: the curve of a half increment of h = 120 in is
 // k b y h / 2 = 144000 y; where two halves meet, 288000 y. The pile (480 in, four increments of the
 // file) stands with its head at X0, the ground surface g below the head; the layer reaches far down.
-// The weight of each node's spring in half increments: 0 for a node whose record has no curve.
+// The weight of each node's spring in half increments: 0 for a node whose record has no curve. A half
+// increment that the ground cuts carries the share of it in the soil: with the ground 96 in below the
+// head, the first increment has 24 in of soil, all in the half at node 2 (24 / 60 of a half); with the
+// ground 200 in below, the second has 40 in, all in the half at node 3 (40 / 60).
 TEST_F(PyRecords, UniformElasticSubgradeSpringsAreKbTimesTheIncrement) {
     struct Case {
         const char* what;
         double X0, g;
-        int halves[5];
+        double halves[5];
     };
     const Case cases[] = {
         {"head at the ground surface", 0.0, 0.0, {1, 2, 2, 2, 1}},
         {"head below the ground surface", 0.0, -60.0, {1, 2, 2, 2, 1}},
-        {"head 96 in above the ground: the first midpoint is in the air", 0.0, 96.0, {0, 1, 2, 2, 1}},
-        {"head 200 in above the ground: two midpoints in the air", 0.0, 200.0, {0, 0, 1, 2, 1}},
+        {"head 96 in above the ground: the first midpoint is in the air", 0.0, 96.0, {0, 1.4, 2, 2, 1}},
+        {"head 200 in above the ground: two midpoints in the air", 0.0, 200.0, {0, 0, 1.0 + 40.0 / 60.0, 2, 1}},
         {"the whole pile above X = 0: the tip keeps its half", -600.0, 0.0, {1, 2, 2, 2, 1}},
     };
     for (const Case& c : cases) {
@@ -129,8 +132,8 @@ TEST_F(PyRecords, UniformElasticSubgradeSpringsAreKbTimesTheIncrement) {
             EXPECT_EQ(n.k, k);
             EXPECT_DOUBLE_EQ(n.X, c.X0 + (k - 1) * 120.0);
             EXPECT_EQ(n.type, 6) << "node " << k;
-            const int halves = c.halves[k - 1];
-            if (halves == 0) {
+            const double halves = c.halves[k - 1];
+            if (halves == 0.0) {
                 EXPECT_EQ(n.soil, 0) << "node " << k;
                 EXPECT_EQ(n.count, 0) << "node " << k;
                 continue;
