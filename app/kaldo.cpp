@@ -242,8 +242,7 @@ std::string listedPath(const fs::path& full, const fs::path& fromWork) {
 // "KALDO ERROR" record with its lines of text (up to the next empty line), then the completion lines up
 // to the execution time. The completion line of a completed or stopped run is left to the host's own
 // closing line, which says the same.
-std::vector<std::string> completionMessage(const std::string& runtime) {
-    const std::vector<std::string> lines = linesOf(runtime);
+std::vector<std::string> completionMessage(const std::vector<std::string>& lines) {
     std::vector<std::string> out;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].find("**** KALDO ERROR") == std::string::npos) continue;
@@ -274,8 +273,7 @@ std::vector<std::string> completionMessage(const std::string& runtime) {
 
 // The warnings on the runtime file, each in full on one line: a "** WARNING **" line as it stands, a
 // "**** WARNING ****" record with the lines of its text (up to the next empty line).
-std::vector<std::string> warningsOf(const std::string& runtime) {
-    const std::vector<std::string> lines = linesOf(runtime);
+std::vector<std::string> warningsOf(const std::vector<std::string>& lines) {
     std::vector<std::string> out;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string t = trimmed(lines[i]);
@@ -436,6 +434,17 @@ std::vector<std::string> ownFileNames(const std::string& stem) {
     return own;
 }
 
+// A path of the input (what names it, or the folder it resolves to) that holds a control character
+// cannot stand as a record of the file list: refused with a message that shows the character escaped.
+bool refusedForControl(const char* what, const std::string& path, const char* rename) {
+    if (!kaldo::host::hasControl(path)) return false;
+    std::cerr << "kaldo: the input file's " << what << " \"" << kaldo::host::shown(path)
+              << "\" holds a control character (shown as \\n, \\r, \\t or \\xHH); the file list names "
+                 "one file a line, so rename "
+              << rename << "\n";
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -467,12 +476,7 @@ int main(int argc, char** argv) {
 
     catchStopSignals();
     const std::string& given = args[0];
-    if (kaldo::host::hasControl(given)) {
-        std::cerr << "kaldo: the input file's path \"" << kaldo::host::shown(given)
-                  << "\" holds a control character (shown as \\n, \\r, \\t or \\xHH); the file list names "
-                     "one file a line, so rename the file or its folder\n";
-        return EXIT_USAGE;
-    }
+    if (refusedForControl("path", given, "the file or its folder")) return EXIT_USAGE;
     fs::path input = given;
     if (const int refused = probeInput(given)) return refused;
     std::string why;
@@ -481,12 +485,7 @@ int main(int argc, char** argv) {
         std::cerr << "kaldo: cannot find the folder of the input file \"" << given << "\": " << why << "\n";
         return 103;
     }
-    if (kaldo::host::hasControl(resolved)) {
-        std::cerr << "kaldo: the input file's folder \"" << kaldo::host::shown(resolved)
-                  << "\" holds a control character (shown as \\n, \\r, \\t or \\xHH); the file list names "
-                     "one file a line, so rename the folder\n";
-        return EXIT_USAGE;
-    }
+    if (refusedForControl("folder", resolved, "the folder")) return EXIT_USAGE;
     const fs::path folder = resolved;
     const std::string name = input.filename().string();
     const std::string stem = input.stem().string();
@@ -582,9 +581,10 @@ int main(int argc, char** argv) {
 
     std::cout << "\n";
     const std::string runtime = readWhole(folder / (stem + ".run"));
-    const std::vector<std::string> message = completionMessage(runtime);
+    const std::vector<std::string> runtimeLines = linesOf(runtime);
+    const std::vector<std::string> message = completionMessage(runtimeLines);
     for (const std::string& line : message) std::cout << line << "\n";
-    const std::vector<std::string> warnings = warningsOf(runtime);
+    const std::vector<std::string> warnings = warningsOf(runtimeLines);
     const std::string runtimeName = stem + ".run";
 
     if (status == 0) {

@@ -228,6 +228,9 @@ double incrementBelow(const Call& call, int j);
 // of the given layers whose bottom lies below X holds node 1 alone; the layers above it hold no node,
 // the layers below end at node 1 without holding one, and so does the last layer.
 void listingNode(int J, double X, int layers);
+// The layer that lists a curve at X: the first of the given layers whose bottom lies below X (at a
+// boundary the lower one), 0 when X is at or below the bottom of them all.
+int listingLayer(double X, int layers);
 // Report headings: the node's X as one list-directed record on the plot output file, and the
 // equivalent-depth line of the echo report.
 void plotNodeX(double X);

@@ -466,13 +466,14 @@ double incrementBelow(const Call& call, int j) {
     return NODES.NODEX(call.pile, j + 1) - NODES.NODEX(call.pile, j);
 }
 
-void listingNode(int J, double X, int layers) {
-    int Lstar = 0;
+int listingLayer(double X, int layers) {
     for (int L = 1; L <= layers; ++L)
-        if (SOILLAY.XBOT(L) > X) {
-            Lstar = L;
-            break;
-        }
+        if (SOILLAY.XBOT(L) > X) return L;
+    return 0;
+}
+
+void listingNode(int J, double X, int layers) {
+    const int Lstar = listingLayer(X, layers);
     for (int L = 1; L <= layers; ++L) {
         if (Lstar == 0) {
             PYDRV.LNFIRST(J, L) = 0;

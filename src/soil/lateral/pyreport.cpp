@@ -261,15 +261,9 @@ void PYREPORT(int& status) {
             echo.blankLines(1);
             echo.line() << INDENT << "P-Y CURVE COMPUTED USING " << name;
         }
-        // The layer that lists the curve: the first one whose bottom lies below X (at a boundary the
-        // lower one).
-        int Lstar = layers;
-        for (int L = 1; L <= layers; ++L)
-            if (SOILLAY.XBOT(L) > X) {
-                Lstar = L;
-                break;
-            }
-        curveBasis(echo, r, J, X, SOILLAY.LCRIT(Lstar));
+        // The layer that lists the curve (a listed curve lies above the deepest layer's bottom).
+        const int Lstar = py::listingLayer(X, layers);
+        curveBasis(echo, r, J, X, SOILLAY.LCRIT(Lstar > 0 ? Lstar : layers));
         // A failing profile lookup leaves its status for the run driver; the other requests go on.
         PYLAYERS(PILE.PSETNO(J), status, J, J, y, Es, smov1, smov2, esy, p);
     }
