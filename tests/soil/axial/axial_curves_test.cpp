@@ -43,6 +43,7 @@ struct PileModel {
     double area = 36.0;
     double modulus = 29.0e6;
     double gj = 5.0e10;
+    double ground = 0.0;  // distance from the head down to the ground surface (feet or metres)
     std::vector<SoilLayer> layers;
 };
 
@@ -53,7 +54,7 @@ std::string inputOf(const PileModel& m) {
       << m.units << " 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
       << "PILE CAP\n0.0 0.0 0.0 0.0 0.0 0\nLOAD CASES\n0 0 0 0 0\nLOAD COMBINATIONS\n0 0 0 0 0\n"
       << "DISTRIBUTED LOADS\n0\nPILE GROUPS\n1\n2 2 1 0 0 0 0 0 1 1\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n"
-      << "0.0 0.0 0.0 0.0 90.0 0.0 0.0\n"
+      << "0.0 0.0 0.0 0.0 90.0 0.0 " << m.ground << "\n"
       << "PILE PROPERTIES\n1\n1 1\n"
       << m.ninc << " " << m.length << " " << m.ptype << "\n0.0 " << m.length << " 1\n"
       << "CROSS SECTIONS\n1\n1 0 0 0\n'Test pile'\n"
@@ -653,6 +654,29 @@ TEST_F(AxialCurve, PlateauPointsInClosedFormBothBranches) {
     EXPECT_EQ(AXLSTAB.LSROWS, 19);
     EXPECT_EQ(AXLSTAB.LSPHEAD(1, 10), 0.0);
     EXPECT_EQ(AXLSTAB.LSWHEAD(1, 10), 0.0);
+}
+
+// The same pile with its head 10 ft above the ground: no friction acts on the pile in the air. The upper
+// segment (head to 20 ft) has half its length in the soil, so on the plateau it carries F / 2: head load
+// Q + 1.5 F, head movement wt + h/AE (Q + F / 2) + h/AE (Q + F + F / 4). Friction over the whole upper
+// segment would give Q + 2 F.
+TEST_F(AxialCurve, NoSideFrictionOnTheLengthAboveTheGround) {
+    PileModel m = clayPile();
+    m.ground = 10.0;
+    build(dir, m);
+    const double pi = sp(3.1416f), h = 240.0, AE = 36.0 * 29.0e6;
+    const double F = sp(0.93f) * 5.0 * pi * 24.0 * h;
+    const double Q = 9.0 * C_PSI * 36.0;
+    BranchPoints loads{}, moves{};
+    int n = 0, status = 0;
+    AXLLSECHO(1, 2, 1, 1, status, n, loads, moves);
+    ASSERT_EQ(status, 0);
+    const double wt[] = {0.5, 1.0, 2.0};
+    for (int i = 0; i < 3; ++i) {
+        const int k = 7 + i;
+        EXPECT_NEAR(loads(k), Q + 1.5 * F, 1e-8) << k;
+        EXPECT_NEAR(moves(k), wt[i] + h / AE * (2.0 * Q + 1.75 * F), 1e-12) << k;
+    }
 }
 
 // First point, tip movement 0.0001 inch, on the first branch of both curves: tip P1 = (Q / sqrt 8)
