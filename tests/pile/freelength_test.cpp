@@ -182,6 +182,9 @@ protected:
     // Pile 1 (length L, n increments, diameter b, EI), pinned head at X = 0 moved yt, the ground surface
     // e below the head where the layer begins.
     Result run(int n, double L, double b, double EI, double e, const LayerSpec& layer, double yt) {
+        return run(n, L, b, EI, e, std::vector<LayerSpec>{layer}, yt);
+    }
+    Result run(int n, double L, double b, double EI, double e, const std::vector<LayerSpec>& layers, double yt) {
         resetAllBlocks();
         PileModel::SetUp();
         propertySet(1, L, n, b);
@@ -189,7 +192,7 @@ protected:
         pile(1, 1, 0.0, e);
         vertical(1);
         head(1, 1, 1);
-        soil({layer});
+        soil(layers);
         RUNSTATE.RUNPASS = 1;
         ENVCTL.ENVSERIES = 1;
         const HeadForces f = solve(1, {.yt = yt}, Vec6{0.0, yt, 0.0, 0, 0, 0});
@@ -303,6 +306,20 @@ TEST_F(FreeLength, LinearSubgradeOnTheLayerAboveTheGroundGivesTheSame) {
     }
 }
 
+TEST_F(FreeLength, LayerBoundaryCrossingANodeMovesThePileByAsLittle) {
+    // Two straight subgrades, 30 pci over 120 pci, the head at the ground, 50 increments of 12 in: the
+    // boundary a hair above and a hair below node 4 gives the same pile, since the node takes each
+    // layer's share of its length (before, it took the whole increment of whichever layer held it).
+    const double L = 600.0, b = 12.0, EI = 5e9, B = 36.0, h = 12.0;
+    auto stiffness = [&](double boundary) {
+        const std::vector<LayerSpec> layers = {uniform(12, 0.0, boundary, {.gamma = 0.03, .k = 30.0}),
+                                               uniform(12, boundary, 1000.0, {.gamma = 0.03, .k = 120.0})};
+        return run(50, L, b, EI, 0.0, layers, 1.0).H;
+    };
+    const double above = stiffness(B - 1e-4 * h), below = stiffness(B + 1e-4 * h);
+    EXPECT_LT(std::fabs(above / below - 1.0), 1e-4) << above << " vs " << below;
+}
+
 // Soft clay: b = 24 in (a steel pipe 24 x 0.5 in, EI = 7.39e10 lb in^2), c = 5 psi, gamma = 0.02 pci,
 // E50 = 0.02, 600 in long, about 24 in of it above the ground (0.6 m); a head shear of 40 kips (head
 // deflections of about y50 = 1.2 in). The reference: 1600 increments of 0.375 in, the ground on a node.
@@ -383,6 +400,42 @@ TEST_F(FreeLengthSoftClay, EveryMeshIsWithinOnePercentOfTheConvergedAnswer) {
         }
         EXPECT_LT(std::fabs(deflection[1] / deflection[2] - 1.0), 0.005) << n << " increments";
         EXPECT_LT(std::fabs(deflection[1] / deflection[0] - 1.0), 0.005) << n << " increments";
+    }
+}
+
+
+// Soft clay over sand (code 4) and over API sand (code 8), the head at the ground and a head shear of
+// 15 kips on the 24 in pipe: the head deflection as the boundary between the layers moves a hair across a
+// node, 36 in and 60 in down. The node that the boundary cuts takes each layer's share of its length, the
+// clay's integrated resistance covers the clay down to the boundary, and the sand's equivalent depth is
+// that of the boundary itself, so the pile hardly moves; before, it moved by up to 4.4 % at 50
+// increments and 1.9 % at 100, and by no less as the increments were refined.
+TEST_F(FreeLengthSoftClay, ClayOverSandBoundaryCrossingANodeMovesThePileByLittle) {
+    for (int code : {4, 8}) {
+        for (double boundary : {36.0, 60.0}) {
+            double jumpAt50 = 0.0;
+            for (int n : {50, 100}) {
+                SCOPED_TRACE("code " + std::to_string(code) + ", boundary " + std::to_string(boundary) + ", " +
+                             std::to_string(n) + " increments");
+                const double h = L / n;
+                double yAt[2] = {};
+                for (int side = 0; side < 2; ++side) {
+                    const double B = boundary + (side == 0 ? -1e-4 : 1e-4) * h;
+                    // Sand: gamma' = 0.0362 pci, phi = 35 degrees, k = 60 pci.
+                    const std::vector<LayerSpec> layers = {
+                        uniform(1, 0.0, B, {.gamma = SOIL.gamma, .c = SOIL.c, .e50 = SOIL.e50, .j = SOIL.J}),
+                        uniform(code, B, 1000.0, {.gamma = 0.0362, .phi = 35.0 * M_PI / 180.0, .k = 60.0})};
+                    yAt[side] = deflectionUnder(
+                        15000.0, [&](double y) { return run(n, L, B24, EIp, 0.0, layers, y).H; }, 0.5);
+                }
+                const double jump = std::fabs(yAt[1] / yAt[0] - 1.0);
+                EXPECT_LT(jump, n == 50 ? 0.01 : 0.005) << yAt[0] << " vs " << yAt[1];
+                if (n == 50)
+                    jumpAt50 = jump;
+                else
+                    EXPECT_LT(jump, 0.5 * jumpAt50 + 1e-4) << "at 50 increments " << jumpAt50;
+            }
+        }
     }
 }
 

@@ -122,10 +122,12 @@ void prepareSpringConstants(int piles);
 // The springs of one pile from the soil layers: for every layer that holds nodes of the pile, the
 // generator of the layer's criterion gives each node's soil reaction p (signed, opposing the node's
 // deflection relative to the soil) and secant modulus Es at its deflection y. Nodes above the ground
-// surface get Es = 0. While the analysis runs (evaluation mode) Es, p, esy and the slope of Es are each
-// node's share of the soil times the curve's (groundShare): a node above the ground whose length reaches
-// into the soil takes the curve of zero depth of the first layer, times its share, and a node whose
-// length is all above the ground gets Es = 0. smov1 and smov2 are the free-field soil movement at the nodes (used while
+// surface get Es = 0. While the analysis runs (evaluation mode) Es, p, esy and the slope of Es of a node
+// are the sum over the layers of its share of the soil in the layer times the layer's curve (soilShare):
+// a node whose length a layer boundary cuts takes each layer's curve for its part (the other layer's
+// curve read just inside that layer), a node above the ground whose length reaches into the soil takes
+// the curve of zero depth of the first layer times its share, and a node whose length is all above the
+// ground gets Es = 0. smov1 and smov2 are the free-field soil movement at the nodes (used while
 // SMOV.NSMOV > 0), and esy receives Es times the resultant movement in evaluation mode. fidx is the
 // PILEFAC row that scales a listed curve (the pile's own row is used in evaluation mode). A failing
 // profile lookup or criterion sets status; the remaining layers are still walked.
@@ -141,6 +143,10 @@ void PYLAYERS(int pset, int& status, int pile, int fidx, const NodeArray& y, Nod
 // carries the soil of the length it stands for, no more and no less. A head at or below the ground has
 // the share 1 at every node.
 double groundShare(int pile, int j, int n);
+// The share of node j's length of pile that lies both below the ground surface and between the
+// vertical coordinates from and to (a layer's top and the next layer's top): exactly 1 when all of it
+// does. Each layer gives a node its curve times the node's share in it.
+double soilShare(int pile, int j, int n, double from, double to);
 
 // PYLAYERS in evaluation mode for the pile's own row, with the slope of each node's secant modulus in
 // the same walk: dEs the derivative dEs/dy at the deflection y (on the loading side at a kink of the

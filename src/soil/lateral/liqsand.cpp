@@ -80,7 +80,11 @@ public:
     // Trapezoids of h between the nodes of the layer (h the pile's first increment), and the rest of the
     // layer below its last node at the last node's resistance.
     void integrate(const Call& call, const Node& node, double& S) override {
-        if (!node.first) S = S + 0.5 * (prevPu_ + pu_) * incrementBelow(call, 1);
+        // The first node below a layer top stands for the part of the increment above it in the layer.
+        if (!node.first)
+            S = S + 0.5 * (prevPu_ + pu_) * incrementBelow(call, 1);
+        else if (call.layer > 1)
+            S = S + node.part * incrementBelow(call, 1) * pu_;
         if (node.last) S = S + (SOILLAY.XBOT(call.layer) - node.X) * pu_;
         prevPu_ = pu_;
     }

@@ -40,9 +40,6 @@ struct Call {
     int kpyop = 0;  // the p-y print switch as the driver left it: 0 while the load cases run
     int first = 0;  // first and last node of the pile in the layer
     int last = 0;
-    // While the analysis runs, a node above the ground surface in front of the first layer's first node
-    // whose length reaches into the soil: the walk takes it first, at the ground surface (0: none).
-    int lead = 0;
 };
 
 // The node being evaluated, as the skeleton has placed it.
@@ -56,6 +53,12 @@ struct Node {
     double xe = 0.0;       // depth of the wedge geometry (the equivalent depth rule below layer 1)
     double b = 0.0;        // pile diameter (or cap width)
     double ys = 0.0;       // resultant free-field soil movement at the node
+    // For the layer's integrated resistance: the share of the increment above the node that lies in the
+    // layer and in the soil (1 inside the layer; the part below the layer top, or below the ground, for
+    // the first node there), and for the layer's last node the length from the node down to the layer's
+    // bottom.
+    double part = 1.0;
+    double tail = 0.0;
 };
 
 // The multipliers of the node's curve: PMUL and YMUL of the PILEFAC row in effect and, when a set of

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -43,12 +44,13 @@ namespace kaldo {
 namespace {
 
 // What PYLAYERS asks of the generators of one evaluation, on the calling thread only while it runs: the
-// slopes of the secant moduli, taken in the same walk of the nodes (PYLAYERSSLOPE: dEs/dy into dEs), and
-// the node above the ground surface that the first layer's walk takes in front of its own first node
-// (0 for none).
+// slopes of the secant moduli, taken in the same walk of the nodes (PYLAYERSSLOPE: dEs/dy into dEs); the
+// second sweep over the layers, in which each layer adds its share to the nodes next to it whose length
+// reaches into it (extras); and which nodes the first sweep gave a spring (given).
 struct SlopeRequest {
     NodeArray* dEs = nullptr;
-    int lead = 0;
+    bool extras = false;
+    bool given[MAXNODE + 1] = {};
 };
 
 SlopeRequest& slopeRequest() {
@@ -89,23 +91,52 @@ int pointCount(Mode mode) {
     return PYMODE.NPYPT < MAXPYDEF ? PYMODE.NPYPT : MAXPYDEF;
 }
 
+// The share of the increment above node j that lies in layer L and below the ground surface g: 1 for a
+// node inside the layer (exactly), the part below the layer top (below the first) or the ground for the
+// first node below either, and 1 for the head node (its rules for a buried head stand as they are).
+double integralPart(int pile, int j, int L, double g) {
+    if (j <= 1) return 1.0;
+    const double X = NODES.NODEX(pile, j), above = NODES.NODEX(pile, j - 1);
+    const double from = std::max({above, L > 1 ? SOILLAY.XTOP(L) : above, g});
+    if (from == above) return 1.0;
+    if (!(X > from)) return 0.0;
+    return (X - from) / (X - above);
+}
+
 // The equivalent depth of the top of the call's layer below the first, computed at the layer's first
 // node while the load cases run and the stored value is still 0: the true depth of the layer top when
 // the layer above has the same criterion or the criterion's crossing test holds, otherwise from the
-// resistance of the layers above. A depth that comes out non-finite is not kept: the call then measures
-// the wedge geometry from the true depth of the layer top instead (returned in substitute, true).
-bool substituteTopDepth(const Criterion& crit, const Call& call, const Node& node, double& substitute) {
+// resistance of the layers above. The test and the depth are those of the layer top itself (its soil
+// values read just inside the layer, its true depth), not of whichever node comes first below it, so
+// that they do not move with the increments; the node's own soil values are read again afterwards. A
+// depth that comes out non-finite is not kept: the call then measures the wedge geometry from the true
+// depth of the layer top instead (returned in substitute, true).
+bool substituteTopDepth(Criterion& crit, const Call& call, const Node& node, double& substitute) {
     const int L = call.layer;
     const int pile = call.pile;
     if (call.kpyop != 0 || PYDRV.EQDEP(pile, L) >= DEPTH_TOL) return false;
     const double trueDepth = SOILLAY.XTOP(L) - PILE.HEADXW(pile) - PILE.GROUND(pile);
-    if (SOILLAY.LCRIT(L - 1) == SOILLAY.LCRIT(L) || crit.crossesAtTop(call, node)) {
+    if (SOILLAY.LCRIT(L - 1) == SOILLAY.LCRIT(L)) {
         PYDRV.EQDEP(pile, L) = trueDepth;
         return false;
     }
-    if (crit.equivalentDepth(call, node)) return false;
-    substitute = trueDepth;
-    return true;
+    // A layer top above the ground surface has no depth of its own: the node stands in for it.
+    Node top = node;
+    const bool atTop = trueDepth > 0.0 && node.x > trueDepth;
+    if (atTop) {
+        top.X = SOILLAY.XTOP(L) + DEPTH_TOL;
+        top.x = trueDepth;
+        if (!crit.lookups(call, top)) return false;
+    }
+    bool substituted = false;
+    if (crit.crossesAtTop(call, top)) {
+        PYDRV.EQDEP(pile, L) = trueDepth;
+    } else if (!crit.equivalentDepth(call, top)) {
+        substitute = trueDepth;
+        substituted = true;
+    }
+    if (atTop) crit.lookups(call, node);
+    return substituted;
 }
 
 }  // namespace
@@ -267,8 +298,28 @@ void runGenerator(Criterion& crit, Call& call) {
                          crit.keptValues() <= KEPT_VALUES;
     NodeArray* const slopes = mode == Mode::Evaluate ? slopeRequest().dEs : nullptr;
     const std::uint64_t increment = keeping ? bitsOf(incrementBelow(call, call.first)) : 0;
-    // The nodes of the pile, for each node's share of the soil while the analysis runs.
+    // The nodes of the pile and the layer's extent, for each node's share of the soil while the analysis
+    // runs.
     const int nodesBelowHead = PILESET.NINC(call.pset);
+    const int layers = SOILLAY.NLAYER < LAYSLOTS ? SOILLAY.NLAYER : LAYSLOTS - 1;
+    // The first layer reaches up to the pile's ground surface whatever its top: the ground alone decides
+    // where the soil begins.
+    const double layerTop = L > 1 ? SOILLAY.XTOP(L) : -std::numeric_limits<double>::infinity();
+    const double layerEnd = L < layers ? SOILLAY.XTOP(L + 1) : std::numeric_limits<double>::infinity();
+    // Whether the pile reaches into a layer below this one, whose equivalent depth takes in this layer's
+    // integrated resistance down to its bottom.
+    const bool reachesBelow = L < layers && NODES.NODEX(pile, nodesBelowHead + 1) > layerEnd;
+    SlopeRequest& request = slopeRequest();
+    const bool extras = mode == Mode::Evaluate && request.extras;
+    // The second sweep: the nodes next to the layer's own whose length reaches into it, below and above.
+    int extraNodes[4] = {0, 0, 0, 0};
+    int extraCount = 0;
+    if (extras) {
+        for (int j : {call.last + 1, call.last + 2, call.first - 1, call.first - 2})
+            if (j >= 1 && j <= nodesBelowHead + 1 && j <= MAXNODE &&
+                soilShare(pile, j, nodesBelowHead, layerTop, layerEnd) > 0.0)
+                extraNodes[extraCount++] = j;
+    }
     KeptNode* const keptRow = keeping ? keptEntries(pile) : nullptr;
     const KeptKey walk = keptRow != nullptr ? walkKey(crit, call) : KeptKey{};
     // The run's switches and the pile's multipliers hold for the whole walk.
@@ -281,24 +332,40 @@ void runGenerator(Criterion& crit, Call& call) {
 
     for (int pass = 1; pass <= 2; ++pass) {
         const bool capPass = pass == 1;
-        // The first layer's walk may begin at the node above the ground surface whose length reaches into
-        // the soil.
-        int from = call.lead > 0 ? call.lead : call.first, to = call.last;
-        if (capPass) {
+        int from = call.first, to = call.last;
+        if (extras) {
+            if (capPass) continue;
+            from = 0, to = extraCount - 1;
+        } else if (capPass) {
             // The cap pass looks at the head node alone, and only when it is the layer's first node.
             if (capopt <= 0 || !crit.hasCapPass() || call.first != 1) continue;
-            from = to = 1;
+            to = 1;
         }
-        for (int j = from; j <= to; ++j) {
+        for (int k = from; k <= to; ++k) {
+            const int j = extras ? extraNodes[k] : k;
             Node node;
             node.j = j;
             node.capPass = capPass;
-            // A lead node above the ground starts the walk as a layer's first node does.
-            node.first = j == call.first || j == call.lead;
+            // A node of the second sweep is read on its own, as a layer's first node is.
+            node.first = j == call.first || extras;
             node.last = j == call.last;
             node.X = NODES.NODEX(pile, j);
+            // While the analysis runs a node on the top of a layer below the first reads that layer's curve
+            // just inside it: the layer above gives the node its own share.
+            if (mode == Mode::Evaluate && L > 1 && node.X == layerTop) node.X = layerTop + DEPTH_TOL;
+            if (extras) {
+                // Its curve is the layer's at the point of the layer nearest to the node: the ground
+                // surface or just below the layer top for a node above the layer, just above the next
+                // layer's top for a node below it (inside the layer, clear of the boundary's own rules),
+                // the node itself for a node inside the layer that the node set-up gave the layer above.
+                const double g = ground + headX;
+                if (node.X < layerTop)
+                    node.X = layerTop >= g + DEPTH_TOL ? layerTop + DEPTH_TOL : g;
+                else if (node.X >= layerEnd)
+                    node.X = layerEnd - DEPTH_TOL;
+            }
 
-            if (node.first) {
+            if (node.first && !extras) {
                 S = 0.0;
                 PYDRV.PUINT(pile, L) = 0.0;
             }
@@ -312,14 +379,19 @@ void runGenerator(Criterion& crit, Call& call) {
             m.pmul = pmul;
             m.ymul = ymul;
 
-            call.Es(j) = 0.0;
+            // The second sweep adds to the spring a node has from its own layer (a node above every layer
+            // has none before it).
+            const bool adding = extras && request.given[j];
+            if (!adding) call.Es(j) = 0.0;
+            if (mode == Mode::Evaluate && j <= MAXNODE) request.given[j] = true;
             node.x = node.X - ground - headX;
-            // While the analysis runs a node's spring is its share of the soil times the curve. A node
-            // within the depth tolerance of the ground surface stands on it and takes the curve of zero
-            // depth; so does a node above the ground whose length reaches into the soil. Only a node whose
-            // length is all above the ground has no soil.
-            const double share = mode == Mode::Evaluate ? groundShare(pile, j, nodesBelowHead) : 1.0;
-            if (!(share > 0.0)) continue;
+            // While the analysis runs a node's spring is its share of the soil in the layer times the
+            // curve. A node within the depth tolerance of the ground surface stands on it and takes the
+            // curve of zero depth; so does a node above the ground whose length reaches into the soil.
+            // Only a node whose length is all above the ground has no soil.
+            if (mode == Mode::Evaluate && !(groundShare(pile, j, nodesBelowHead) > 0.0)) continue;
+            const double share =
+                mode == Mode::Evaluate ? soilShare(pile, j, nodesBelowHead, layerTop, layerEnd) : 1.0;
             const bool atSurface = std::fabs(node.x) < DEPTH_TOL || (mode == Mode::Evaluate && node.x < 0.0);
             if (atSurface) {
                 node.X = ground + headX;
@@ -341,7 +413,8 @@ void runGenerator(Criterion& crit, Call& call) {
             }
 
             // The pile's kept constants of the node, when its inputs are still the same.
-            KeptNode* kept = keptRow != nullptr && !capPass && j >= 1 && j <= MAXNODE ? keptRow + (j - 1) : nullptr;
+            KeptNode* kept =
+                keptRow != nullptr && !capPass && !extras && j >= 1 && j <= MAXNODE ? keptRow + (j - 1) : nullptr;
             KeptKey key;
             bool reused = false;
             if (kept != nullptr) {
@@ -366,7 +439,7 @@ void runGenerator(Criterion& crit, Call& call) {
 
                 node.xe = node.x;
                 if (L > 1 && crit.usesEquivalentDepth()) {
-                    if (node.first) substituted = substituteTopDepth(crit, call, node, substitute);
+                    if (node.first && !extras) substituted = substituteTopDepth(crit, call, node, substitute);
                     const double top = substituted ? substitute : PYDRV.EQDEP(pile, L);
                     node.xe = top + (node.X - SOILLAY.XTOP(L));
                 }
@@ -381,10 +454,18 @@ void runGenerator(Criterion& crit, Call& call) {
                     crit.keepTo(kept->v);
                 }
             }
+            // What the node's resistance stands for in the layer's integrated resistance: the part of
+            // the increment above it that lies in the layer and in the soil, and below the last node the
+            // rest of the layer when the pile reaches a layer below, so that the sum covers the layer's
+            // soil whatever the nodes.
+            node.part = integralPart(pile, j, L, ground + headX);
+            node.tail = node.last && reachesBelow ? SOILLAY.XBOT(L) - node.X : 0.0;
             // The surface node adds nothing to the layer's integrated resistance: there is no soil
             // above it.
-            // A kept node adds what it added the last time from the same sum.
-            if (kept == nullptr) {
+            // A kept node adds what it added the last time from the same sum. A node of the second sweep
+            // adds nothing: the layer's own nodes have summed its resistance.
+            if (extras) {
+            } else if (kept == nullptr) {
                 if (!atSurface) crit.integrate(call, node, S);
             } else if (const SumKey sumKey{bitsOf(S), call.first, call.last, increment};
                        reused && kept->sumKey == sumKey) {
@@ -394,7 +475,7 @@ void runGenerator(Criterion& crit, Call& call) {
                 kept->sumKey = sumKey;
                 kept->sumAfter = S;
             }
-            PYDRV.PUINT(pile, L) = S;
+            if (!extras) PYDRV.PUINT(pile, L) = S;
 
             if (moving) {
                 const double a = call.smov1(j), b = call.smov2(j);
@@ -412,7 +493,7 @@ void runGenerator(Criterion& crit, Call& call) {
                     y = listDeflection(crit, mode, i);
 
                 const Spring sp = crit.spring(y, m);
-                call.Es(j) = sp.Es * share;
+                call.Es(j) = (adding ? call.Es(j) : 0.0) + sp.Es * share;
                 if (slopes != nullptr) {
                     // In closed form where the criterion has one, otherwise from a second reading of
                     // the curve further out (one-sided at a kink, as the closed forms are).
@@ -421,13 +502,13 @@ void runGenerator(Criterion& crit, Call& call) {
                         const double y2 = y * (1.0 + SLOPE_REL), dy = y2 - y;
                         dEs = dy > 0.0 ? (crit.spring(y2, m).Es - sp.Es) / dy : 0.0;
                     }
-                    (*slopes)(j) = dEs * share;
+                    (*slopes)(j) = (adding ? (*slopes)(j) : 0.0) + dEs * share;
                 }
                 if (capPass && capopt == 1 && sp.capValue) PYDRV.PCAPLV(pile) = sp.pc;
                 if (mode == Mode::Evaluate && moving) call.esy(j) = call.Es(j) * node.ys;
                 double pj = call.y(j) > node.ys ? -sp.pprime : sp.pprime;
                 if (m.depth) pj *= m.pmd;
-                call.p(j) = pj * share;
+                call.p(j) = (adding ? call.p(j) : 0.0) + pj * share;
                 if (mode == Mode::Evaluate) break;
 
                 double yl = 0.0, pl = 0.0;
@@ -457,7 +538,6 @@ void generate(Criterion& crit, int pset, int layer, int& status, int pile, int f
     call.kpyop = CTLIN.KPYOP;
     call.first = PYDRV.LNFIRST(pile, layer);
     call.last = PYDRV.LNLAST(pile, layer);
-    if (call.mode == Mode::Evaluate) call.lead = slopeRequest().lead;
     runGenerator(crit, call);
 }
 
@@ -562,31 +642,22 @@ Generator generatorOf(int code) { return code >= 1 && code <= 14 ? GENERATORS[co
 
 }  // namespace
 
-double groundShare(int pile, int j, int n) {
+double soilShare(int pile, int j, int n, double from, double to) {
     const double g = PILE.HEADXW(pile) + PILE.GROUND(pile);
+    const double lo = std::max(g, from);
     const double X = NODES.NODEX(pile, j);
     const double top = j > 1 ? 0.5 * (NODES.NODEX(pile, j - 1) + X) : X;
-    if (g <= top) return 1.0;
     const double bottom = j <= n ? 0.5 * (X + NODES.NODEX(pile, j + 1)) : X;
-    if (g >= bottom) return 0.0;
-    return (bottom - g) / (bottom - top);
+    if (lo <= top && bottom <= to) return 1.0;
+    const double part = std::min(bottom, to) - std::max(top, lo);
+    if (!(part > 0.0)) return 0.0;
+    return part / (bottom - top);
 }
 
-namespace {
-
-// The node above the ground surface that the first layer's walk takes in front of its first node while
-// the analysis runs: the node just above that first node, when no layer holds it, the ground lies within
-// the first layer (not above its top) and part of the node's length is below the ground. 0 for none.
-int leadNode(int pile, int n, int layers) {
-    if (layers < 1) return 0;
-    const int j = PYDRV.LNFIRST(pile, 1) - 1;
-    if (j < 1 || j > n) return 0;
-    const double g = PILE.HEADXW(pile) + PILE.GROUND(pile);
-    if (SOILLAY.XTOP(1) > g + py::DEPTH_TOL) return 0;
-    return groundShare(pile, j, n) > 0.0 ? j : 0;
+double groundShare(int pile, int j, int n) {
+    constexpr double ALL = std::numeric_limits<double>::infinity();
+    return soilShare(pile, j, n, -ALL, ALL);
 }
-
-}  // namespace
 
 void PYLAYERS(int pset, int& status, int pile, int fidx, const NodeArray& y, NodeArray& Es, const NodeArray& smov1,
               const NodeArray& smov2, NodeArray& esy, NodeArray& p) {
@@ -598,31 +669,38 @@ void PYLAYERS(int pset, int& status, int pile, int fidx, const NodeArray& y, Nod
 
     // Layer by layer from the top, so that the layers above a layer have built up their resistance
     // when its equivalent depth is first needed. While the load cases run, a layer that holds the tip
-    // node alone is left to the layer above, and the first layer also walks the node above the ground
-    // whose length reaches into the soil.
+    // node alone is left to the layer above.
     const int layers = SOILLAY.NLAYER < LAYSLOTS ? SOILLAY.NLAYER : LAYSLOTS - 1;
     SlopeRequest& request = slopeRequest();
-    const int lead = evaluating ? leadNode(pile, n, layers) : 0;
+    if (evaluating)
+        for (bool& g : request.given) g = false;
     for (int L = 1; L <= layers; ++L) {
         const int f = PYDRV.LNFIRST(pile, L), l = PYDRV.LNLAST(pile, L);
         if (f == 0) continue;
         if (kpyop == 0 && f == n + 1 && l == n + 1) continue;
-        request.lead = L == 1 ? lead : 0;
         generatorOf(SOILLAY.LCRIT(L))(pset, L, status, pile, fidx, y, Es, smov1, smov2, esy, p);
-        request.lead = 0;
+    }
+    // While the analysis runs, a second sweep: each layer adds its share to the nodes next to its own
+    // whose length reaches into it (across a layer boundary, or from above the ground into the first
+    // layer), so that every node's spring is the sum of its shares of the soil in each layer.
+    if (evaluating && status == ST_OK) {
+        request.extras = true;
+        for (int L = 1; L <= layers; ++L) {
+            if (PYDRV.LNFIRST(pile, L) == 0) continue;
+            generatorOf(SOILLAY.LCRIT(L))(pset, L, status, pile, fidx, y, Es, smov1, smov2, esy, p);
+        }
+        request.extras = false;
     }
     if (status != ST_OK) return;
 
     // No soil above the ground surface; afterwards GSURFP holds the distance from the head node down to
-    // the ground. While the analysis runs a node keeps the spring of its share of the soil, unless its
-    // length is all above the ground or it lies above the ground in front of every layer's walk.
+    // the ground. While the analysis runs a node above the ground keeps the spring of its share of the
+    // soil when a layer gave it one.
     const double g = groundFromHead ? PILE.HEADXW(pile) + PILE.GROUND(pile) : PYDRV.GSURFP(pile);
-    const int walked = lead > 0 ? lead : (layers >= 1 ? PYDRV.LNFIRST(pile, 1) : n + 2);
     NodeArray* dEs = request.dEs;
     for (int j = 1; j <= n + 1 && j <= MAXNODE; ++j) {
         const bool above = g - NODES.NODEX(pile, j) >= py::DEPTH_TOL;
-        const bool noSoil = evaluating ? above && (j < walked || !(groundShare(pile, j, n) > 0.0)) : above;
-        if (noSoil) {
+        if (above && !(evaluating && request.given[j])) {
             Es(j) = 0.0;
             if (dEs != nullptr) (*dEs)(j) = 0.0;
         }

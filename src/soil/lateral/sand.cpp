@@ -111,8 +111,8 @@ public:
     }
 
     void integrate(const Call& call, const Node& node, double& S) override {
-        if (call.layer > 1 && node.first) return;
-        const double h = incrementBelow(call, call.first);
+        // The node stands for its part of the increment above it and, the last, for the rest of the layer.
+        const double h = node.part * incrementBelow(call, call.first);
         const double ground = PILE.GROUND(call.pile);
         // A buried head: the resistance between the ground surface and the head as a triangle.
         if (call.layer == 1 && ground <= 0.0 && S <= 0.0) S = -0.5 * pu_ * ground;

@@ -126,8 +126,12 @@ public:
 
     void integrate(const Call& call, const Node& node, double& S) override {
         const double Q = pu_;
-        if (!(call.layer > 1 && node.first)) {
-            const double h = incrementBelow(call, call.first);
+        if (call.layer > 1 && node.first) {
+            // The first node below a layer top stands for the part of the increment above it that lies
+            // in the layer (and, the last, for the rest of the layer).
+            S += (node.part * incrementBelow(call, call.first) + node.tail) * Q;
+        } else {
+            const double h = node.part * incrementBelow(call, call.first);
             const double ground = PILE.GROUND(call.pile);
             double sum = S;
             // A buried head: the resistance between the ground surface and the head as a triangle.

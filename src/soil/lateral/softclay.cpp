@@ -82,8 +82,8 @@ public:
     }
 
     void integrate(const Call& call, const Node& node, double& S) override {
-        if (call.layer > 1 && node.first) return;
-        const double h = incrementBelow(call, call.first);
+        // The node stands for its part of the increment above it and, the last, for the rest of the layer.
+        const double h = node.part * incrementBelow(call, call.first) + node.tail;
         // A head below the ground surface: the resistance between the ground and the head as a triangle.
         const double ground = PILE.GROUND(call.pile);
         if (call.layer == 1 && ground <= 0.0 && S <= 0.0) S = -0.5 * pu_ * ground;

@@ -100,11 +100,15 @@ public:
 
     // The trapezoids of pc between the nodes, at the residual share of the loading.
     void integrate(const Call& call, const Node& node, double& S) override {
-        if (!(call.layer > 1 && node.first)) {
-            const double h = incrementBelow(call, call.first);
-            const double F = static_ ? STAT_F * std::sqrt(As_) - RESIDUAL - 0.75 * As_ : CYC_TOP * Ac_ - CYC_F * As_;
+        // The node stands for its part of the increment above it (a trapezoid from the node before, a
+        // rectangle for the first node below a layer top) and, the last, for the rest of the layer.
+        const double h = node.part * incrementBelow(call, call.first);
+        const double F = static_ ? STAT_F * std::sqrt(As_) - RESIDUAL - 0.75 * As_ : CYC_TOP * Ac_ - CYC_F * As_;
+        if (call.layer > 1 && node.first)
+            S += h * pc_ * F;
+        else
             S += 0.5 * h * (pcPrev_ + pc_) * F;
-        }
+        if (node.last) S += node.tail * pc_ * F;
         pcPrev_ = pc_;
     }
 

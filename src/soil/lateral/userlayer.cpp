@@ -57,10 +57,10 @@ public:
 
     // The resistance the layer builds up: each node's ultimate value (the last point of its curves,
     // interpolated in depth) over the pile's increment length.
-    void integrate(const Call&, const Node&, double& S) override {
+    void integrate(const Call&, const Node& node, double& S) override {
         const double uc = ultimate(deep_);
         const double u = single_ ? uc : between(uc, ultimate(deep_ - 1));
-        S = S + u * h_;
+        S = S + u * (node.part * h_ + node.tail);
     }
 
     // The reaction of the deeper curve at deflection y (at least YMIN).

@@ -34,14 +34,15 @@ TEST_F(EquivalentDepth, TwoLayerSoftClayByHand) {
     ASSERT_EQ(evaluate(1), 0);
 
     // Layer 1 under static loading: pu(x) = (0.5 x / 12 + 3 + 0.03 x / 5) * 5 * 12 = 180 + 2.86 x; the
-    // node at the ground surface adds nothing, the others h pu with h = 24:
-    // F = 24 * (248.64 + 317.28 + 385.92) = 22844.16.
-    const double F = 22844.16;
+    // node at the ground surface adds nothing, the others h pu with h = 24, and the last (node 4, X = 72)
+    // also the rest of the layer down to its bottom at 96:
+    // F = 24 * (248.64 + 317.28 + 385.92) + 24 * 385.92 = 32106.24 (the exact integral is 30458.88).
+    const double F = 32106.24;
     EXPECT_TRUE(near(PYDRV.PUINT(1, 1), F));
     // Layer 2 at its top (x = 96): xr = 720 / (5 + 0.36) = 134.33 > 96, so no crossing; a = 2.68,
     // d = 360, Fr = (a xr + d) xr = 720 xr > F: the root of a X^2 + d X = F.
     const double root = (std::sqrt(360.0 * 360.0 + 4.0 * 2.68 * F) - 360.0) * 0.5 / 2.68;
-    EXPECT_NEAR(root, 47.0066, 1e-4);
+    EXPECT_NEAR(root, 61.2530, 1e-4);
     EXPECT_TRUE(near(PYDRV.EQDEP(1, 2), root));
 
     // The wedge below layer 2's top measures from it: at node 6 (x = 120) x_e = root + 24, and at the
@@ -61,7 +62,7 @@ TEST_F(EquivalentDepth, KeptForTheRestOfTheRun) {
     SOILPRF.CU(1) = SOILPRF.CU(2) = 8.0;
     ASSERT_EQ(evaluate(1), 0);
     EXPECT_EQ(PYDRV.EQDEP(1, 2), first);
-    EXPECT_NE(PYDRV.PUINT(1, 1), 22844.16);
+    EXPECT_NE(PYDRV.PUINT(1, 1), 32106.24);
 }
 
 TEST_F(EquivalentDepth, SameCriterionOrCrossingGivesTheTrueDepth) {
@@ -134,21 +135,21 @@ TEST_F(EquivalentDepth, NonFiniteDepthFallsBackToTheLayerTopAndIsNotKept) {
     // Modified soft clay below (code 14, k large enough not to matter) with J = -3/64, c = 8 psi and
     // gamma' = 1/32 pci throughout: J c + gamma' b = -0.375 + 0.375 = 0, so the transition depth is
     // infinite (no crossing) and the rule of codes 13 and 14 has no divisor. The wedge then measures
-    // from the true depth of the layer top, 90: at node 5 (X = 96, the layer's first node, inside the
-    // layer so that the profile gives its own J), x_e = 90 + 6 and Np = -0.046875 * 96 / 12 + 3 +
-    // 0.03125 * 96 / 8 = 3, pu = 3 * 8 * 12 = 288 (from a depth of 0, x_e = 6 and pu would be larger).
+    // from the true depth of the layer top, 90: at node 6 (X = 120, all of its length in the layer),
+    // x_e = 90 + 30 and Np = -0.046875 * 120 / 12 + 3 + 0.03125 * 120 / 8 = 3, pu = 3 * 8 * 12 = 288
+    // (from a depth of 0, x_e = 30 and Np would be 3.35).
     propertySet(1, 240.0, 10, 12.0);
     pile(1, 1, 0.0, 0.0);
     soil({uniform(13, 0.0, 90.0, {.gamma = 0.03125, .c = 5.0, .e50 = 0.01, .j = 0.5}),
           uniform(14, 90.0, 600.0, {.gamma = 0.03125, .c = 8.0, .e50 = 0.01, .k = 1000.0, .j = -0.046875})});
     layOut(1);
-    y(5) = 0.3;
+    y(6) = 0.3;
     ASSERT_EQ(evaluate(1), 0);
-    EXPECT_TRUE(near(-p(5), 0.5 * 288.0));
+    EXPECT_TRUE(near(-p(6), 0.5 * 288.0));
     EXPECT_EQ(PYDRV.EQDEP(1, 2), 0.0);
     // Not kept: computed again at the next evaluation, with the same outcome.
     ASSERT_EQ(evaluate(1), 0);
-    EXPECT_TRUE(near(-p(5), 0.5 * 288.0));
+    EXPECT_TRUE(near(-p(6), 0.5 * 288.0));
     EXPECT_EQ(PYDRV.EQDEP(1, 2), 0.0);
 }
 

@@ -236,6 +236,36 @@ TEST_F(PyLayers, TipAloneInALayerIsLeftToTheLayerAbove) {
     EXPECT_TRUE(near(at(1, 11, 0.3).p, -270.0));
 }
 
+// Two elastic subgrades without strength (straight lines, so Es = k b at any deflection): k = 50 pci
+// above X = B, 200 pci below; b = 12 in, ten increments of 24 in from the head at the ground. A node
+// whose length (24 in, 12 in at the head and tip) a boundary cuts takes each layer's modulus for its
+// part: on node 4 (B = 72) half of each, 12 (25 + 100) = 1500; a quarter increment below it (B = 78)
+// 18 in of 50 and 6 in of 200, 12 (37.5 + 50) = 1050; half-way (B = 84) node 4 all above, node 5 all
+// below. Summed over the nodes with their lengths, the springs are exactly the integral of k b.
+TEST_F(PyLayers, NodeCutByALayerBoundaryTakesEachLayersShare) {
+    const struct {
+        double B;
+        double es4, es5;
+    } cases[] = {{72.0, 1500.0, 2400.0}, {78.0, 1050.0, 2400.0}, {84.0, 600.0, 2400.0}, {66.0, 1950.0, 2400.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("boundary at X = " + std::to_string(c.B));
+        resetAllBlocks();
+        runWideValues();
+        propertySet(1, 240.0, 10, 12.0);
+        pile(1, 1, 0.0, 0.0);
+        soil({uniform(12, 0.0, c.B, {.gamma = 0.03, .k = 50.0}), uniform(12, c.B, 600.0, {.gamma = 0.03, .k = 200.0})});
+        layOut(1);
+        for (int j = 1; j <= 11; ++j) y(j) = 0.5;
+        ASSERT_EQ(evaluate(1), 0);
+        EXPECT_TRUE(near(Es(4), c.es4)) << Es(4);
+        EXPECT_TRUE(near(Es(5), c.es5)) << Es(5);
+        EXPECT_TRUE(near(p(4), -0.5 * c.es4)) << p(4);
+        double integral = 0.0;
+        for (int j = 1; j <= 11; ++j) integral += (j == 1 || j == 11 ? 12.0 : 24.0) * Es(j);
+        EXPECT_TRUE(near(integral, 12.0 * (50.0 * c.B + 200.0 * (240.0 - c.B))));
+    }
+}
+
 TEST_F(PyLayers, CurveRecordForTheCurveDataFile) {
     build();
     PILEFAC.PMUL(1) = 0.5;

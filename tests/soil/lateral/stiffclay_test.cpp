@@ -123,20 +123,23 @@ TEST_F(StiffClay, StaticCurveInSIUnits) {
 }
 
 // Soft clay 0..120 in, then stiff clay from X = 120 with c = 2 psi at its top, growing by 0.1 psi per
-// inch (gamma' = 0.03, E50 = 0.005). Node 6 lies on the layer top: there c = ca = 2 and the wedge term
+// inch (gamma' = 0.03, E50 = 0.005). At the layer top c = ca = 2 and the wedge term
 // (0.36 + 1) * 120 + 36 * 2 = 235.2 exceeds 9 c b = 216, so the equivalent depth is the true depth
-// 120 in, and pu = 9 c b. Node 7 (X = 144, c = 4.4): ca = (2 + 4.4) / 2 = 3.2, x_e = 144,
+// 120 in. Node 6 lies on the layer top: half of its length is in each layer, the stiff clay read just
+// below the top (pu = 9 c b = 216) and the soft clay just above it (x = 120: Np = 0.5 * 120 / 12 + 3 +
+// 0.03 * 120 / 5 = 8.72, pu = 523.2). Node 7 (X = 144, c = 4.4): ca = (2 + 4.4) / 2 = 3.2, x_e = 144,
 //   pu = min((0.03 * 144 + 9.6) * 12 + 0.5 * 3.2 * 144, 9 * 4.4 * 12) = min(167.04 + 230.4, 475.2) = 397.44.
+// (The strength at the top is read 1e-6 in below it: 1e-7 relative tolerances.)
 TEST_F(StiffClay, CrossingTestAndRunningAverageStrengthOfALowerLayer) {
     propertySet(1, 240.0, 10, 12.0);
     pile(1, 1, 0.0, 0.0);
     soil({uniform(1, 0.0, 120.0, {.gamma = 0.03, .c = 5.0, .e50 = 0.01}),
           {3, 120.0, 600.0, {.gamma = 0.03, .c = 2.0, .e50 = 0.005}, {.gamma = 0.03, .c = 50.0, .e50 = 0.005}}});
     layOut(1);
-    // (On the boundary E50 is the mean of the two layers', 0.0075: pu is reached at 16 y50 = 3.6 in.)
-    EXPECT_TRUE(near(curve(6, 5.0), 216.0, 1e-12));
+    // At 5 in both curves have reached pu (16 y50 = 2.4 in below the top, 8 y50 = 2.4 in above it).
+    EXPECT_TRUE(near(curve(6, 5.0), 0.5 * 216.0 + 0.5 * 523.2, 1e-7));
     EXPECT_EQ(PYDRV.EQDEP(1, 2), 120.0);
-    EXPECT_TRUE(near(curve(7, 3.0), 397.44, 1e-12));
+    EXPECT_TRUE(near(curve(7, 3.0), 397.44, 1e-7));
 
     // Listed alone, node 9 (X = 192, c = 9.2) takes ca = (c at the layer top + c) / 2 = 5.6 (not its own
     // c, as a running average over one node would) and x_e = 120 + 72:

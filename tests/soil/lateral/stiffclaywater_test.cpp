@@ -211,7 +211,8 @@ TEST_F(StiffClayWater, CrossingTestTakesTheTrueDepthOfTheTop) {
 
 TEST_F(StiffClayWater, IntegratedUltimateResistance) {
     // Stiff clay down to X = 30 over soft clay: node 1 lies at the ground surface and is skipped, node 2
-    // adds the trapezoid 0.5 h (0 + pc) F with h = 24 and no end term; F is the residual share at
+    // adds the trapezoid 0.5 h (0 + pc) F with h = 24 (949.159 static, 568.484 cyclic) and, the layer's
+    // last node, the rest of the layer down to 30, 6 pc F: half as much again. F is the residual share at
     // As = 0.55, Ac = 0.30: static 1.225 sqrt(As) - 0.411 - 0.75 As = 0.0849843,
     // cyclic 0.936 Ac - 0.418 As = 0.0509.
     for (int kstatic : {1, 0}) {
@@ -224,7 +225,7 @@ TEST_F(StiffClayWater, IntegratedUltimateResistance) {
               uniform(1, 30.0, 600.0, {.gamma = 0.04, .c = 5.0})});
         layOut(1);
         ASSERT_EQ(evaluate(1), 0);
-        EXPECT_TRUE(near(PYDRV.PUINT(1, 1), kstatic == 1 ? 949.1592559805308 : 568.4837210126702, 1e-7));
+        EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 1.5 * (kstatic == 1 ? 949.1592559805308 : 568.4837210126702), 1e-7));
     }
 }
 

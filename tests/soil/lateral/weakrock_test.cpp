@@ -94,10 +94,11 @@ TEST_F(WeakRock, SIUnitsAtDepth) {
 }
 
 // An elastic subgrade without strength down to X = 72 in, then weak rock whose strength grows from 0 at
-// its top (X = 72, node 4) to qu = 2112 psi at X = 600 (RQD 0, krm = 0.0005, Er = 1e5 psi). The first
-// node of the rock has q = qa = 0: pur = 0, so the line ends at y = 0 and the initial modulus
-// 500 Er = 5e7 stands there. Node 5 (X = 96): qu = 96, q = 48, qa = (0 + 48) / 2 = 24 (the running
-// average over the layer's nodes), pur = 10.4 * 24 * 12.
+// its top (X = 72, node 4) to qu = 2112 psi at X = 600 (RQD 0, krm = 0.0005, Er = 1e5 psi). Node 4 has
+// half of its length in each layer: the subgrade gives k b = 1200 for its half, the rock, read just below
+// its top, q = qa = 0 nearly: pur = 0 nearly, so the line ends at y = 0 and the initial modulus
+// 500 Er = 5e7 stands there, while a deflection finds no strength. Node 5 (X = 96): qu = 96, q = 48,
+// qa = (0 + 48) / 2 = 24 (the running average over the layer's nodes), pur = 10.4 * 24 * 12.
 TEST_F(WeakRock, ZeroResistanceKeepsTheInitialModulusAtZeroDeflection) {
     propertySet(1, 240.0, 10, 12.0);
     pile(1, 1, 0.0, 0.0);
@@ -106,12 +107,12 @@ TEST_F(WeakRock, ZeroResistanceKeepsTheInitialModulusAtZeroDeflection) {
     rockModulus(1e5, 1e5, 2);
     layOut(1);
     Spring sp = at(1, 4, 0.0);
-    EXPECT_EQ(sp.Es, 5e7);
+    EXPECT_TRUE(near(sp.Es, 0.5 * 5e7 + 0.5 * 1200.0, 1e-9));
     EXPECT_EQ(sp.p, 0.0);
     sp = at(1, 4, 0.01);
-    EXPECT_EQ(sp.Es, 0.0);
-    EXPECT_EQ(sp.p, 0.0);
-    EXPECT_TRUE(near(curve(5, 1.0), s(10.4f) * 24.0 * 12.0, 1e-12));
+    EXPECT_TRUE(near(sp.Es, 0.5 * 1200.0, 1e-4));
+    EXPECT_TRUE(near(-sp.p, 0.5 * 1200.0 * 0.01, 1e-4));
+    EXPECT_TRUE(near(curve(5, 1.0), s(10.4f) * 24.0 * 12.0, 1e-7));
 }
 
 TEST_F(WeakRock, NoStrengthBelowTheFirstNodeStopsTheRun) {
