@@ -851,6 +851,27 @@ TEST_F(TorqueCurve, PlateauPointsInClosedFormSameInBothBranches) {
     }
 }
 
+// The same pile with its head 10 ft above the ground: no side shear acts on the pile in the air. The
+// upper segment (head to 20 ft) has half its length in the soil and takes dT / 2 on the plateau: head
+// torque 1.5 dT, head rotation theta_tip + h / GJ (dT / 2) + h / GJ (dT + dT / 4). Shear over the whole
+// upper segment would give 2 dT.
+TEST_F(TorqueCurve, NoSideShearOnTheLengthAboveTheGround) {
+    PileModel m = clayPile();
+    m.ground = 10.0;
+    build(dir, m);
+    const double pi = sp(3.1416f), h = 240.0, GJ = 5.0e10, R = 12.0;
+    const double dT = sp(0.93f) * 5.0 * pi * 24.0 * R * h;
+    const double wt[] = {0.5, 1.0, 2.0};
+    BranchPoints torques{}, rotations{};
+    int n = 0, status = 0;
+    TQLLSECHO(1, 2, 1, 1, status, n, torques, rotations);
+    ASSERT_EQ(status, 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(torques(7 + i), 1.5 * dT, 1e-7);
+        EXPECT_NEAR(rotations(7 + i), wt[i] / R + h / GJ * 1.75 * dT, 1e-14);
+    }
+}
+
 TEST_F(TorqueCurve, SectionWithoutTorsionalRigidityStopsTheRun) {
     PileModel m = clayPile();
     m.gj = 0.0;
