@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -44,13 +45,14 @@ namespace kaldo {
 namespace {
 
 // What PYLAYERS asks of the generators of one evaluation, on the calling thread only while it runs: the
-// slopes of the secant moduli, taken in the same walk of the nodes (PYLAYERSSLOPE: dEs/dy into dEs); the
-// second sweep over the layers, in which each layer adds its share to the nodes next to it whose length
-// reaches into it (extras); and which nodes the first sweep gave a spring (given).
+// slopes of the secant moduli, taken in the same walk of the nodes (PYLAYERSSLOPE: dEs/dy into dEs), and
+// the nodes other than the layer's own whose length reaches into the layer, which its walk takes after
+// its own (how many, and the first of their kept entries).
 struct SlopeRequest {
     NodeArray* dEs = nullptr;
-    bool extras = false;
-    bool given[MAXNODE + 1] = {};
+    int extraNodes[4] = {};
+    int extraCount = 0;
+    int extraSlot = 0;
 };
 
 SlopeRequest& slopeRequest() {
@@ -91,16 +93,45 @@ int pointCount(Mode mode) {
     return PYMODE.NPYPT < MAXPYDEF ? PYMODE.NPYPT : MAXPYDEF;
 }
 
-// The share of the increment above node j that lies in layer L and below the ground surface g: 1 for a
-// node inside the layer (exactly), the part below the layer top (below the first) or the ground for the
-// first node below either, and 1 for the head node (its rules for a buried head stand as they are).
-double integralPart(int pile, int j, int L, double g) {
+// Where layer L ends for the shares of the nodes' lengths: the top of the next layer, or nowhere for the
+// deepest layer and for a layer above one that holds the tip node alone while the load cases run (that
+// layer is left to this one, the tip with it).
+double layerEnd(int pile, int L, int n, int layers) {
+    if (L >= layers) return std::numeric_limits<double>::infinity();
+    if (CTLIN.KPYOP == 0 && PYDRV.LNFIRST(pile, L + 1) == n + 1 && PYDRV.LNLAST(pile, L + 1) == n + 1)
+        return std::numeric_limits<double>::infinity();
+    return SOILLAY.XTOP(L + 1);
+}
+
+// The nodes other than layer L's own whose length of pile reaches into the layer, into nodes; returns
+// how many. They lie next to the layer's own: the two below its last and the two above its first (every
+// layer the pile reaches holds a node of its own: the node set-up gives a layer thinner than an
+// increment the first node below its top). The first layer reaches up to the ground.
+int nodesReaching(int pile, int L, int n, int layers, int (&nodes)[4]) {
+    const double top = L > 1 ? SOILLAY.XTOP(L) : -std::numeric_limits<double>::infinity();
+    const double end = layerEnd(pile, L, n, layers);
+    const int first = PYDRV.LNFIRST(pile, L), last = PYDRV.LNLAST(pile, L);
+    const int nodesOnPile = std::min(n + 1, MAXNODE);
+    int count = 0;
+    if (first == 0) return 0;
+    for (int j : {last + 1, last + 2, first - 1, first - 2})
+        if (j >= 1 && j <= nodesOnPile && soilShare(pile, j, n, top, end) > 0.0) nodes[count++] = j;
+    return count;
+}
+
+// The share of the increment above node j that lies in layer L (above the next layer's top, at end) and
+// below the ground surface g: 1 for a node inside the layer (exactly), the part below the layer top (below
+// the first) or the ground for the first node below either, the part above the next layer's top for a
+// node the set-up gave a layer thinner than an increment, and 1 for the head node (its rules for a
+// buried head stand as they are).
+double integralPart(int pile, int j, int L, double g, double end) {
     if (j <= 1) return 1.0;
     const double X = NODES.NODEX(pile, j), above = NODES.NODEX(pile, j - 1);
     const double from = std::max({above, L > 1 ? SOILLAY.XTOP(L) : above, g});
-    if (from == above) return 1.0;
-    if (!(X > from)) return 0.0;
-    return (X - from) / (X - above);
+    const double to = std::min(X, end);
+    if (from == above && to == X) return 1.0;
+    if (!(to > from)) return 0.0;
+    return (to - from) / (X - above);
 }
 
 // The equivalent depth of the top of the call's layer below the first, computed at the layer's first
@@ -249,6 +280,9 @@ struct FreeKept {
     void operator()(KeptNode* p) const { std::free(p); }
 };
 static_assert(std::is_aggregate_v<KeptNode> && std::is_trivially_destructible_v<KeptNode>);
+// Each pile's row: its nodes' entries, then those of the nodes of the second sweep.
+constexpr int EXTRA_KEPT = 8;
+constexpr int KEPT_ROW = MAXNODE + EXTRA_KEPT;
 std::unique_ptr<KeptNode[], FreeKept> keptNodes;
 std::size_t keptCapacity = 0;
 int keptPiles = 0;
@@ -262,7 +296,7 @@ std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
 KeptNode* keptEntries(int pile) {
     if (pile < 1 || pile > keptPiles) return nullptr;
     if (keptGeneration != RUNGENERATION.load(std::memory_order_relaxed)) return nullptr;
-    return &keptNodes[static_cast<std::size_t>(pile - 1) * MAXNODE];
+    return &keptNodes[static_cast<std::size_t>(pile - 1) * KEPT_ROW];
 }
 
 // The inputs of the constants of the call's nodes that are the same for every node of the walk (the
@@ -305,21 +339,24 @@ void runGenerator(Criterion& crit, Call& call) {
     // The first layer reaches up to the pile's ground surface whatever its top: the ground alone decides
     // where the soil begins.
     const double layerTop = L > 1 ? SOILLAY.XTOP(L) : -std::numeric_limits<double>::infinity();
-    const double layerEnd = L < layers ? SOILLAY.XTOP(L + 1) : std::numeric_limits<double>::infinity();
+    const double end = layerEnd(pile, L, nodesBelowHead, layers);
     // Whether the pile reaches into a layer below this one, whose equivalent depth takes in this layer's
     // integrated resistance down to its bottom.
-    const bool reachesBelow = L < layers && NODES.NODEX(pile, nodesBelowHead + 1) > layerEnd;
-    SlopeRequest& request = slopeRequest();
-    const bool extras = mode == Mode::Evaluate && request.extras;
-    // The second sweep: the nodes next to the layer's own whose length reaches into it, below and above.
-    int extraNodes[4] = {0, 0, 0, 0};
-    int extraCount = 0;
-    if (extras) {
-        for (int j : {call.last + 1, call.last + 2, call.first - 1, call.first - 2})
-            if (j >= 1 && j <= nodesBelowHead + 1 && j <= MAXNODE &&
-                soilShare(pile, j, nodesBelowHead, layerTop, layerEnd) > 0.0)
-                extraNodes[extraCount++] = j;
-    }
+    const bool reachesBelow = NODES.NODEX(pile, nodesBelowHead + 1) > end;
+    // While the analysis runs, the nodes other than the layer's own whose length reaches into it: the
+    // walk takes them after its own. Every node's spring is then the sum of its shares in the layers
+    // (PYLAYERS clears the springs before the layers are walked).
+    const bool evaluating = mode == Mode::Evaluate;
+    // (Copied out of the thread's request once: the walk reads them at every node.)
+    const SlopeRequest& request = slopeRequest();
+    const int extraCount = evaluating ? request.extraCount : 0;
+    const int extraSlot = request.extraSlot;
+    int extraNodes[4];
+    std::copy(std::begin(request.extraNodes), std::end(request.extraNodes), extraNodes);
+    // The first of the layer's nodes past its first whose node above stands in the soil: from there to
+    // the node before its last, every node has all its length in the layer and in the soil.
+    int firstInside = call.first + 1;
+    while (firstInside <= call.last && NODES.NODEX(pile, firstInside - 1) < ground + headX) ++firstInside;
     KeptNode* const keptRow = keeping ? keptEntries(pile) : nullptr;
     const KeptKey walk = keptRow != nullptr ? walkKey(crit, call) : KeptKey{};
     // The run's switches and the pile's multipliers hold for the whole walk.
@@ -332,40 +369,39 @@ void runGenerator(Criterion& crit, Call& call) {
 
     for (int pass = 1; pass <= 2; ++pass) {
         const bool capPass = pass == 1;
-        int from = call.first, to = call.last;
-        if (extras) {
-            if (capPass) continue;
-            from = 0, to = extraCount - 1;
-        } else if (capPass) {
+        int from = call.first, to = call.last + extraCount;
+        if (capPass) {
             // The cap pass looks at the head node alone, and only when it is the layer's first node.
             if (capopt <= 0 || !crit.hasCapPass() || call.first != 1) continue;
             to = 1;
         }
         for (int k = from; k <= to; ++k) {
-            const int j = extras ? extraNodes[k] : k;
+            const bool extra = k > call.last;
+            const int j = extra ? extraNodes[k - call.last - 1] : k;
             Node node;
             node.j = j;
             node.capPass = capPass;
-            // A node of the second sweep is read on its own, as a layer's first node is.
-            node.first = j == call.first || extras;
+            // A node from outside the layer is read on its own, as a layer's first node is.
+            node.first = j == call.first || extra;
             node.last = j == call.last;
             node.X = NODES.NODEX(pile, j);
             // While the analysis runs a node on the top of a layer below the first reads that layer's curve
             // just inside it: the layer above gives the node its own share.
             if (mode == Mode::Evaluate && L > 1 && node.X == layerTop) node.X = layerTop + DEPTH_TOL;
-            if (extras) {
+            if (evaluating) {
                 // Its curve is the layer's at the point of the layer nearest to the node: the ground
                 // surface or just below the layer top for a node above the layer, just above the next
-                // layer's top for a node below it (inside the layer, clear of the boundary's own rules),
-                // the node itself for a node inside the layer that the node set-up gave the layer above.
+                // layer's top for a node below it (inside the layer, clear of the boundary's own rules:
+                // a node from outside the layer, or the node the set-up gives a layer thinner than an
+                // increment, the first below its top), the node itself for a node inside the layer.
                 const double g = ground + headX;
                 if (node.X < layerTop)
                     node.X = layerTop >= g + DEPTH_TOL ? layerTop + DEPTH_TOL : g;
-                else if (node.X >= layerEnd)
-                    node.X = layerEnd - DEPTH_TOL;
+                else if (node.X >= end)
+                    node.X = end - DEPTH_TOL;
             }
 
-            if (node.first && !extras) {
+            if (node.first && !extra) {
                 S = 0.0;
                 PYDRV.PUINT(pile, L) = 0.0;
             }
@@ -379,19 +415,18 @@ void runGenerator(Criterion& crit, Call& call) {
             m.pmul = pmul;
             m.ymul = ymul;
 
-            // The second sweep adds to the spring a node has from its own layer (a node above every layer
-            // has none before it).
-            const bool adding = extras && request.given[j];
-            if (!adding) call.Es(j) = 0.0;
-            if (mode == Mode::Evaluate && j <= MAXNODE) request.given[j] = true;
+            if (!evaluating) call.Es(j) = 0.0;
             node.x = node.X - ground - headX;
             // While the analysis runs a node's spring is its share of the soil in the layer times the
             // curve. A node within the depth tolerance of the ground surface stands on it and takes the
             // curve of zero depth; so does a node above the ground whose length reaches into the soil.
             // Only a node whose length is all above the ground has no soil.
-            if (mode == Mode::Evaluate && !(groundShare(pile, j, nodesBelowHead) > 0.0)) continue;
+            // A node between the layer's first and last whose node above stands in the soil has all of its
+            // length in the layer and in the soil (the share is exactly 1): only the others are measured.
+            const bool inside = !extra && j >= firstInside && j < call.last;
+            if (mode == Mode::Evaluate && !inside && !(groundShare(pile, j, nodesBelowHead) > 0.0)) continue;
             const double share =
-                mode == Mode::Evaluate ? soilShare(pile, j, nodesBelowHead, layerTop, layerEnd) : 1.0;
+                mode == Mode::Evaluate && !inside ? soilShare(pile, j, nodesBelowHead, layerTop, end) : 1.0;
             const bool atSurface = std::fabs(node.x) < DEPTH_TOL || (mode == Mode::Evaluate && node.x < 0.0);
             if (atSurface) {
                 node.X = ground + headX;
@@ -412,9 +447,16 @@ void runGenerator(Criterion& crit, Call& call) {
                 if (!capPass && capopt == 1 && crit.hasCapZoneRule() && inCapZone) continue;
             }
 
-            // The pile's kept constants of the node, when its inputs are still the same.
-            KeptNode* kept =
-                keptRow != nullptr && !capPass && !extras && j >= 1 && j <= MAXNODE ? keptRow + (j - 1) : nullptr;
+            // The pile's kept constants of the node, when its inputs are still the same (a node from outside
+            // the layer has entries of its own, after the nodes', in the order the layers reach it).
+            KeptNode* kept = nullptr;
+            if (keptRow != nullptr && !capPass) {
+                const int slot = extraSlot + (k - call.last - 1);
+                if (!extra && j >= 1 && j <= MAXNODE)
+                    kept = keptRow + (j - 1);
+                else if (extra && slot < EXTRA_KEPT)
+                    kept = keptRow + MAXNODE + slot;
+            }
             KeptKey key;
             bool reused = false;
             if (kept != nullptr) {
@@ -439,7 +481,7 @@ void runGenerator(Criterion& crit, Call& call) {
 
                 node.xe = node.x;
                 if (L > 1 && crit.usesEquivalentDepth()) {
-                    if (node.first && !extras) substituted = substituteTopDepth(crit, call, node, substitute);
+                    if (node.first) substituted = substituteTopDepth(crit, call, node, substitute);
                     const double top = substituted ? substitute : PYDRV.EQDEP(pile, L);
                     node.xe = top + (node.X - SOILLAY.XTOP(L));
                 }
@@ -458,13 +500,13 @@ void runGenerator(Criterion& crit, Call& call) {
             // the increment above it that lies in the layer and in the soil, and below the last node the
             // rest of the layer when the pile reaches a layer below, so that the sum covers the layer's
             // soil whatever the nodes.
-            node.part = integralPart(pile, j, L, ground + headX);
+            node.part = inside ? 1.0 : integralPart(pile, j, L, ground + headX, end);
             node.tail = node.last && reachesBelow ? SOILLAY.XBOT(L) - node.X : 0.0;
             // The surface node adds nothing to the layer's integrated resistance: there is no soil
             // above it.
-            // A kept node adds what it added the last time from the same sum. A node of the second sweep
+            // A kept node adds what it added the last time from the same sum. A node from outside the layer
             // adds nothing: the layer's own nodes have summed its resistance.
-            if (extras) {
+            if (extra) {
             } else if (kept == nullptr) {
                 if (!atSurface) crit.integrate(call, node, S);
             } else if (const SumKey sumKey{bitsOf(S), call.first, call.last, increment};
@@ -475,7 +517,7 @@ void runGenerator(Criterion& crit, Call& call) {
                 kept->sumKey = sumKey;
                 kept->sumAfter = S;
             }
-            if (!extras) PYDRV.PUINT(pile, L) = S;
+            if (!extra) PYDRV.PUINT(pile, L) = S;
 
             if (moving) {
                 const double a = call.smov1(j), b = call.smov2(j);
@@ -493,7 +535,11 @@ void runGenerator(Criterion& crit, Call& call) {
                     y = listDeflection(crit, mode, i);
 
                 const Spring sp = crit.spring(y, m);
-                call.Es(j) = (adding ? call.Es(j) : 0.0) + sp.Es * share;
+                if (capPass && capopt == 1 && sp.capValue) PYDRV.PCAPLV(pile) = sp.pc;
+                // While the analysis runs the cap pass gives the cap its level only: the head node's spring
+                // is the pile pass's.
+                if (evaluating && capPass) break;
+                call.Es(j) = (evaluating ? call.Es(j) : 0.0) + sp.Es * share;
                 if (slopes != nullptr) {
                     // In closed form where the criterion has one, otherwise from a second reading of
                     // the curve further out (one-sided at a kink, as the closed forms are).
@@ -502,13 +548,12 @@ void runGenerator(Criterion& crit, Call& call) {
                         const double y2 = y * (1.0 + SLOPE_REL), dy = y2 - y;
                         dEs = dy > 0.0 ? (crit.spring(y2, m).Es - sp.Es) / dy : 0.0;
                     }
-                    (*slopes)(j) = (adding ? (*slopes)(j) : 0.0) + dEs * share;
+                    (*slopes)(j) += dEs * share;
                 }
-                if (capPass && capopt == 1 && sp.capValue) PYDRV.PCAPLV(pile) = sp.pc;
                 if (mode == Mode::Evaluate && moving) call.esy(j) = call.Es(j) * node.ys;
                 double pj = call.y(j) > node.ys ? -sp.pprime : sp.pprime;
                 if (m.depth) pj *= m.pmd;
-                call.p(j) = (adding ? call.p(j) : 0.0) + pj * share;
+                call.p(j) = (evaluating ? call.p(j) : 0.0) + pj * share;
                 if (mode == Mode::Evaluate) break;
 
                 double yl = 0.0, pl = 0.0;
@@ -600,7 +645,7 @@ const char* criterionText(int code) {
 void prepareSpringConstants(int piles) {
     // A new stamp leaves every entry of before unmatched; only a larger model adds (cleared) entries.
     py::keptPiles = std::clamp(piles, 0, MAXPILE + 1);
-    const std::size_t need = static_cast<std::size_t>(py::keptPiles) * MAXNODE;
+    const std::size_t need = static_cast<std::size_t>(py::keptPiles) * py::KEPT_ROW;
     if (py::keptCapacity < need) {
         // The entries of before belong to an older stamp: a larger table need not keep them.
         py::keptNodes.reset(static_cast<py::KeptNode*>(std::calloc(need, sizeof(py::KeptNode))));
@@ -669,38 +714,46 @@ void PYLAYERS(int pset, int& status, int pile, int fidx, const NodeArray& y, Nod
 
     // Layer by layer from the top, so that the layers above a layer have built up their resistance
     // when its equivalent depth is first needed. While the load cases run, a layer that holds the tip
-    // node alone is left to the layer above.
+    // node alone is left to the layer above, and each layer also adds its share to the nodes other than
+    // its own whose length reaches into it (across a layer boundary, or from above the ground into the
+    // first layer): every node's spring is the sum of its shares of the soil in each layer, from zero.
     const int layers = SOILLAY.NLAYER < LAYSLOTS ? SOILLAY.NLAYER : LAYSLOTS - 1;
     SlopeRequest& request = slopeRequest();
-    if (evaluating)
-        for (bool& g : request.given) g = false;
+    NodeArray* dEs = request.dEs;
+    // The springs start from zero at the nodes whose length reaches into the soil (from soil, the first
+    // such node down); the others keep their reaction and soil movement terms, and get no modulus below.
+    const int nodes = std::min(n + 1, MAXNODE);
+    int soilFrom = nodes + 1;
+    if (evaluating) {
+        soilFrom = 1;
+        while (soilFrom <= nodes && !(groundShare(pile, soilFrom, n) > 0.0)) ++soilFrom;
+        const bool moving = SMOV.NSMOV > 0;
+        for (int j = soilFrom; j <= nodes; ++j) {
+            Es(j) = p(j) = 0.0;
+            if (dEs != nullptr) (*dEs)(j) = 0.0;
+            if (moving) esy(j) = 0.0;
+        }
+    }
+    int slot = 0;
     for (int L = 1; L <= layers; ++L) {
         const int f = PYDRV.LNFIRST(pile, L), l = PYDRV.LNLAST(pile, L);
         if (f == 0) continue;
         if (kpyop == 0 && f == n + 1 && l == n + 1) continue;
+        request.extraCount = evaluating ? py::nodesReaching(pile, L, n, layers, request.extraNodes) : 0;
+        request.extraSlot = slot;
+        slot += request.extraCount;
         generatorOf(SOILLAY.LCRIT(L))(pset, L, status, pile, fidx, y, Es, smov1, smov2, esy, p);
     }
-    // While the analysis runs, a second sweep: each layer adds its share to the nodes next to its own
-    // whose length reaches into it (across a layer boundary, or from above the ground into the first
-    // layer), so that every node's spring is the sum of its shares of the soil in each layer.
-    if (evaluating && status == ST_OK) {
-        request.extras = true;
-        for (int L = 1; L <= layers; ++L) {
-            if (PYDRV.LNFIRST(pile, L) == 0) continue;
-            generatorOf(SOILLAY.LCRIT(L))(pset, L, status, pile, fidx, y, Es, smov1, smov2, esy, p);
-        }
-        request.extras = false;
-    }
+    request.extraCount = 0;
     if (status != ST_OK) return;
 
     // No soil above the ground surface; afterwards GSURFP holds the distance from the head node down to
     // the ground. While the analysis runs a node above the ground keeps the spring of its share of the
-    // soil when a layer gave it one.
+    // soil when its length reaches into it.
     const double g = groundFromHead ? PILE.HEADXW(pile) + PILE.GROUND(pile) : PYDRV.GSURFP(pile);
-    NodeArray* dEs = request.dEs;
-    for (int j = 1; j <= n + 1 && j <= MAXNODE; ++j) {
+    for (int j = 1; j <= nodes; ++j) {
         const bool above = g - NODES.NODEX(pile, j) >= py::DEPTH_TOL;
-        if (above && !(evaluating && request.given[j])) {
+        if (above && j < soilFrom) {
             Es(j) = 0.0;
             if (dEs != nullptr) (*dEs)(j) = 0.0;
         }

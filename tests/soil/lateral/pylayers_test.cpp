@@ -266,6 +266,28 @@ TEST_F(PyLayers, NodeCutByALayerBoundaryTakesEachLayersShare) {
     }
 }
 
+// A layer thinner than an increment: k = 50 pci down to X = 80, 800 pci from 80 to 86, 200 pci below.
+// The node set-up gives it the first node below its top, node 5 (X = 96), which lies in the layer below;
+// that node reads the thin layer just inside it for its part there. Node 4 (X = 72, length 60 to 84)
+// has 20 in of 50 and 4 in of 800: 12 (50 x 20 + 800 x 4) / 24 = 2100; node 5 (84 to 108) 2 in of 800
+// and 22 in of 200: 12 (800 x 2 + 200 x 22) / 24 = 3000.
+TEST_F(PyLayers, LayerThinnerThanAnIncrementGivesItsShareToTheNodesReachingIntoIt) {
+    propertySet(1, 240.0, 10, 12.0);
+    pile(1, 1, 0.0, 0.0);
+    soil({uniform(12, 0.0, 80.0, {.gamma = 0.03, .k = 50.0}), uniform(12, 80.0, 86.0, {.gamma = 0.03, .k = 800.0}),
+          uniform(12, 86.0, 600.0, {.gamma = 0.03, .k = 200.0})});
+    layOut(1);
+    ASSERT_EQ(PYDRV.LNFIRST(1, 2), 5);
+    ASSERT_EQ(PYDRV.LNFIRST(1, 3), 6);
+    for (int j = 1; j <= 11; ++j) y(j) = 0.5;
+    ASSERT_EQ(evaluate(1), 0);
+    EXPECT_TRUE(near(Es(4), 2100.0)) << Es(4);
+    EXPECT_TRUE(near(Es(5), 3000.0)) << Es(5);
+    double integral = 0.0;
+    for (int j = 1; j <= 11; ++j) integral += (j == 1 || j == 11 ? 12.0 : 24.0) * Es(j);
+    EXPECT_TRUE(near(integral, 12.0 * (50.0 * 80.0 + 800.0 * 6.0 + 200.0 * 154.0)));
+}
+
 TEST_F(PyLayers, CurveRecordForTheCurveDataFile) {
     build();
     PILEFAC.PMUL(1) = 0.5;
