@@ -40,21 +40,15 @@ int marchAxial(const AxialPile& pile, double wt, TipUpValues& P, TipUpValues& W)
     W(1) = wt;
     const double h = pile.h;
     for (int j = 2; j <= pile.ninc + 1; ++j) {
-        // The segment between nodes j - 1 and j, read at its midpoint. No friction acts on a pile in the
-        // air: a segment that the ground surface cuts takes the transfer at the middle of its part in the
-        // soil over that part's length only (one all above the ground takes none).
+        // The segment between nodes j - 1 and j, read at its midpoint (at the middle of its part in the
+        // soil, over that part only, where the ground surface cuts it).
         const double xm = pile.headx + pile.Lv - (j - 1.5) * pile.hv;
         const double ae = axialRigidity(pile.ae, xm - pile.headx);
-        double xs = xm, share = 1.0;
-        const double top = xm - 0.5 * pile.hv, bottom = xm + 0.5 * pile.hv;
-        if (pile.ground > top) {
-            share = pile.ground < bottom ? (bottom - pile.ground) / (bottom - top) : 0.0;
-            if (share > 0.0) xs = 0.5 * (pile.ground + bottom);
-        }
+        const SoilPart soil = segmentInSoil(xm, pile.hv, pile.ground);
         double wm = W(j - 1);
         bool settled = false;
         for (int it = 1; it <= MAXSEGITER && !settled; ++it) {
-            const double F = sideTransfer(pile.set, xs, wm) * pile.perimeter * h * share;
+            const double F = sideTransfer(pile.set, soil.at, wm) * pile.perimeter * h * soil.share;
             P(j) = P(j - 1) + F;
             W(j) = W(j - 1) + (P(j - 1) + 0.5 * F) * h / ae;
             // Movement of the midpoint: the lower half shortens under the mean of the loads at the

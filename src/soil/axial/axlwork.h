@@ -77,6 +77,20 @@ struct AxialPile {
     int ninc;
     double h, hv, Lv, headx, perimeter, ground;
 };
+// The part in the soil of a pile segment of length len whose middle is at xm, the ground surface at
+// ground (both in one coordinate, growing downward): no side transfer acts on a pile in the air, so a
+// segment that the ground cuts takes its transfer at the middle of its part in the soil (at) over that
+// part only (share of the segment's length); one all above the ground has the share 0.
+struct SoilPart {
+    double at, share;
+};
+inline SoilPart segmentInSoil(double xm, double len, double ground) {
+    const double top = xm - 0.5 * len, bottom = xm + 0.5 * len;
+    if (!(ground > top)) return {xm, 1.0};
+    if (!(ground < bottom)) return {xm, 0.0};
+    return {0.5 * (ground + bottom), (bottom - ground) / (bottom - top)};
+}
+
 // Loads P and movements W of the nodes for tip movement wt. Returns the number of segments done: ninc
 // when every segment settled, fewer when the movement at a segment midpoint still changed after
 // MAXSEGITER repetitions (the nodes above the last segment done are then not set).

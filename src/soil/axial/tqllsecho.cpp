@@ -165,19 +165,12 @@ void TQLLSECHO(int M, int branch, int curve, int ip, int& status, int& n, Branch
                                 std::to_string(rigidity) + " AT SEGMENT " + num(j - 1) + " FROM THE TIP");
                 return;
             }
-            // No side shear acts on a pile in the air: a segment that the ground surface cuts takes the
-            // transfer at the middle of its part in the soil over that part's length only (one all above
-            // the ground takes none), as the axial march does.
-            double xs = dm, share = 1.0;
-            if (ground > dm - 0.5 * h) {
-                const double bottom = dm + 0.5 * h;
-                share = ground < bottom ? (bottom - ground) / h : 0.0;
-                if (share > 0.0) xs = 0.5 * (ground + bottom);
-            }
+            // No side shear acts on a pile in the air, as no friction does in the axial march.
+            const SoilPart soil = segmentInSoil(dm, h, ground);
             double thetaMid = theta(j - 1);
             bool settled = false;
             for (int it = 1; it <= MAXSEGITER && !settled; ++it) {
-                const double dT = sideTransfer(set, xs, R * thetaMid) * PI_AX * D * R * h * share;
+                const double dT = sideTransfer(set, soil.at, R * thetaMid) * PI_AX * D * R * h * soil.share;
                 T(j) = T(j - 1) + dT;
                 theta(j) = theta(j - 1) + (T(j - 1) + 0.5 * dT) * h / rigidity;
                 const double next = theta(j - 1) + (T(j - 1) + 0.5 * (T(j - 1) + T(j))) * 0.25 * h / rigidity;

@@ -93,13 +93,19 @@ int pointCount(Mode mode) {
     return PYMODE.NPYPT < MAXPYDEF ? PYMODE.NPYPT : MAXPYDEF;
 }
 
-// Where layer L ends for the shares of the nodes' lengths: the top of the next layer, or nowhere for the
-// deepest layer and for a layer above one that holds the tip node alone while the load cases run (that
-// layer is left to this one, the tip with it).
+// Whether layer L holds the tip node alone while the load cases run: such a layer is left to the layer
+// above.
+bool tipAlone(int pile, int L, int n) {
+    return CTLIN.KPYOP == 0 && PYDRV.LNFIRST(pile, L) == n + 1 && PYDRV.LNLAST(pile, L) == n + 1;
+}
+
+// Where layer L begins and ends for the shares of the nodes' lengths: its top, except the first layer,
+// which reaches up to the pile's ground surface whatever its top (the ground alone decides where the
+// soil begins); the top of the next layer, or nowhere for the deepest layer and for a layer above one
+// that holds the tip node alone (left to this one, the tip with it).
+double layerStart(int L) { return L > 1 ? SOILLAY.XTOP(L) : -std::numeric_limits<double>::infinity(); }
 double layerEnd(int pile, int L, int n, int layers) {
-    if (L >= layers) return std::numeric_limits<double>::infinity();
-    if (CTLIN.KPYOP == 0 && PYDRV.LNFIRST(pile, L + 1) == n + 1 && PYDRV.LNLAST(pile, L + 1) == n + 1)
-        return std::numeric_limits<double>::infinity();
+    if (L >= layers || tipAlone(pile, L + 1, n)) return std::numeric_limits<double>::infinity();
     return SOILLAY.XTOP(L + 1);
 }
 
@@ -108,12 +114,11 @@ double layerEnd(int pile, int L, int n, int layers) {
 // layer the pile reaches holds a node of its own: the node set-up gives a layer thinner than an
 // increment the first node below its top). The first layer reaches up to the ground.
 int nodesReaching(int pile, int L, int n, int layers, int (&nodes)[4]) {
-    const double top = L > 1 ? SOILLAY.XTOP(L) : -std::numeric_limits<double>::infinity();
-    const double end = layerEnd(pile, L, n, layers);
     const int first = PYDRV.LNFIRST(pile, L), last = PYDRV.LNLAST(pile, L);
+    if (first == 0) return 0;
+    const double top = layerStart(L), end = layerEnd(pile, L, n, layers);
     const int nodesOnPile = std::min(n + 1, MAXNODE);
     int count = 0;
-    if (first == 0) return 0;
     for (int j : {last + 1, last + 2, first - 1, first - 2})
         if (j >= 1 && j <= nodesOnPile && soilShare(pile, j, n, top, end) > 0.0) nodes[count++] = j;
     return count;
@@ -127,7 +132,7 @@ int nodesReaching(int pile, int L, int n, int layers, int (&nodes)[4]) {
 double integralPart(int pile, int j, int L, double g, double end) {
     if (j <= 1) return 1.0;
     const double X = NODES.NODEX(pile, j), above = NODES.NODEX(pile, j - 1);
-    const double from = std::max({above, L > 1 ? SOILLAY.XTOP(L) : above, g});
+    const double from = std::max({above, layerStart(L), g});
     const double to = std::min(X, end);
     if (from == above && to == X) return 1.0;
     if (!(to > from)) return 0.0;
@@ -280,7 +285,7 @@ struct FreeKept {
     void operator()(KeptNode* p) const { std::free(p); }
 };
 static_assert(std::is_aggregate_v<KeptNode> && std::is_trivially_destructible_v<KeptNode>);
-// Each pile's row: its nodes' entries, then those of the nodes of the second sweep.
+// Each pile's row: its nodes' entries, then those of the nodes that layers reach from outside.
 constexpr int EXTRA_KEPT = 8;
 constexpr int KEPT_ROW = MAXNODE + EXTRA_KEPT;
 std::unique_ptr<KeptNode[], FreeKept> keptNodes;
@@ -336,10 +341,7 @@ void runGenerator(Criterion& crit, Call& call) {
     // runs.
     const int nodesBelowHead = PILESET.NINC(call.pset);
     const int layers = SOILLAY.NLAYER < LAYSLOTS ? SOILLAY.NLAYER : LAYSLOTS - 1;
-    // The first layer reaches up to the pile's ground surface whatever its top: the ground alone decides
-    // where the soil begins.
-    const double layerTop = L > 1 ? SOILLAY.XTOP(L) : -std::numeric_limits<double>::infinity();
-    const double end = layerEnd(pile, L, nodesBelowHead, layers);
+    const double layerTop = layerStart(L), end = layerEnd(pile, L, nodesBelowHead, layers);
     // Whether the pile reaches into a layer below this one, whose equivalent depth takes in this layer's
     // integrated resistance down to its bottom.
     const bool reachesBelow = NODES.NODEX(pile, nodesBelowHead + 1) > end;
@@ -385,18 +387,18 @@ void runGenerator(Criterion& crit, Call& call) {
             node.first = j == call.first || extra;
             node.last = j == call.last;
             node.X = NODES.NODEX(pile, j);
-            // While the analysis runs a node on the top of a layer below the first reads that layer's curve
-            // just inside it: the layer above gives the node its own share.
-            if (mode == Mode::Evaluate && L > 1 && node.X == layerTop) node.X = layerTop + DEPTH_TOL;
             if (evaluating) {
-                // Its curve is the layer's at the point of the layer nearest to the node: the ground
-                // surface or just below the layer top for a node above the layer, just above the next
-                // layer's top for a node below it (inside the layer, clear of the boundary's own rules:
-                // a node from outside the layer, or the node the set-up gives a layer thinner than an
-                // increment, the first below its top), the node itself for a node inside the layer.
+                // While the analysis runs its curve is the layer's at the point of the layer nearest to the
+                // node: the ground surface or just below the layer top for a node above the layer, just
+                // below the top for a node on it (the layer above gives the node its own share), just above
+                // the next layer's top for a node below it (inside the layer, clear of the boundary's own
+                // rules: a node from outside the layer, or the node the set-up gives a layer thinner than
+                // an increment, the first below its top), the node itself for a node inside the layer.
                 const double g = ground + headX;
                 if (node.X < layerTop)
                     node.X = layerTop >= g + DEPTH_TOL ? layerTop + DEPTH_TOL : g;
+                else if (node.X == layerTop)
+                    node.X = layerTop + DEPTH_TOL;
                 else if (node.X >= end)
                     node.X = end - DEPTH_TOL;
             }
@@ -418,16 +420,14 @@ void runGenerator(Criterion& crit, Call& call) {
             if (!evaluating) call.Es(j) = 0.0;
             node.x = node.X - ground - headX;
             // While the analysis runs a node's spring is its share of the soil in the layer times the
-            // curve. A node within the depth tolerance of the ground surface stands on it and takes the
-            // curve of zero depth; so does a node above the ground whose length reaches into the soil.
-            // Only a node whose length is all above the ground has no soil.
-            // A node between the layer's first and last whose node above stands in the soil has all of its
-            // length in the layer and in the soil (the share is exactly 1): only the others are measured.
+            // curve (a node inside the layer has the share 1 exactly: only the others are measured). A
+            // node within the depth tolerance of the ground surface stands on it and takes the curve of
+            // zero depth; so does a node above the ground whose length reaches into the soil. Only a node
+            // whose length is all above the ground has no soil.
             const bool inside = !extra && j >= firstInside && j < call.last;
-            if (mode == Mode::Evaluate && !inside && !(groundShare(pile, j, nodesBelowHead) > 0.0)) continue;
-            const double share =
-                mode == Mode::Evaluate && !inside ? soilShare(pile, j, nodesBelowHead, layerTop, end) : 1.0;
-            const bool atSurface = std::fabs(node.x) < DEPTH_TOL || (mode == Mode::Evaluate && node.x < 0.0);
+            if (evaluating && !inside && !(groundShare(pile, j, nodesBelowHead) > 0.0)) continue;
+            const double share = evaluating && !inside ? soilShare(pile, j, nodesBelowHead, layerTop, end) : 1.0;
+            const bool atSurface = std::fabs(node.x) < DEPTH_TOL || (evaluating && node.x < 0.0);
             if (atSurface) {
                 node.X = ground + headX;
                 node.x = 0.0;
@@ -550,7 +550,7 @@ void runGenerator(Criterion& crit, Call& call) {
                     }
                     (*slopes)(j) += dEs * share;
                 }
-                if (mode == Mode::Evaluate && moving) call.esy(j) = call.Es(j) * node.ys;
+                if (evaluating && moving) call.esy(j) = call.Es(j) * node.ys;
                 double pj = call.y(j) > node.ys ? -sp.pprime : sp.pprime;
                 if (m.depth) pj *= m.pmd;
                 call.p(j) = (evaluating ? call.p(j) : 0.0) + pj * share;
@@ -736,9 +736,7 @@ void PYLAYERS(int pset, int& status, int pile, int fidx, const NodeArray& y, Nod
     }
     int slot = 0;
     for (int L = 1; L <= layers; ++L) {
-        const int f = PYDRV.LNFIRST(pile, L), l = PYDRV.LNLAST(pile, L);
-        if (f == 0) continue;
-        if (kpyop == 0 && f == n + 1 && l == n + 1) continue;
+        if (PYDRV.LNFIRST(pile, L) == 0 || py::tipAlone(pile, L, n)) continue;
         request.extraCount = evaluating ? py::nodesReaching(pile, L, n, layers, request.extraNodes) : 0;
         request.extraSlot = slot;
         slot += request.extraCount;
