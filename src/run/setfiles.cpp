@@ -102,8 +102,9 @@ void openFile(const UnitFile& f, int& status) {
     const std::string& path = namesPath(f.record);
     io::Unit& u = io::unit(f.unit);
     if (u.open(path, f.mode, io::Form::Text, f.buffered)) {
-        // The input's lines are bounded, so that an input without line ends is refused, not read whole.
-        if (f.unit == INPUT_UNIT) u.limitLines(LINELEN);
+        // The lines of the input and of the moment-curvature listing are bounded, so that a file without
+        // line ends is refused, not read whole.
+        if (f.unit == INPUT_UNIT || f.unit == MPHILIST_UNIT) u.limitLines(LINELEN);
         return;
     }
     const std::string why = u.openError();
