@@ -4,7 +4,6 @@
 // The read-back takes what the same run wrote. A file that ends early or holds a value that is not a
 // number has been changed or damaged since: the run ends with its own status rather than rebuilding the
 // piles from whatever the read left behind.
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,9 +35,10 @@ public:
         std::istringstream in(line);
         std::string item;
         while (in >> item) {
-            char* end = nullptr;
-            const double v = std::strtod(item.c_str(), &end);
-            if (end == item.c_str() || *end != '\0') fault("a value that is not a number (\"" + item + "\")");
+            // Read as the column writer prints it: a value of 1e100 or more carries its three-digit
+            // exponent without the letter (1.00000000+120).
+            double v = 0.0;
+            if (!io::readReal(item, v)) fault("a value that is not a number (\"" + item + "\")");
             out.push_back(v);
         }
         if (out.size() < count) fault("fewer values than written");

@@ -23,8 +23,9 @@ void echoSoils(int& status);
 // The p-y print requests, and Tables G, H and I: user p-y curves, axial load-settlement and
 // torque-rotation curves (user and generated); stops when a curve routine sets the status.
 void echoCurveTables(int& status);
-// Table J: the moment-curvature sets, with the copy of the moment-curvature listing.
-void echoMphi();
+// Table J: the moment-curvature sets, with the copy of the moment-curvature listing; a line of the
+// listing beyond the input file's bound sets status 110.
+void echoMphi(int& status);
 // Tables J1, J2 and K: multipliers along depth, soil movement, group reduction factors.
 void echoMultipliers();
 

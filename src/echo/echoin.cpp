@@ -15,7 +15,8 @@ void ECHOIN(int& status) {
     if (status != ST_OK) return;
     echoCurveTables(status);
     if (status != ST_OK) return;
-    echoMphi();
+    echoMphi(status);
+    if (status != ST_OK) return;
     echoMultipliers();
 }
 

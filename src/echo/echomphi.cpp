@@ -5,14 +5,17 @@
 // Table J lists the user sets; the listing that came with the generated curves (unit 33) is copied
 // after it.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "echo/echo.h"
 #include "io/units.h"
 #include "model/blocks.h"
 #include "services/colwrite.h"
+#include "services/status.h"
 #include "services/ucv.h"
 #include "services/unitno.h"
+#include "services/warning.h"
 
 namespace kaldo {
 
@@ -80,21 +83,36 @@ void writeUserSets(io::Unit& u) {
 }
 
 // The listing of the generated curves, record by record from its start, each cut to 256 characters
-// and without its trailing blanks.
-void copyListing(io::Unit& u) {
+// and without its trailing blanks. Its lines are held to the input file's bound (the file set-up sets
+// it): a longer line, a file without line ends, stops the run with a malformed value (status 110) as
+// soon as the bound is passed. A listing that the disk fails to give is copied as far as it could be
+// read and told with a warning.
+void copyListing(io::Unit& u, int& status) {
     io::Unit& listing = io::unit(MPHILIST_UNIT);
     listing.rewind();
     std::string record;
-    while (listing.nextLine(record)) {
-        if (record.size() > LISTING_RECORD) record.resize(LISTING_RECORD);
-        WCOLTRIM(u, record);
-        WCOLEOL(u);
+    try {
+        while (listing.nextLine(record)) {
+            if (record.size() > LISTING_RECORD) record.resize(LISTING_RECORD);
+            WCOLTRIM(u, record);
+            WCOLEOL(u);
+        }
+    } catch (const io::LineTooLong& e) {
+        reportFault(status, ST_MALFORMED,
+                    "moment-curvature listing \"" + listing.path() + "\": line " + std::to_string(e.line) +
+                        " is longer than " + std::to_string(e.longest) + " characters, the longest a line may be (\"" +
+                        e.start + "\")");
+        return;
     }
+    if (listing.readError() != 0)
+        writeWarning({"THE MOMENT-CURVATURE LISTING " + listing.path(),
+                      "CANNOT BE READ PAST LINE " + std::to_string(listing.lineNumber()) + " (" +
+                          std::strerror(listing.readError()) + "): THE INPUT ECHO HOLDS ONLY THE LINES BEFORE"});
 }
 
 }  // namespace
 
-void echoMphi() {
+void echoMphi(int& status) {
     io::Unit& u = io::unit(ECHO_UNIT);
     // The user sets (read only with KMPHI > 0), unchanged.
     MPHI.NMPHI = std::clamp(MPHIIN.NUMPHI, 0, MAXMPSET);
@@ -125,7 +143,7 @@ void echoMphi() {
     u.blankLines(2);
     u.line() << io::X{5} << "  INTERNALLY GENERATED MOMENT CURVATURE";
     u.blankLines(1);
-    copyListing(u);
+    copyListing(u, status);
 }
 
 }  // namespace kaldo

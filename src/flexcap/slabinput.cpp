@@ -79,14 +79,20 @@ int readInt(io::LineSource& in, io::ListRecord& r, long& line) {
     return v;
 }
 
-// A model that the checks refused: the remaining records of the file are listed after the diagnoses.
+// A model that the checks refused: the remaining records of the file are listed after the diagnoses,
+// up to a line longer than the file's lines may be, where the listing says so and stops.
 [[noreturn]] void disaster(io::LineSource& in, io::Unit& listing, const std::string& what) {
     if (listing.isOpen()) {
         empty(listing, 2);
         listing.line() << " NOW FOLLOWING A LISTING OF POST-DISASTER DATA CARDS";
         empty(listing);
         std::string line;
-        while (in.nextLine(line)) listing.line() << X{5} << line.substr(0, 80);
+        try {
+            while (in.nextLine(line)) listing.line() << X{5} << line.substr(0, 80);
+        } catch (const io::LineTooLong& e) {
+            listing.line() << X{5} << "(LINE " << std::to_string(e.line) << " IS LONGER THAN "
+                           << std::to_string(e.longest) << " CHARACTERS: THE LISTING STOPS HERE)";
+        }
     }
     throw SlabStop(ST_BADVALUE, what);
 }

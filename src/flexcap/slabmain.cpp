@@ -217,6 +217,9 @@ Outcome SLBMAIN(PileLink& piles) {
         files.listing.line() << " *** THE SLAB ANALYSIS STOPPED: " << out.message;
         return out;
     }
+    // The plate model's lines take the input file's bound: a file without line ends (a device, a stray
+    // binary file) is refused at its first line, never read whole.
+    model.limitLines(LINELEN);
     out = runSlab(model, files, piles);
     return out;
 }

@@ -97,23 +97,31 @@ bool readLine(LineSource& src, std::string& line, const std::string& section) {
                          std::to_string(line));
 }
 
+bool isExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
 // The shape of a real: optional sign, digits with an optional decimal point (at least one digit), then
-// optionally an exponent letter E, e, D or d with an optional sign and at least one digit. Gives the
-// position of the exponent letter (npos when there is none).
+// optionally an exponent: a letter E, e, D or d with an optional sign and at least one digit, or, after
+// a mantissa with a decimal point, a sign and at least one digit without a letter. The report writers
+// print a three-digit exponent that way (0.10000-119), so a file the engine wrote reads back. Gives the
+// position where the exponent starts, its letter or its sign (npos when there is none).
 bool realShape(std::string_view s, size_t& expAt) {
     size_t i = 0;
     const size_t n = s.size();
     if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
     int digits = 0;
+    bool point = false;
     while (i < n && isDigit(s[i])) ++i, ++digits;
     if (i < n && s[i] == '.') {
         ++i;
+        point = true;
         while (i < n && isDigit(s[i])) ++i, ++digits;
     }
     if (digits == 0) return false;
     expAt = std::string_view::npos;
-    if (i < n && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-        expAt = i++;
+    const bool letter = i < n && isExponentLetter(s[i]);
+    if (letter || (point && i < n && (s[i] == '+' || s[i] == '-'))) {
+        expAt = i;
+        if (letter) ++i;
         if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
         if (i == n || !isDigit(s[i])) return false;
         while (i < n && isDigit(s[i])) ++i;
@@ -127,7 +135,7 @@ long decimalOrder(std::string_view s, size_t expAt) {
     std::string_view mant = s.substr(0, expAt);
     long exp = 0;
     if (expAt != std::string_view::npos) {
-        size_t i = expAt + 1;
+        size_t i = isExponentLetter(s[expAt]) ? expAt + 1 : expAt;
         bool neg = s[i] == '-';
         if (s[i] == '+' || s[i] == '-') ++i;
         for (; i < s.size(); ++i) exp = std::min(exp * 10 + (s[i] - '0'), 1000000000L);
@@ -154,33 +162,53 @@ long decimalOrder(std::string_view s, size_t expAt) {
     return order + exp;
 }
 
-void toDouble(std::string_view s, const Place& at, double& v) {
+enum class RealText { Number, Malformed, OutOfRange };
+
+// Converts the text of a real into v (left as it was unless the text is a number). A value too small
+// for a double reads as zero; one too large is out of range, never an infinity.
+RealText convertReal(std::string_view s, double& v) {
     size_t expAt = 0;
-    if (!realShape(s, expAt)) fault(InputError::Malformed, at, "malformed number");
-    // from_chars takes neither a leading plus nor a D exponent.
-    std::string_view t = s[0] == '+' ? s.substr(1) : s;
+    if (!realShape(s, expAt)) return RealText::Malformed;
+    // from_chars takes neither a leading plus nor a D exponent nor one without its letter: the text is
+    // copied with the exponent's letter made an e.
+    const size_t skip = s[0] == '+' ? 1 : 0;
+    std::string_view t = s.substr(skip);
     char buf[64];
     std::string big;
     const char* first = t.data();
-    if (expAt != std::string_view::npos && (s[expAt] == 'D' || s[expAt] == 'd')) {
+    size_t len = t.size();
+    if (expAt != std::string_view::npos && s[expAt] != 'E' && s[expAt] != 'e') {
+        const size_t at = expAt - skip;
+        const bool letter = isExponentLetter(t[at]);
+        len = letter ? t.size() : t.size() + 1;
         char* dst = buf;
-        if (t.size() > sizeof buf) {
-            big.resize(t.size());
+        if (len > sizeof buf) {
+            big.resize(len);
             dst = big.data();
         }
-        for (size_t i = 0; i < t.size(); ++i) dst[i] = (t[i] == 'D' || t[i] == 'd') ? 'e' : t[i];
+        t.substr(0, at).copy(dst, at);
+        dst[at] = 'e';
+        t.substr(letter ? at + 1 : at).copy(dst + at + 1, len - at - 1);
         first = dst;
     }
     double x = 0;
-    auto [ptr, ec] = std::from_chars(first, first + t.size(), x);
+    auto [ptr, ec] = std::from_chars(first, first + len, x);
     if (ec == std::errc::result_out_of_range) {
-        // Too small for a double reads as zero; too large is a fault, never an infinity.
-        if (decimalOrder(s, expAt) >= 0) fault(InputError::Malformed, at, "number out of range");
+        if (decimalOrder(s, expAt) >= 0) return RealText::OutOfRange;
         v = s[0] == '-' ? -0.0 : 0.0;
-        return;
+        return RealText::Number;
     }
-    if (ec != std::errc() || ptr != first + t.size()) fault(InputError::Malformed, at, "malformed number");
+    if (ec != std::errc() || ptr != first + len) return RealText::Malformed;
     v = x;
+    return RealText::Number;
+}
+
+void toDouble(std::string_view s, const Place& at, double& v) {
+    switch (convertReal(s, v)) {
+        case RealText::Number: return;
+        case RealText::OutOfRange: fault(InputError::Malformed, at, "number out of range");
+        case RealText::Malformed: fault(InputError::Malformed, at, "malformed number");
+    }
 }
 
 void toInt(std::string_view s, const Place& at, int& v) {
@@ -216,6 +244,8 @@ void toText(std::string_view s, std::string& v) {
 }
 
 }  // namespace
+
+bool readReal(std::string_view text, double& v) { return convertReal(text, v) == RealText::Number; }
 
 struct ListRecord::Item {
     enum Kind { Value, Null, End } kind;

@@ -3,8 +3,10 @@
 // A record starts on a fresh line. Items are separated by blanks, commas or tabs (blanks around a comma
 // belong to the separator); a record runs over as many lines as its items need and whatever is left on
 // its last line is ignored. Items:
-//   numbers     integers, or reals in any decimal or exponent form (E, e, D or d exponent letter);
-//               a real where an integer is due is an error, an integer where a real is due is fine
+//   numbers     integers, or reals in any decimal or exponent form (E, e, D or d exponent letter, or
+//               after a decimal point a signed exponent without its letter, 0.10000-119, as the
+//               fixed-format writers print a three-digit exponent); a real where an integer is due is
+//               an error, an integer where a real is due is fine
 //   texts       one word, or a text in apostrophes or double quotes (a doubled quote stands for itself;
 //               a quoted text may hold blanks, commas and slashes)
 //   r*value     r copies of the value;  r*  r empty values
@@ -123,6 +125,11 @@ private:
     int uncaught_ = 0;  // exceptions in flight when the record started
     RecordTrace trace_;
 };
+
+// Reads a whole text as a real by the reader's rules for numbers (any of its decimal and exponent forms):
+// false, v unchanged, for a text that is not a number or lies beyond the range of a double. For the
+// readers of the run's own scratch files, which take back what the field writers printed.
+bool readReal(std::string_view text, double& v);
 
 // Reads past one record: one line is consumed. An end of file throws InputError (EarlyEnd).
 void skipRecord(LineSource& src, std::string_view section);

@@ -365,6 +365,7 @@ bool Unit::open(const std::string& path, Mode mode, Form form, bool buffered) {
     writeFailed_ = false;
     bytesWritten_ = 0;
     lineNo_ = 0;
+    readError_ = 0;
     if (buffered) {
         buffer_ = std::make_unique_for_overwrite<char[]>(kBigBuffer);
         std::setvbuf(fp_, buffer_.get(), _IOFBF, kBigBuffer);
@@ -573,7 +574,10 @@ bool Unit::nextLine(std::string& line) {
     // The line up to and with its LF in one read of the stream's buffer (getdelim keeps NUL bytes
     // and a last line without LF); the read buffer stays with the unit for the next line.
     const ssize_t n = getdelim(&readBuf_, &readCap_, '\n', fp_);
-    if (n <= 0) return false;
+    if (n <= 0) {
+        if (std::ferror(fp_)) readError_ = errno != 0 ? errno : EIO;
+        return false;
+    }
     std::size_t len = static_cast<std::size_t>(n);
     if (readBuf_[len - 1] == '\n') --len;
     line.assign(readBuf_, len);
@@ -600,6 +604,7 @@ bool Unit::nextLineBounded(std::string& line) {
             line.push_back(static_cast<char>(c));
             if (line.size() > longest_ + 1) break;
         }
+        if (c == EOF && std::ferror(fp_)) readError_ = errno != 0 ? errno : EIO;
     }
     if (!any) return false;
     ++lineNo_;

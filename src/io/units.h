@@ -140,6 +140,9 @@ public:
     bool nextLine(std::string& line) override;
     // (With limitLines() in force: LineTooLong for a line longer than the bound.)
     long lineNumber() const override { return lineNo_; }
+    // The system's error number when a read of nextLine() met a fault of the file (a disk that cannot be
+    // read) rather than its end; 0 while every read since the open held.
+    int readError() const { return readError_; }
     // The rest of the file, from the current position to its end, in one piece (lines and their ends as
     // they stand); the line count goes on by the lines it holds. False when the unit is not open.
     bool readRest(std::string& text);
@@ -182,6 +185,7 @@ private:
     bool writeFailed_ = false;
     long long bytesWritten_ = 0;  // since the open, for an injected failure
     long lineNo_ = 0;
+    int readError_ = 0;
     std::size_t longest_ = 0;  // the longest line nextLine() returns; 0: no bound
     std::string openError_;
     // The large output buffer of a buffered unit; left unwritten when made, so that only the part a

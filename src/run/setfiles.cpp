@@ -1,4 +1,7 @@
 // The file list: Names.dat binds every file of the run to its unit.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,9 @@
 namespace kaldo {
 
 namespace {
+
+// The file list's own name, in the current directory.
+constexpr const char* NAMES_FILE = "Names.dat";
 
 struct UnitFile {
     int unit;
@@ -49,7 +55,7 @@ const UnitFile LATER_FILES[] = {
 void readNames(int& status) {
     io::openWithoutLinks({});
     io::Unit& names = io::unit(NAMES_UNIT);
-    if (!names.open("Names.dat", io::Mode::Read)) {
+    if (!names.open(NAMES_FILE, io::Mode::Read)) {
         reportFault(status, ST_NAMES, "the file list Names.dat cannot be opened in the current directory");
         return;
     }
@@ -96,14 +102,66 @@ void readNames(int& status) {
     io::openWithoutLinks(std::move(own));
 }
 
+// What the run does with the file of a record: the input data file and the moment-curvature listing
+// are only read; every other file is written, by the engine or, for the stop-request file, by the host.
+// Record 0 stands for the file list itself, which is read.
+bool onlyRead(int rec) { return rec == 0 || rec == REC_INPUT || rec == REC_MPHILIST; }
+
+std::string pathOf(int rec) { return rec == 0 ? std::string(NAMES_FILE) : namesPath(rec); }
+
+std::string recordText(int rec) {
+    return rec == 0 ? "the file list itself" : "record " + std::to_string(rec) + " of Names.dat";
+}
+
+// Two records that name one file (a link, symbolic or hard, from a report to the input, or two report
+// names on one file) would have the run empty or write over the one through the other: a report linked
+// to the input would replace the input by the report. Such a list is refused before any file is opened
+// for writing; two files that are both only read may be one. Files are told apart by their device and
+// inode; a file that does not exist yet is one of its own. The runtime file takes the message only
+// when it is none of the files that collide; otherwise the standard error stream does.
+void refuseSharedFiles(int& status) {
+    struct Named {
+        int rec;
+        dev_t dev;
+        ino_t ino;
+    };
+    std::vector<Named> files;
+    for (int rec = 0; rec <= NAMESRECS; ++rec) {
+        if (rec > 0 && rec < REC_INPUT) continue;
+        const std::string path = pathOf(rec);
+        struct stat st {};
+        if (!path.empty() && ::stat(path.c_str(), &st) == 0) files.push_back({rec, st.st_dev, st.st_ino});
+    }
+    auto same = [](const Named& a, const Named& b) { return a.rec != b.rec && a.dev == b.dev && a.ino == b.ino; };
+    auto shared = [&](const Named& n) { return std::any_of(files.begin(), files.end(), [&](const Named& o) { return same(n, o); }); };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        for (std::size_t j = i + 1; j < files.size(); ++j) {
+            const Named& a = files[i];
+            const Named& b = files[j];
+            if (!same(a, b) || (onlyRead(a.rec) && onlyRead(b.rec))) continue;
+            const bool runtimeFree =
+                std::none_of(files.begin(), files.end(), [&](const Named& n) { return n.rec == REC_RUNTIME && shared(n); });
+            if (runtimeFree && !io::unit(RUNTIME_UNIT).isOpen())
+                io::unit(RUNTIME_UNIT).open(namesPath(REC_RUNTIME), io::Mode::Write);
+            reportFault(status, ST_FILEOPEN,
+                        "file \"" + pathOf(b.rec) + "\" (" + recordText(b.rec) + ") and file \"" + pathOf(a.rec) +
+                            "\" (" + recordText(a.rec) +
+                            ") are one file (a symbolic or hard link, or one name given twice): the run would write "
+                            "over the one through the other; give each file of the run a file of its own");
+            return;
+        }
+    }
+}
+
 // Opens one file of the list. When it fails and the runtime file is not open yet, the runtime file is
 // opened first, so that the message lands where the host looks for it.
 void openFile(const UnitFile& f, int& status) {
     const std::string& path = namesPath(f.record);
     io::Unit& u = io::unit(f.unit);
     if (u.open(path, f.mode, io::Form::Text, f.buffered)) {
-        // The input's lines are bounded, so that an input without line ends is refused, not read whole.
-        if (f.unit == INPUT_UNIT) u.limitLines(LINELEN);
+        // The lines of the input and of the moment-curvature listing are bounded, so that a file without
+        // line ends is refused, not read whole.
+        if (f.unit == INPUT_UNIT || f.unit == MPHILIST_UNIT) u.limitLines(LINELEN);
         return;
     }
     const std::string why = u.openError();
@@ -121,6 +179,8 @@ void openFile(const UnitFile& f, int& status) {
 
 void SETFILES(int& status) {
     readNames(status);
+    if (status != ST_OK) return;
+    refuseSharedFiles(status);
     if (status != ST_OK) return;
     for (const UnitFile& f : FIRST_FILES) {
         openFile(f, status);

@@ -361,6 +361,17 @@ TEST_F(PlaneScratch, PlaneTablesReadBack) {
     EXPECT_DOUBLE_EQ(EQSRD.EQSSPRING(2, 2), 52.0 * 2.5);
 }
 
+// A stiffness of 1e100 or more is printed with its three-digit exponent in place of the letter
+// (1.00000000+120) and reads back as written: 1e120 over a full increment of 2.5.
+TEST_F(Scratch, AValueWithAThreeDigitExponentReadsBack) {
+    CTLIN.ANTYPE = 3;
+    EQSSOL(111 + 6, 1) = 1.0e120;
+    write();
+    EXPECT_NE(dir.read("eqs.txt").find("1.00000000+120"), std::string::npos) << dir.read("eqs.txt");
+    EQSTIFRD();
+    EXPECT_DOUBLE_EQ(EQSRD.EQSSPRING(3, 1), 1.0e120 * 2.5);
+}
+
 // A scratch file that does not hold what was written ends the run with its own status.
 TEST_F(Scratch, AShortOrDamagedFileEndsTheRun) {
     CTLIN.ANTYPE = 3;

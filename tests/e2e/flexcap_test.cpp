@@ -222,6 +222,35 @@ TEST(FlexibleCap, SlabFaultsEndTheRunCleanlyAndLaterRunsCarryOn) {
     EXPECT_EQ(dir.run(), 0) << dir.read("case.run");
 }
 
+// The export writes a value below 1e-99 with a three-digit exponent in place of its letter (E13.5 of
+// 1e-120 is 0.10000-119): the model reads back and runs. A load of 1e-120 kN and a Poisson's ratio of
+// 1e-120 differ from zero by nothing the results print, so the slab results are those of the model
+// with exact zeros, digit for digit.
+TEST(FlexibleCap, AnExportedValueBelow1eMinus99ReadsBackAndRuns) {
+    auto exportAndRun = [](const std::string& nu, const std::string& fy, std::string& model, std::string& results) {
+        const std::string plate = "0.0 0.0 2 2 3.0e7 " + nu;
+        const std::string loads = "4000.0 " + fy + " 0.0 0.0 0.0 0.0";
+        WorkDir dir;
+        dir.write("cap.inp", squareGroup(2, plate, loads));
+        ASSERT_EQ(runHostIn(dir, "cap.inp").exit, 0) << dir.read("cap.run");
+        model = dir.read("cap.slab");
+        dir.write("cap.inp", squareGroup(1, plate, loads));
+        const HostOutcome r = runHostIn(dir, "cap.inp");
+        ASSERT_EQ(r.exit, 0) << r.out << dir.read("cap.run");
+        results = dir.read("cap.slabres");
+    };
+    std::string tinyModel, tinyResults, zeroModel, zeroResults;
+    exportAndRun("1.0e-120", "1.0e-120", tinyModel, tinyResults);
+    exportAndRun("0.0", "0.0", zeroModel, zeroResults);
+    // The material record, and the load record with the lateral load (whatever units the export takes).
+    EXPECT_NE(tinyModel.find("  0.30000E+08  0.10000-119  0.10000E+01"), std::string::npos) << tinyModel;
+    int tiny = 0;
+    for (size_t at = tinyModel.find("0.10000-1"); at != std::string::npos; at = tinyModel.find("0.10000-1", at + 1)) ++tiny;
+    EXPECT_EQ(tiny, 2) << tinyModel;
+    ASSERT_FALSE(zeroResults.empty());
+    EXPECT_EQ(tinyResults, zeroResults);
+}
+
 // The flexible-cap example runs to its end; its piles carry the dead load and the wind.
 TEST(FlexibleCap, ExampleRunsToItsEnd) {
     WorkDir dir;

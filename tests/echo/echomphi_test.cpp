@@ -2,6 +2,8 @@
 // sections in the order of their set numbers, and the copy of the moment-curvature listing.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -71,12 +73,15 @@ std::string input(int antype, int kmphi, const std::vector<std::string>& section
     return s.str();
 }
 
-// Runs Table E (which numbers the sets) and then Table J; returns what Table J wrote.
-std::string runTableJ(const WorkDir& dir, const std::string& text) {
+// Runs Table E (which numbers the sets) and then Table J; returns what Table J wrote. Table J is to end
+// with the status given.
+std::string runTableJ(const WorkDir& dir, const std::string& text, int wantStatus = 0) {
     EXPECT_EQ(readModel(dir, text), 0) << dir.read("case.run");
     echoSections();
     Capture echo(dir, 32, "case.echo");
-    echoMphi();
+    int status = 0;
+    echoMphi(status);
+    EXPECT_EQ(status, wantStatus) << dir.read("case.run");
     return echo.since();
 }
 
@@ -178,6 +183,68 @@ TEST(EchoMphi, CaptionAloneWithoutUserSets) {
     EXPECT_EQ(MPHI.NMPHI, 0);
     EXPECT_EQ(out, "\n\n\n     * TABLE J *   MOMENT CURVATURE SETS    \n");
     closeModel();
+}
+
+// A model whose one nonlinear section has the listing copied into the echo.
+std::string modelWithListing() {
+    const std::string families = "2\n" + family(1, {}, true) + family(1, {}, true) +
+                                 family(2, {{100.0, {{0.0, 0.0}, {2.0e6, 2.0e-4}}}}, true) +
+                                 family(2, {{50.0, {{0.0, 0.0}}}}, true);
+    return input(3, 0, {elasticSection(1), nonlinearSection(2, 7)}, "", families);
+}
+
+// The listing's lines take the input file's bound of 65,536 characters: a line that long is copied (cut
+// to a record), one character more stops the run with 110 naming the file and the line, as soon as the
+// bound is passed, however long the line goes on (a sparse file of 6 GB without a line end).
+TEST(EchoMphi, AListingLineBeyondTheInputFilesBoundStopsTheRunNamingFileAndLine) {
+    {
+        WorkDir dir;
+        writeListing(dir, "first\n" + std::string(65536, 'B') + "\nlast\n");
+        const std::string out = runTableJ(dir, modelWithListing());
+        EXPECT_NE(out.find("first \n" + std::string(256, 'B') + " \nlast \n"), std::string::npos) << out;
+        closeModel();
+    }
+    const struct {
+        const char* name;
+        std::string text;     // the listing; empty: a sparse file of 6 GB
+        const char* line;
+    } cases[] = {
+        {"second line one character over", "first\n" + std::string(65537, 'B') + "\nlast\n", "line 2 "},
+        {"one line without end", std::string(70000, 'C'), "line 1 "},
+        {"6 GB of one line", "", "line 1 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkDir dir;
+        const std::string listing = WorkDir::recordName("case", REC_MPHILIST);
+        writeListing(dir, c.text);
+        if (c.text.empty()) std::filesystem::resize_file(dir / listing, std::uintmax_t(6) << 30);
+        const auto start = std::chrono::steady_clock::now();
+        runTableJ(dir, modelWithListing(), 110);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
+        closeModel();
+        const std::string runtime = dir.read("case.run");
+        EXPECT_NE(runtime.find("moment-curvature listing \"" + listing + "\": " + c.line +
+                               "is longer than 65536 characters"),
+                  std::string::npos)
+            << runtime;
+        EXPECT_LT(runtime.size(), 20000u);
+    }
+}
+
+// A listing that the disk fails to give (here a file whose every read fails with an input/output
+// error) is told with a warning on the runtime file; the echo goes on without it.
+TEST(EchoMphi, AListingThatCannotBeReadIsToldWithAWarning) {
+    WorkDir dir;
+    const std::string listing = WorkDir::recordName("case", REC_MPHILIST);
+    std::filesystem::create_symlink("/proc/self/mem", dir / listing);
+    const std::string out = runTableJ(dir, modelWithListing());
+    closeModel();
+    EXPECT_NE(out.find(GENERATED_HEADING), std::string::npos) << out;
+    const std::string runtime = dir.read("case.run");
+    EXPECT_NE(runtime.find("**** WARNING ****"), std::string::npos) << runtime;
+    EXPECT_NE(runtime.find("THE MOMENT-CURVATURE LISTING " + listing), std::string::npos) << runtime;
+    EXPECT_NE(runtime.find("CANNOT BE READ PAST LINE 0 (Input/output error)"), std::string::npos) << runtime;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // record, the line and the field, and the model's path; no slab step runs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -82,6 +83,48 @@ TEST(SlabFile, ASpoiledPlateModelEndsTheRunWithAFaultRecordNamingRecordLineAndFi
         EXPECT_NE(rt.substr(at, rt.find('\n', at) - at).find("flexcap-run.slab"), std::string::npos) << c.name;
         // No step ran: the slab result file holds no step.
         EXPECT_EQ(w.read("flexcap-run.slabres").find("STEP"), std::string::npos) << c.name;
+    }
+}
+
+// The plate model's lines take the input file's bound of 65,536 characters: a title line that long is
+// read (its first 72 characters kept), one character more ends the run with 110 naming the slab input
+// file and the line, and so does a model that is a link to a device without end, at once.
+TEST(SlabFile, APlateModelLineBeyondTheInputFilesBoundEndsTheRunAtOnce) {
+    const fs::path dir = fs::path(KALDO_CASES_DIR) / "flexcap-run";
+    const std::string input = WorkDir::readPath(dir / "flexcap-run.inp");
+    const std::string model = WorkDir::readPath(dir / "flexcap-run.slab");
+    const std::string title = model.substr(0, model.find('\n'));
+    const std::string rest = model.substr(model.find('\n'));
+    const struct {
+        const char* name;
+        std::string model;  // empty: a link to /dev/zero
+        int exit;
+    } cases[] = {
+        {"a title of 65536 characters", title + std::string(65536 - title.size(), 'T') + rest, 0},
+        {"a title of 65537 characters", title + std::string(65537 - title.size(), 'T') + rest, 110},
+        {"a link to /dev/zero", "", 110},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkDir w;
+        w.write("flexcap-run.inp", input);
+        if (c.model.empty())
+            fs::create_symlink("/dev/zero", w / "flexcap-run.slab");
+        else
+            w.write("flexcap-run.slab", c.model);
+        const auto start = std::chrono::steady_clock::now();
+        const HostOutcome r = runHostLimited(w, {"flexcap-run.inp"}, std::chrono::seconds(120));
+        EXPECT_EQ(r.exit, c.exit) << r.out;
+        const std::string rt = w.read("flexcap-run.run");
+        if (c.exit == 0) {
+            EXPECT_NE(w.read("flexcap-run.slablst").find(std::string(72 - title.size(), 'T')), std::string::npos);
+            continue;
+        }
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 60.0);
+        EXPECT_NE(rt.find("line longer than 65536 characters"), std::string::npos) << rt;
+        EXPECT_NE(rt.find("in section \"SLAB INPUT FILE\", line 1"), std::string::npos) << rt;
+        EXPECT_NE(rt.find("flexcap-run.slab"), std::string::npos) << rt;
+        EXPECT_LT(rt.size(), 20000u);
     }
 }
 

@@ -16,13 +16,14 @@ struct SlabRun {
     WorkDir dir;
     slab::Outcome out;
 
-    slab::Outcome run(const std::string& text, slab::PileLink& piles) {
+    // longest bounds the text's lines as the slab input file's are bounded (0: no bound).
+    slab::Outcome run(const std::string& text, slab::PileLink& piles, std::size_t longest = 0) {
         slab::Files f;
         f.listing.open((dir / "s.lst").string(), io::Mode::Write);
         f.results.open((dir / "s.res").string(), io::Mode::Write);
         f.convergence.open((dir / "s.cnv").string(), io::Mode::Write);
         f.trace.open((dir / "s.trc").string(), io::Mode::Write);
-        io::StringSource in(text);
+        io::StringSource in(text, longest);
         out = slab::runSlab(in, f, piles);
         return out;
     }
@@ -154,6 +155,25 @@ TEST(SlabInput, TheChecksDiagnoseTheModelAndListTheRemainingRecords) {
                   std::string::npos)
             << l;
         EXPECT_NE(r.convergence().find(" *** DIAGNOSIS BY CHECK1, ERROR  6"), std::string::npos);
+    }
+    // The same, with a line over the bound of the file's lines among the remaining records: the listing
+    // stops there and says so; the checks' diagnosis stands.
+    {
+        slab::Model m = strip();
+        std::string text = slabText(m);
+        text.replace(text.find("13 2 1 8 2"), 10, "13 2 1 10 0");
+        std::vector<std::string> l = lines(text);
+        l[4] += std::string(65537 - l[4].size(), ' ');
+        text.clear();
+        for (const std::string& x : l) text += x + "\n";
+        SpringPiles piles;
+        SlabRun r;
+        r.run(text, piles, 65536);
+        EXPECT_EQ(r.out.status, ST_BADVALUE) << r.out.message;
+        EXPECT_NE(r.listing().find("\n     " + l[3] + "\n     (LINE 5 IS LONGER THAN 65536 CHARACTERS: THE LISTING STOPS "
+                                   "HERE)\n"),
+                  std::string::npos)
+            << r.listing().substr(0, 4000);
     }
     // The whole model: two nodes at one place and a node no element uses.
     {

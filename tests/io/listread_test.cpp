@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "io/format.h"
 
 namespace kaldo::io {
 namespace {
@@ -182,6 +185,9 @@ TEST(ListRead, RealsTakeAnyDecimalOrExponentForm) {
         {"2E5", 2e5},     {"3.25e+02", 325.0},  {"-0.0", -0.0},     {"1.5,", 1.5},
         {"1.5/", 1.5},    {"1.7976931348623157e308", 1.7976931348623157e308},
         {"1e-400", 0.0},  {"0.00001e-320", 0.0},  // below the smallest double: read as zero
+        // A three-digit exponent as the fixed-format writers print it, without its letter.
+        {"0.10000-119", 1e-120}, {"-.12345+101", -0.12345e101}, {"1.2345678-100", 1.2345678e-100},
+        {"+2.5+003", 2500.0},          {"5.-2", 0.05},                {"0.1-400", 0.0},
     };
     for (const auto& c : cases) {
         StringSource src(c.input);
@@ -189,6 +195,43 @@ TEST(ListRead, RealsTakeAnyDecimalOrExponentForm) {
         double v = -99;
         r >> v;
         EXPECT_EQ(v, c.want) << "input: \"" << c.input << '"';
+    }
+}
+
+// Every real the engine's field writers print reads back as the value written, to the digits written:
+// a plate model or a scratch file the engine wrote is read back by the same reader.
+TEST(ListRead, EveryRealTheFieldWritersPrintReadsBackToItsDigits) {
+    // The slab export writes E13.5: 1e-120 = 0.1 x 10^-119, and a three-digit exponent takes the place
+    // of the letter.
+    EXPECT_EQ(fmtE(13, 5, 1e-120), "  0.10000-119");
+    const struct {
+        const char* name;
+        std::function<std::string(double)> write;
+        int digits;  // significant digits the field keeps
+    } writers[] = {
+        {"E13.5", [](double v) { return fmtE(13, 5, v); }, 5},
+        {"E12.4", [](double v) { return fmtE(12, 4, v); }, 4},
+        {"1PE15.6", [](double v) { return fmtE(15, 6, v, 1); }, 7},
+        {"G10.3", [](double v) { return fmtG(10, 3, v); }, 3},
+        {"1PG18.8", [](double v) { return fmtG(18, 8, v, 1); }, 8},
+    };
+    const double values[] = {1.0e-300, 2.5e-250,  1.23456789e-120, 9.99996e-100, 1.0e-99,     3.14159265e-5,
+                             0.5,      1.0,       2.71828183e10,   6.02214076e23, 9.87654321e99, 1.0e100,
+                             4.4e150,  1.0e300, 0.0};
+    for (const auto& w : writers) {
+        for (const double magnitude : values) {
+            for (const double v : {magnitude, -magnitude}) {
+                const std::string text = w.write(v);
+                StringSource src(text);
+                ListRecord r(src, kSection);
+                double back = -99;
+                r >> back;
+                // Half a unit of the last digit written: the field's decade sets the unit.
+                const double unit = v == 0.0 ? 0.0 : std::pow(10.0, std::floor(std::log10(std::abs(v))) + 1 - w.digits);
+                EXPECT_LE(std::abs(back - v), 0.5 * unit * (1 + 1e-9))
+                    << w.name << " of " << v << " written as \"" << text << "\" read back as " << back;
+            }
+        }
     }
 }
 
@@ -323,6 +366,16 @@ TEST(ListRead, FaultsNameKindSectionLineAndText) {
          "malformed number \"12abc\" in section \"LOAD CASES\", line 1"},
         {"1e", "d", K::Malformed, 1, "1e",
          "malformed number \"1e\" in section \"LOAD CASES\", line 1"},
+        {"1.5-", "d", K::Malformed, 1, "1.5-",
+         "malformed number \"1.5-\" in section \"LOAD CASES\", line 1"},
+        {"1.5-+3", "d", K::Malformed, 1, "1.5-+3",
+         "malformed number \"1.5-+3\" in section \"LOAD CASES\", line 1"},
+        {"1-2", "d", K::Malformed, 1, "1-2",
+         "malformed number \"1-2\" in section \"LOAD CASES\", line 1"},
+        {"0.5+400", "d", K::Malformed, 1, "0.5+400",
+         "number out of range \"0.5+400\" in section \"LOAD CASES\", line 1"},
+        {"1.5-3", "i", K::RealForInteger, 1, "1.5-3",
+         "a real \"1.5-3\" where an integer is due in section \"LOAD CASES\", line 1"},
         {"Inf", "d", K::Malformed, 1, "Inf",
          "malformed number \"Inf\" in section \"LOAD CASES\", line 1"},
         {"nan", "d", K::Malformed, 1, "nan",
