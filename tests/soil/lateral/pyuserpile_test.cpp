@@ -70,10 +70,12 @@ TEST_F(PyUserPile, InterpolationAlongAndBetweenCurves) {
 TEST_F(PyUserPile, PileMultipliers) {
     PILEFAC.PMUL(1) = 2.0;
     PILEFAC.YMUL(1) = 4.0;
+    // The curves stretched by 4 are read at 0.25: on their first segments the secants stay 100 and 200,
+    // and the deeper curve gives 50.
     y(5) = -1.0;
     run();
     EXPECT_DOUBLE_EQ(Es(5), 150.0 * 2.0 / 4.0);
-    EXPECT_DOUBLE_EQ(p(5), 400.0);
+    EXPECT_DOUBLE_EQ(p(5), 2.0 * 50.0);
 }
 
 TEST_F(PyUserPile, DepthMultipliersByDistanceBelowTheHead) {
