@@ -220,7 +220,10 @@ void mixDirectionFactors(double aY, double aZ) {
         const double py = PILEFAC.PMULY(i) * c, pz = PILEFAC.PMULZ(i) * s;
         const double yy = PILEFAC.YMULY(i) * c, yz = PILEFAC.YMULZ(i) * s;
         PILEFAC.PMUL(i) = std::sqrt(py * py + pz * pz);
-        PILEFAC.YMUL(i) = std::sqrt(yy * yy + yz * yz);
+        // A y-multiplier the same along Y and Z is that multiplier in every direction, exactly: the root
+        // gives it only to a rounding unit, and the curves are read at the deflection divided by it.
+        PILEFAC.YMUL(i) = PILEFAC.YMULY(i) == PILEFAC.YMULZ(i) ? PILEFAC.YMULY(i)
+                                                               : std::sqrt(yy * yy + yz * yz);
     }
 }
 

@@ -135,15 +135,16 @@ public:
     virtual bool initialModulus(double&) const { return false; }
     // The curve value that goes with E0 below YMIN.
     virtual double smallValue(double y, double E0) const { return E0 * y; }
-    // The point at deflection y: the curve value, the reaction with PMUL and the secant modulus.
+    // The point at the curve's own deflection y: the curve value, the reaction with PMUL and the secant
+    // modulus of the curve the analysis uses, whose deflection is y YMUL (ymd along depth).
     virtual Spring spring(double y, const Scale& m) const;
     // The slope dp/dy of curve() at y > 0, where pc = curve(y), on the loading side (from above at a
     // kink), for a criterion that has it in closed form and hands its secant over by spring()'s common
     // rule; false otherwise (the skeleton then reads the curve a second time, a little further out).
     virtual bool curveSlope(double, double, double&) const { return false; }
-    // The slope dEs/dy of the secant modulus of the point sp = spring(y, m): 0 below the smallest
-    // deflection (the initial modulus stands), otherwise from curveSlope(). False when the criterion
-    // has no closed form.
+    // The slope dEs/dy of the secant modulus of the point sp = spring(y, m) along the curve's own
+    // deflection y: 0 below the smallest deflection (the initial modulus stands), otherwise from
+    // curveSlope(). False when the criterion has no closed form.
     bool secantSlope(double y, const Scale& m, const Spring& sp, double& dEs) const;
 
     // ---- Keeping a node's constants between calls
@@ -169,8 +170,10 @@ private:
     int type_;
 };
 
-// The common rule of Criterion::spring for criterion c: below the smallest deflection the initial
-// modulus stands (without any multiplier), above it the secant PMUL p / y / YMUL (pmd / ymd along depth).
+// The common rule of Criterion::spring for criterion c at the curve's own deflection y: below the smallest
+// deflection the initial modulus stands (without any multiplier: it serves only a pile at rest, the first
+// pass of its iteration), above it the secant PMUL p / y / YMUL (pmd / ymd along depth), the modulus of
+// the curve the analysis uses (p PMUL pmd at the pile's deflection y YMUL ymd).
 // A criterion class that is final and takes this rule overrides spring() with it: its curve and initial
 // modulus are then called directly, not through the virtual table at every point.
 template <class C>

@@ -416,6 +416,7 @@ void runGenerator(Criterion& crit, Call& call) {
             if (call.kpyop == 0 || call.kpyop == 1) PYDRV.GSURFP(pile) = headX + ground;
             m.pmul = pmul;
             m.ymul = ymul;
+            const double stretch = m.depth ? ymul * m.ymd : ymul;
 
             if (!evaluating) call.Es(j) = 0.0;
             node.x = node.X - ground - headX;
@@ -534,7 +535,11 @@ void runGenerator(Criterion& crit, Call& call) {
                 else
                     y = listDeflection(crit, mode, i);
 
-                const Spring sp = crit.spring(y, m);
+                // The analysis reads the node's deflection on the curve the listing shows, the curve
+                // stretched along y by the y-multipliers: the criterion's own curve is read at y / (YMUL ymd).
+                // The cap's level (the cap pass) and the listings read the criterion's curve as it stands.
+                const double yc = evaluating && !capPass ? y / stretch : y;
+                const Spring sp = crit.spring(yc, m);
                 if (capPass && capopt == 1 && sp.capValue) PYDRV.PCAPLV(pile) = sp.pc;
                 // While the analysis runs the cap pass gives the cap its level only: the head node's spring
                 // is the pile pass's.
@@ -543,12 +548,13 @@ void runGenerator(Criterion& crit, Call& call) {
                 if (slopes != nullptr) {
                     // In closed form where the criterion has one, otherwise from a second reading of
                     // the curve further out (one-sided at a kink, as the closed forms are).
+                    // The slope along the criterion's curve, dEs/dyc, is dEs/dy times YMUL ymd.
                     double dEs = 0.0;
-                    if (!crit.secantSlope(y, m, sp, dEs)) {
-                        const double y2 = y * (1.0 + SLOPE_REL), dy = y2 - y;
+                    if (!crit.secantSlope(yc, m, sp, dEs)) {
+                        const double y2 = yc * (1.0 + SLOPE_REL), dy = y2 - yc;
                         dEs = dy > 0.0 ? (crit.spring(y2, m).Es - sp.Es) / dy : 0.0;
                     }
-                    (*slopes)(j) += dEs * share;
+                    (*slopes)(j) += dEs / stretch * share;
                 }
                 if (evaluating && moving) call.esy(j) = call.Es(j) * node.ys;
                 double pj = call.y(j) > node.ys ? -sp.pprime : sp.pprime;

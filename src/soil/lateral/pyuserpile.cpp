@@ -105,7 +105,9 @@ void PYUSERPILE(int pile, const SlotArray& y, SlotArray& Es, const SlotArray& sm
         }
         double D = 0.0;
         if (SMOV.NSMOV > 0) D = std::sqrt(smov1(k) * smov1(k) + smov2(k) * smov2(k));
-        double yr = std::fabs(y(k) - D);
+        // The node's deflection read on the curves stretched along y by the y-multipliers, as the
+        // listing shows them: the curves' own deflection is y / (YMUL ym).
+        double yr = std::fabs(y(k) - D) / (mset > 0 ? ymul * ym : ymul);
         if (yr < RUNCONST.YMIN) yr = RUNCONST.YMIN;
 
         if (!curves.reach(X)) {

@@ -5,7 +5,8 @@
 // Er (the rock-modulus column).
 //
 // One pass over the layer's nodes with the section diameter: no cap pass, no cap width, no equivalent
-// depth. The straight line plays the part of a small-deflection modulus.
+// depth: the resistance grows with the depth below the top of the rock, under soil as at the ground
+// surface. The straight line plays the part of a small-deflection modulus.
 #include <algorithm>
 #include <cmath>
 
@@ -80,8 +81,17 @@ public:
 
     void constants(const Call& call, const Node& node) override {
         const double b = node.b;
-        // The depth of the resistance formulas, just off the ground line.
-        const double xr = node.X + DEPTH_SHIFT - PILE.GROUND(call.pile) - PILE.HEADXW(call.pile);
+        // The depth of the resistance formulas below the rock surface, just off it: the wedge of the rock
+        // forms from the top of the rock, whatever soil lies above. The rock is the unbroken run of
+        // weak-rock layers down to this one; when the run begins at the first layer, or its top lies at or
+        // above the pile's ground surface, the rock surface is the ground surface.
+        const double ground = PILE.HEADXW(call.pile) + PILE.GROUND(call.pile);
+        int top = call.layer;
+        while (top > 1 && SOILLAY.LCRIT(top - 1) == SOILLAY.LCRIT(call.layer)) --top;
+        const double rockTop = SOILLAY.XTOP(top);
+        const double xr = top > 1 && rockTop > ground ? node.X + DEPTH_SHIFT - rockTop
+                                                      : node.X + DEPTH_SHIFT - PILE.GROUND(call.pile) -
+                                                            PILE.HEADXW(call.pile);
         const double ar = 1.0 - rqd_ * RQD_SCALE;
         double Kir;
         if (xr <= 3.0 * b) {
@@ -117,15 +127,16 @@ public:
         return std::min(0.5 * pur_ * std::pow(y / yrm_, QUARTER), pur_);
     }
 
-    // On the line (up to and including its end) the initial modulus stands without any multiplier;
-    // beyond it the secant with the multipliers.
+    // On the line (up to and including its end) the initial modulus stands, beyond it the secant; both
+    // with the multipliers, so that the curve the analysis uses is continuous at ya, as listed.
     Spring spring(double y, const Scale& m) const override {
         Spring sp;
         sp.pc = curve(y);
         sp.pprime = m.pmul * sp.pc;
         if (y <= ya_) {
             sp.small = true;
-            sp.Es = Mir_;
+            sp.Es = m.pmul * Mir_ / m.ymul;
+            if (m.depth) sp.Es = sp.Es * m.pmd / m.ymd;
             return sp;
         }
         sp.Es = sp.pprime / y / m.ymul;

@@ -49,11 +49,15 @@ TEST_F(ElasticSubgrade, MultipliersAndTheFirstIteration) {
     build();
     PILEFAC.PMUL(1) = 0.5;
     PILEFAC.YMUL(1) = 2.0;
+    // The curve 0.5 p(y / 2): the line k b y reaches the strength c b = 24 at y = 2 yu = 0.04.
     Spring sp = at(1, 3, 0.02);
-    EXPECT_TRUE(near(sp.p, -12.0));               // the p-multiplier once
-    EXPECT_TRUE(near(sp.Es, 0.5 * 24.0 / 0.02 / 2.0));
+    EXPECT_TRUE(near(sp.p, -0.5 * 1200.0 * 0.01));  // the p-multiplier once, the line read at y / 2
+    EXPECT_TRUE(near(sp.Es, 0.5 * 1200.0 / 2.0));
+    sp = at(1, 3, 0.04);
+    EXPECT_TRUE(near(sp.p, -12.0));
+    EXPECT_TRUE(near(sp.Es, 12.0 / 0.04));
     sp = at(1, 3, 0.0);
-    EXPECT_TRUE(near(sp.Es, 1200.0 / 2.0));       // k b / YMUL, no p-multiplier
+    EXPECT_TRUE(near(sp.Es, 1200.0 / 2.0));         // k b / YMUL, no p-multiplier
 }
 
 TEST_F(ElasticSubgrade, NoCapPassNoIntegratedResistance) {

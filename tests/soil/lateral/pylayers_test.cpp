@@ -29,13 +29,16 @@ protected:
     }
 };
 
-TEST_F(PyLayers, PileMultipliersScaleTheReactionAndDivideTheModulus) {
+// PMUL 0.5 and YMUL 2: the curve 0.5 p(y / 2), read at 0.15 for y = 0.3: 0.5 pu (0.5)^(1/3) (the
+// exponent 1/3 in single precision, as the curve holds it).
+TEST_F(PyLayers, PileMultipliersScaleTheReactionAndStretchTheDeflection) {
     build();
     PILEFAC.PMUL(1) = 0.5;
     PILEFAC.YMUL(1) = 2.0;
+    const double pc = PC * std::pow(0.5, s(1.0f / 3.0f));
     const Spring sp = at(1, 3, 0.3);
-    EXPECT_TRUE(near(sp.p, -0.5 * PC));
-    EXPECT_TRUE(near(sp.Es, 0.5 * PC / 0.3 / 2.0));
+    EXPECT_TRUE(near(sp.p, -0.5 * pc));
+    EXPECT_TRUE(near(sp.Es, 0.5 * pc / 0.3));
 }
 
 TEST_F(PyLayers, DepthMultipliers) {
@@ -50,10 +53,11 @@ TEST_F(PyLayers, DepthMultipliers) {
     RFD.RFDX(1, 2) = 72.0;
     RFD.RFDPM(1, 2) = 1.0;
     RFD.RFDYM(1, 2) = 1.0;
-    // Node 3 (X = 48) halfway: pm = 0.75, ym = 1.5.
+    // Node 3 (X = 48) halfway: pm = 0.75, ym = 1.5; the curve read at 0.3 / 1.5 = 0.2: PC (2/3)^(1/3).
     Spring sp = at(1, 3, 0.3);
-    EXPECT_TRUE(near(sp.p, -0.75 * PC));
-    EXPECT_TRUE(near(sp.Es, ES * 0.75 / 1.5));
+    const double pc3 = PC * std::pow(0.2 / 0.3, s(1.0f / 3.0f));
+    EXPECT_TRUE(near(sp.p, -0.75 * pc3));
+    EXPECT_TRUE(near(sp.Es, 0.75 * pc3 / 0.3));
     // Node 5 (X = 96) below the last point: no multiplier. pu(96) = (4 + 3 + 0.576) * 60 = 454.56.
     sp = at(1, 5, 0.3);
     EXPECT_TRUE(near(sp.p, -0.5 * 454.56));

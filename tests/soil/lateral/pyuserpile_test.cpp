@@ -70,10 +70,12 @@ TEST_F(PyUserPile, InterpolationAlongAndBetweenCurves) {
 TEST_F(PyUserPile, PileMultipliers) {
     PILEFAC.PMUL(1) = 2.0;
     PILEFAC.YMUL(1) = 4.0;
+    // The curves stretched by 4 are read at 0.25: on their first segments the secants stay 100 and 200,
+    // and the deeper curve gives 50.
     y(5) = -1.0;
     run();
     EXPECT_DOUBLE_EQ(Es(5), 150.0 * 2.0 / 4.0);
-    EXPECT_DOUBLE_EQ(p(5), 400.0);
+    EXPECT_DOUBLE_EQ(p(5), 2.0 * 50.0);
 }
 
 TEST_F(PyUserPile, DepthMultipliersByDistanceBelowTheHead) {
@@ -90,9 +92,10 @@ TEST_F(PyUserPile, DepthMultipliersByDistanceBelowTheHead) {
     RFD.RFDYM(1, 2) = 2.0;
     y(5) = 1.0;
     run();
-    // Moduli 100 and 200 times 0.75 / 1.5, interpolated at X = 12; the reaction 200 times 0.75.
+    // The curves stretched by ym = 1.5 are read at 1 / 1.5 on their first segments: moduli 100 and 200
+    // times 0.75 / 1.5, interpolated at X = 12; the reaction 200 / 1.5 times 0.75.
     EXPECT_DOUBLE_EQ(Es(5), (200.0 - 100.0 * 8.0 / 20.0) * 0.5);
-    EXPECT_DOUBLE_EQ(p(5), -150.0);
+    EXPECT_NEAR(p(5), -0.75 * 200.0 / 1.5, 1e-12);
 }
 
 TEST_F(PyUserPile, SoilMovement) {

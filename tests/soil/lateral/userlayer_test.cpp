@@ -64,10 +64,12 @@ TEST_F(UserLayer, InterpolationBetweenTheBracketingCurves) {
 TEST_F(UserLayer, MultipliersAndZeroDeflection) {
     PILEFAC.PMUL(1) = 0.5;
     PILEFAC.YMUL(1) = 2.0;
+    // The curves stretched by 2 are read at 0.5: on their first segments the secants stay 100 and 200,
+    // and the deeper curve gives 100.
     y(2) = 1.0;
     ASSERT_EQ(evaluate(1), 0);
     EXPECT_DOUBLE_EQ(Es(2), 0.5 * 150.0 / 2.0);
-    EXPECT_DOUBLE_EQ(p(2), -0.5 * 200.0);
+    EXPECT_DOUBLE_EQ(p(2), -0.5 * 100.0);
     // At zero deflection the curves are read at 1e-14: the slopes of their first segments, and a tiny
     // positive reaction.
     y(2) = 0.0;

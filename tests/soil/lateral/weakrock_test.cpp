@@ -1,11 +1,14 @@
 // Weak rock (code 9): the straight line of the initial modulus and the fourth-root branch up to the
 // ultimate resistance, near the surface and at depth, the multipliers, a layer whose resistance is zero
 // (the initial modulus stands at zero deflection instead of 0/0), the strength failure (status 21), the
-// running average strength of a lower layer, the default points and the report heading.
+// running average strength of a lower layer, the depth below the top of rock under soil, the default
+// points and the report heading.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "soil/pymodel.h"
 
@@ -66,15 +69,17 @@ TEST_F(WeakRock, CurveOnEveryBranchNearTheSurfaceAndAtDepth) {
     EXPECT_NEAR(PUR2, 30400.0, 0.01);
 }
 
-TEST_F(WeakRock, MultipliersSpareTheLine) {
+// With PMUL 0.5 and YMUL 2 the curve is 0.5 p(y / 2): the line's modulus 0.5 Mir / 2, and at y = 2 yrm
+// the reaction 0.5 * 0.5 pur.
+TEST_F(WeakRock, MultipliersOnTheLineAndBeyond) {
     build();
     PILEFAC.PMUL(1) = 0.5;
     PILEFAC.YMUL(1) = 2.0;
     Spring sp = at(1, 3, 1e-4);
-    EXPECT_TRUE(near(sp.Es, MIR3));
-    EXPECT_TRUE(near(sp.p, -0.5 * MIR3 * 1e-4));
-    sp = at(1, 3, 0.006);
-    EXPECT_TRUE(near(sp.Es, 0.5 * 0.5 * PUR3 / 0.006 / 2.0, 1e-12));
+    EXPECT_TRUE(near(sp.Es, 0.25 * MIR3));
+    EXPECT_TRUE(near(sp.p, -0.25 * MIR3 * 1e-4));
+    sp = at(1, 3, 0.012);
+    EXPECT_TRUE(near(sp.Es, 0.5 * 0.5 * PUR3 / 0.012, 1e-12));
     EXPECT_TRUE(near(sp.p, -0.5 * 0.5 * PUR3, 1e-12));
 }
 
@@ -94,11 +99,12 @@ TEST_F(WeakRock, SIUnitsAtDepth) {
 }
 
 // An elastic subgrade without strength down to X = 72 in, then weak rock whose strength grows from 0 at
-// its top (X = 72, node 4) to qu = 2112 psi at X = 600 (RQD 0, krm = 0.0005, Er = 1e5 psi). Node 4 has
-// half of its length in each layer: the subgrade gives k b = 1200 for its half, the rock, read just below
-// its top, q = qa = 0 nearly: pur = 0 nearly, so the line ends at y = 0 and the initial modulus
-// 500 Er = 5e7 stands there, while a deflection finds no strength. Node 5 (X = 96): qu = 96, q = 48,
-// qa = (0 + 48) / 2 = 24 (the running average over the layer's nodes), pur = 10.4 * 24 * 12.
+// its top (X = 72, node 4) to qu = 2112 psi at X = 600 (RQD 0, krm = 0.0005, Er = 1e5 psi). The rock's
+// depth xr is measured from its top. Node 4 has half of its length in each layer: the subgrade gives
+// k b = 1200 for its half, the rock, read just below its top (xr = 1e-6 + 1e-8), q = qa = 0 nearly:
+// pur = 0 nearly, so the line ends at y = 0 and the initial modulus (100 + 400 xr / (3 b)) Er = 1e7 stands
+// there, while a deflection finds no strength. Node 5 (X = 96, xr = 24 = 2 b): qu = 96, q = 48,
+// qa = (0 + 48) / 2 = 24 (the running average over the layer's nodes), pur = 2 * 24 * (12 + 1.4 * 24).
 TEST_F(WeakRock, ZeroResistanceKeepsTheInitialModulusAtZeroDeflection) {
     propertySet(1, 240.0, 10, 12.0);
     pile(1, 1, 0.0, 0.0);
@@ -107,12 +113,51 @@ TEST_F(WeakRock, ZeroResistanceKeepsTheInitialModulusAtZeroDeflection) {
     rockModulus(1e5, 1e5, 2);
     layOut(1);
     Spring sp = at(1, 4, 0.0);
-    EXPECT_TRUE(near(sp.Es, 0.5 * 5e7 + 0.5 * 1200.0, 1e-9));
+    EXPECT_TRUE(near(sp.Es, 0.5 * 1e7 + 0.5 * 1200.0, 1e-6));
     EXPECT_EQ(sp.p, 0.0);
     sp = at(1, 4, 0.01);
     EXPECT_TRUE(near(sp.Es, 0.5 * 1200.0, 1e-4));
     EXPECT_TRUE(near(-sp.p, 0.5 * 1200.0 * 0.01, 1e-4));
-    EXPECT_TRUE(near(curve(5, 1.0), s(10.4f) * 24.0 * 12.0, 1e-7));
+    EXPECT_TRUE(near(curve(5, 1.0), 2.0 * 24.0 * (12.0 + s(1.4f) * 24.0), 1e-7));
+}
+
+// Weak rock under soil takes its depth from the top of the rock (the top of the uppermost of the
+// weak-rock layers that follow one another), published example: 0.9 m shafts under 6 m of stiff clay,
+// qu = 5000 kPa, RQD 50 (ar = 2/3), Er = 5e5 kPa, krm = 5e-4 (yrm = 4.5e-4 m):
+//   0.5 m into the rock: pur = ar qu b (1 + 1.4 xr / b) = 5333 kN/m, Kir = 100 + 400 xr / (3 b) = 174;
+//   2 m into the rock:   pur = 12333 kN/m, Kir = 396.3
+// (from the ground surface, 6.5 m and 8 m deep, both would be the deep 5.2 ar qu b = 15600 and 500).
+// The line's modulus Kir Er shows at a small deflection, pur on the plateau beyond 16 yrm.
+TEST_F(WeakRock, DepthBelowTheTopOfTheRock) {
+    si();
+    const SoilRow clay{.gamma = 19.0, .c = 100.0, .e50 = 0.005};
+    const SoilRow rock{.gamma = 22.0, .c = 5000.0, .e50 = 0.0005, .j = 50.0};
+    struct Case {
+        const char* name;
+        std::vector<LayerSpec> layers;
+    };
+    const Case cases[] = {
+        {"clay over rock", {uniform(3, 0.0, 6.0, clay), uniform(9, 6.0, 30.0, rock)}},
+        {"clay over two rock layers", {uniform(3, 0.0, 6.0, clay), uniform(9, 6.0, 7.0, rock), uniform(9, 7.0, 30.0, rock)}},
+    };
+    const double ar = 1.0 - 50.0 * s(1.0f / 150.0f), b = 0.9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        propertySet(1, 12.0, 48, b);  // nodes every 0.25 m: node 27 at 6.5 m, node 33 at 8 m
+        pile(1, 1, 0.0, 0.0);
+        soil(c.layers);
+        for (int row = 3; row <= 2 * static_cast<int>(c.layers.size()); ++row) SOILPRF.ER(row) = 5e5;
+        layOut(1);
+        for (const auto [j, xr, published, kir] : {std::tuple{27, 0.5, 5333.0, 174.07}, std::tuple{33, 2.0, 12333.0, 396.30}}) {
+            const double x = xr + s(1e-8f);
+            const double pur = 2.0 * ar * 2500.0 * (b + s(1.4f) * x);
+            EXPECT_NEAR(pur, published, 1.0) << "xr = " << xr;
+            EXPECT_TRUE(near(curve(j, 0.01), pur, 1e-9)) << "plateau at xr = " << xr;
+            const Spring line = at(1, j, 1e-9);
+            EXPECT_NEAR(line.Es / 5e5, kir, 0.01) << "Kir at xr = " << xr;
+            EXPECT_TRUE(near(line.Es, (100.0 + (400.0 / 3.0) * x / b) * 5e5, 1e-12)) << "xr = " << xr;
+        }
+    }
 }
 
 TEST_F(WeakRock, NoStrengthBelowTheFirstNodeStopsTheRun) {
