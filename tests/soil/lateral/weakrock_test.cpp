@@ -148,7 +148,7 @@ TEST_F(WeakRock, DepthBelowTheTopOfTheRock) {
         soil(c.layers);
         for (int row = 3; row <= 2 * static_cast<int>(c.layers.size()); ++row) SOILPRF.ER(row) = 5e5;
         layOut(1);
-        for (const auto [j, xr, published, kir] : {std::tuple{27, 0.5, 5333.0, 174.07}, std::tuple{33, 2.0, 12333.0, 396.30}}) {
+        for (const auto& [j, xr, published, kir] : {std::tuple{27, 0.5, 5333.0, 174.07}, std::tuple{33, 2.0, 12333.0, 396.30}}) {
             const double x = xr + s(1e-8f);
             const double pur = 2.0 * ar * 2500.0 * (b + s(1.4f) * x);
             EXPECT_NEAR(pur, published, 1.0) << "xr = " << xr;
