@@ -32,15 +32,6 @@ int crossSectionCount() { return std::clamp(SECTIN.NSEC, 0, MAXSEC); }
 bool threeD() { return CTLIN.ANTYPE == 3; }
 double sr(int t, int k) { return SECTIN.SECTSR(t, k); }
 
-// Moments of inertia below this are missing; they are then taken as 0.0491 D^4, close to the pi/64 D^4
-// of a solid round section (both constants in single precision).
-constexpr double INERTIA_MISSING = static_cast<double>(1e-10f);
-constexpr double SOLID_ROUND = static_cast<double>(0.0491f);
-
-double inertiaOrSolid(double inertia, double d) {
-    return inertia < INERTIA_MISSING ? SOLID_ROUND * (d * d) * (d * d) : inertia;
-}
-
 // Unit labels of the property tables.
 std::string areaLabel() { return LABELS.LBLSECT + "**" + "2"; }
 std::string inertiaLabel() { return LABELS.LBLSECT + "**" + "4"; }
@@ -269,6 +260,39 @@ void writeNonlinearTable(io::Unit& u) {
     }
 }
 
+// The moments of inertia that a pile bends with and that the section table took as the solid round
+// section's 0.0491 D^4 (the input gave 0, or less than the least the table takes): each with the value
+// read beside the value used. A nonlinear section bends with its inertia only as a user-defined EI
+// without a moment-curvature set; a plane pile bends with Iz alone.
+void writeInertiasUsed(io::Unit& u) {
+    bool headed = false;
+    for (int t = 1; t <= crossSectionCount(); ++t) {
+        const bool elastic = SECTIN.NLFLAG(t) == 0;
+        if (!elastic && SECTIN.SECTNI(t, 1) != 10) continue;
+        const bool withIz = elastic || SECTTAB.CSMPZ(t) == 0;
+        const bool withIy = threeD() && (elastic || SECTTAB.CSMPY(t) == 0);
+        const bool tapered = elastic && SECTIN.STAPER(t) != 0;
+        for (int o : {0, 18}) {
+            if (o == 18 && !tapered) continue;
+            for (int k : {11, 12}) {
+                if (!(k == 11 ? withIz : withIy) || !(sr(t, k + o) < INERTIA_MISSING)) continue;
+                if (!headed) {
+                    u.blankLines(1);
+                    u.line() << io::X{5} << "* MOMENTS OF INERTIA TAKEN AS 0.0491 D**4 (SOLID ROUND SECTION) *";
+                    headed = true;
+                }
+                const char* end = tapered ? (o == 0 ? " TOP" : " BOT") : "    ";
+                u.part() << io::X{7} << "CROSS SECTION" << io::I(5, t) << end << io::X{2}
+                         << (k == 11 ? "Iz" : "Iy") << " READ ";
+                WCOLREAL(u, 13, 5, UCVM1E12(sr(t, k + o)));
+                u.part() << " " << inertiaLabel() << "   USED ";
+                WCOLREAL(u, 13, 5, UCVM1E12(inertiaOrSolid(sr(t, k + o), sr(t, 1 + o))));
+                u.line() << " " << inertiaLabel();
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void echoSections() {
@@ -290,6 +314,7 @@ void echoSections() {
     for (int t = 1; t <= crossSectionCount(); ++t) (SECTIN.NLFLAG(t) == 0 ? anyElastic : anyNonlinear) = true;
     if (anyElastic) writeElasticTable(u);
     if (anyNonlinear) writeNonlinearTable(u);
+    writeInertiasUsed(u);
 }
 
 }  // namespace kaldo

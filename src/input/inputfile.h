@@ -105,12 +105,17 @@ public:
     void warn(const std::string& text) const;
     // The same warning for a value read at a remembered place.
     static void warnAt(const Where& at, const std::string& text);
+    // A value above 0 that lies outside lo..hi, the values that what names ("the moduli of pile
+    // materials") take: the warning "<field> is <v><unit>, far from <what> (<range>)<note>". 0 means
+    // "not given" or "estimated" for most values and is never warned.
+    void warnOutside(double v, double lo, double hi, const std::string& field, const std::string& unit,
+                     const std::string& what, const std::string& range, const std::string& note = "") const;
 
     // Places of the records that the checks of the whole model name in their messages: each load case's
-    // and combination's name, each pile's geometry record (head X, ground) and each soil layer's record
-    // of its top and bottom.
+    // and combination's name, each pile's geometry record (head X, ground), each soil layer's record of
+    // its top and bottom, and each property set's last section record.
     struct Places {
-        std::vector<Where> caseName, combName, pileGeometry, layerLimits;
+        std::vector<Where> caseName, combName, pileGeometry, layerLimits, propertySet;
     };
     Places places;
 

@@ -3,6 +3,7 @@
 // nothing. What the analysis can still run is a warning on the runtime file naming the record's line; a
 // pile that reaches below the deepest layer cannot get soil springs and stops the run before the analysis.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -97,6 +98,107 @@ void checkLayerSequence(const InputFile& in) {
     }
 }
 
+// The sections of a property set cover its pile from the head (depth 0) to the tip (its length), each
+// starting where the one above ends. Where they do not, the section lookups still give every depth a
+// value, taken from a neighbouring section: the warning names each length without a section and the
+// section whose values stand for it.
+void checkSectionCover(const InputFile& in) {
+    const int sets = std::min<int>(PILESETIN.NPROP, static_cast<int>(in.places.propertySet.size()));
+    for (int s = 1; s <= sets; ++s) {
+        const int n = PILESETIN.NSECT(s);
+        if (n < 1) continue;
+        std::string holes;
+        auto hole = [&holes](const std::string& text) { holes += (holes.empty() ? "" : "; ") + text; };
+        const double top = PILESETIN.PSFROM(s, 1);
+        if (top > 0.0 && !sameLevel(top, 0.0))
+            hole("from the head to " + coord(top) + " below it (section 1's top values stand for it)");
+        double reached = PILESETIN.PSTO(s, 1);
+        for (int j = 2; j <= n; ++j) {
+            const double from = PILESETIN.PSFROM(s, j);
+            if (from > reached && !sameLevel(from, reached))
+                hole("from " + coord(reached) + " to " + coord(from) + ", above section " + num(j) + " (its values, "
+                     "extended upward, stand for it)");
+            reached = std::max(reached, PILESETIN.PSTO(s, j));
+        }
+        const double tip = PILESETIN.PLEN(s);
+        if (reached < tip && !sameLevel(reached, tip))
+            hole("from " + coord(reached) + " to the tip at " + coord(tip) + " (the last section's bottom values "
+                 "stand for it)");
+        if (holes.empty()) continue;
+        InputFile::warnAt(in.places.propertySet.at(s - 1),
+                          "the sections of property set " + num(s) + " do not cover its pile from the head to the "
+                          "tip (depths below the head): no section " + holes);
+    }
+}
+
+// The diameter of a pile at its head (the top of the first section of its property set) in the units
+// of the coordinates: inches or millimetres of the section data to feet or metres.
+double headDiameter(int i) {
+    const int s = propertySet(i);
+    if (s < 1 || s > PILESETIN.NPROP || PILESETIN.NSECT(s) < 1) return 0.0;
+    const int t = PILESETIN.PSSECT(s, 1);
+    if (t < 1 || t > SECTIN.NSEC) return 0.0;
+    return SECTIN.SECTSR(t, 1) / (CTLIN.UNITS == 2 ? 1000.0 : 12.0);
+}
+
+// The unit vector along a pile's axis: from ALPHA and BETA in three dimensions, from the batter angle
+// from the vertical in the plane (its Z component 0).
+std::array<double, 3> pileAxis(int i) {
+    constexpr double degree = 3.141592653589793 / 180.0;
+    if (CTLIN.ANTYPE == 3) {
+        const double a = GRPIN3.GRP3GEO(i, 4) * degree, b = GRPIN3.GRP3GEO(i, 5) * degree;
+        return {std::sin(b), std::cos(b) * std::cos(a), std::cos(b) * std::sin(a)};
+    }
+    const double batter = GRPIN2.GRP2GEO(i, 3) * degree;
+    return {std::cos(batter), std::sin(batter), 0.0};
+}
+
+std::array<double, 3> headPoint(int i) {
+    if (CTLIN.ANTYPE == 3) return {GRPIN3.GRP3GEO(i, 1), GRPIN3.GRP3GEO(i, 2), GRPIN3.GRP3GEO(i, 3)};
+    return {GRPIN2.GRP2GEO(i, 1), GRPIN2.GRP2GEO(i, 2), 0.0};
+}
+
+// Two piles whose heads lie within a tenth of a diameter of one another and whose axes point the same
+// way (within a degree) stand at one place: the group takes them as two piles there, each with the soil
+// of a pile alone (a pile given twice, most often). One warning names the first such pair and counts
+// the others.
+void checkStackedPiles(const InputFile& in) {
+    const int n = std::min<int>(arrangementPiles(), static_cast<int>(in.places.pileGeometry.size()));
+    const double sameWay = std::cos(3.141592653589793 / 180.0);
+    int firstI = 0, firstJ = 0, others = 0;
+    for (int i = 1; i <= n; ++i) {
+        const std::array<double, 3> hi = headPoint(i), ai = pileAxis(i);
+        for (int j = i + 1; j <= n; ++j) {
+            const std::array<double, 3> hj = headPoint(j), aj = pileAxis(j);
+            const double apart = std::hypot(hi[0] - hj[0], hi[1] - hj[1], hi[2] - hj[2]);
+            const double along = ai[0] * aj[0] + ai[1] * aj[1] + ai[2] * aj[2];
+            if (!(apart <= 0.1 * std::min(headDiameter(i), headDiameter(j)) && along >= sameWay)) continue;
+            if (firstI == 0) {
+                firstI = i;
+                firstJ = j;
+            } else {
+                ++others;
+            }
+        }
+    }
+    if (firstI == 0) return;
+    const std::array<double, 3> a = headPoint(firstI), b = headPoint(firstJ);
+    const std::string where = CTLIN.ANTYPE == 3 ? "(X, Y, Z) = (" + coord(a[0]) + ", " + coord(a[1]) + ", " +
+                                                      coord(a[2]) + ") and (" + coord(b[0]) + ", " + coord(b[1]) +
+                                                      ", " + coord(b[2]) + ")"
+                                                : "(X, Y) = (" + coord(a[0]) + ", " + coord(a[1]) + ") and (" +
+                                                      coord(b[0]) + ", " + coord(b[1]) + ")";
+    const std::string piles = CTLIN.ANTYPE == 3 ? "piles " : "pile rows ";
+    std::string text = piles + num(firstI) + " (line " +
+                       num(static_cast<int>(in.places.pileGeometry.at(firstI - 1).line)) + ") and " + num(firstJ) +
+                       " stand at one place: heads at " + where + ", within a tenth of the diameter " +
+                       coord(std::min(headDiameter(firstI), headDiameter(firstJ))) +
+                       ", and axes along one direction; the group takes them as two piles there, each with "
+                       "the soil of a pile alone";
+    if (others > 0) text += "; " + num(others) + (others == 1 ? " more pair" : " more pairs") + " likewise";
+    InputFile::warnAt(in.places.pileGeometry.at(firstJ - 1), text);
+}
+
 // Whether load case c puts any load on the foundation: distributed loads, a value given at its point, or
 // a concentrated force or moment that the analysis type uses, times a scale factor other than 0.
 bool caseHasLoad(int c) {
@@ -159,6 +261,8 @@ bool anyAnalysis() {
 void checkWholeModel(const InputFile& in) {
     checkGround(in);
     checkLayerSequence(in);
+    checkSectionCover(in);
+    checkStackedPiles(in);
     checkZeroLoads(in);
 }
 

@@ -51,11 +51,27 @@ bool numbersOnly(const std::string& text) {
     return any;
 }
 
+// A line of blanks and tabs only.
+bool blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
+
 }  // namespace
 
 void InputFile::heading() {
     raisePending();
-    std::string text = io::readFixedText(u_, TITLELEN, section_.empty() ? "section heading" : section_);
+    const std::string owner = section_.empty() ? "section heading" : section_;
+    // Blank lines before a heading are passed over, as between records. When a line of numbers follows
+    // them, the last blank line was the heading itself (a heading may be blank): the numbers are the
+    // section's first record and are read again as such.
+    std::string text = io::readFixedText(u_, TITLELEN, owner);
+    bool blankBefore = false;
+    while (blank(text)) {
+        blankBefore = true;
+        text = io::readFixedText(u_, TITLELEN, owner);
+    }
+    if (blankBefore && numbersOnly(text)) {
+        u_.backspace();
+        text.assign(TITLELEN, ' ');
+    }
     io::unit(RUNTIME_UNIT).line() << io::X{5} << "READING " << text;
     size_t end = text.find_last_not_of(' ');
     // A heading is free text, but a line of numbers where a heading is due means that the records before
@@ -187,6 +203,12 @@ void InputFile::warn(const std::string& text) const { warnAt(here(), text); }
 void InputFile::warnAt(const Where& at, const std::string& text) {
     io::unit(RUNTIME_UNIT).line() << io::X{5} << "** WARNING ** " << text << " (line " << std::to_string(at.line)
                                   << " of section \"" << at.section << "\")";
+}
+
+void InputFile::warnOutside(double v, double lo, double hi, const std::string& field, const std::string& unit,
+                            const std::string& what, const std::string& range, const std::string& note) const {
+    if (v > 0.0 && (v < lo || v > hi))
+        warn(field + " is " + num(v) + unit + ", far from " + what + " (" + range + ")" + note);
 }
 
 void InputFile::fail(io::InputError::Kind kind, const std::string& text, const std::string& what) const {

@@ -5,13 +5,16 @@
 // stored under it, and values that would make the analysis divide by zero or overrun a table stop the
 // reading. Numbers that point into a section further down the file (a pile's property set, a section's
 // cross section, a pile's curves) are checked once the whole file is read, at the line they came from.
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "input/readsections.h"
 #include "model/blocks.h"
+#include "services/psec.h"
 
 namespace kaldo {
 
@@ -102,6 +105,13 @@ void checkMultipliers(const InputFile& in, double p, double y, const std::string
     in.positive(y, "y-multiplier" + dir + " of " + pile);
 }
 
+// The axial load factor scales the pile's axial force at every head movement: 0 leaves the pile without
+// axial resistance, and a negative factor would pull a pile up while the cap pushes it down.
+void checkAxialFactor(const InputFile& in, double factor, const std::string& pile) {
+    in.checkReal(factor, 0.0, MAXVALUE, "axial load factor of " + pile,
+                 "0 or more (1: the pile's axial curve as it is, 0: no axial resistance)");
+}
+
 void checkRow3(const InputFile& in, int i, int stage) {
     const std::string pile = "pile " + num(i);
     if (stage == 1) {
@@ -112,7 +122,15 @@ void checkRow3(const InputFile& in, int i, int stage) {
         in.nonNegative(GRPIN3.GRP3PRP(i, 2), "rotational head spring about y of " + pile);
         checkMultipliers(in, GRPIN3.GRP3PRP(i, 3), GRPIN3.GRP3PRP(i, 4), " along Y", pile);
         checkMultipliers(in, GRPIN3.GRP3PRP(i, 5), GRPIN3.GRP3PRP(i, 6), " along Z", pile);
-        in.finite(GRPIN3.GRP3PRP(i, 7), "axial load factor of " + pile);
+        checkAxialFactor(in, GRPIN3.GRP3PRP(i, 7), pile);
+        // Without group reduction factors the multipliers along Y act in every direction of movement.
+        const double pY = GRPIN3.GRP3PRP(i, 3), yY = GRPIN3.GRP3PRP(i, 4);
+        const double pZ = GRPIN3.GRP3PRP(i, 5), yZ = GRPIN3.GRP3PRP(i, 6);
+        if (CTLIN.KGRPRF == 0 && (pZ != pY || yZ != yY))
+            in.warn("the multipliers along Z of " + pile + " (p " + num(pZ) + ", y " + num(yZ) +
+                    ") differ from those along Y (p " + num(pY) + ", y " + num(yY) +
+                    ") and are not used: with control item 8 at 0 the multipliers along Y act in every "
+                    "direction of movement");
     } else {
         in.coordinate(GRPIN3.GRP3GEO(i, 1), "head X of " + pile);
         in.coordinate(GRPIN3.GRP3GEO(i, 2), "head Y of " + pile);
@@ -137,7 +155,7 @@ void checkRow2(const InputFile& in, int i, int stage) {
         in.nonNegative(GRPIN2.GRP2PRP(i, 1), "rotational head spring of " + pile);
         in.dimension(GRPIN2.GRP2PRP(i, 2), "pile spacing of " + pile);
         checkMultipliers(in, GRPIN2.GRP2PRP(i, 3), GRPIN2.GRP2PRP(i, 4), "", pile);
-        in.finite(GRPIN2.GRP2PRP(i, 5), "axial load factor of " + pile);
+        checkAxialFactor(in, GRPIN2.GRP2PRP(i, 5), pile);
     } else {
         in.coordinate(GRPIN2.GRP2GEO(i, 1), "head X of " + pile);
         in.coordinate(GRPIN2.GRP2GEO(i, 2), "head Y of " + pile);
@@ -241,6 +259,7 @@ void readPropertySets(InputFile& in) {
                             ", not below its top at " + real(PILESETIN.PSFROM(s, j)));
             refs.push_back({in.here(), s, j});
         }
+        in.places.propertySet.push_back(in.here());
     }
     if (!refs.empty())
         in.defer([refs = std::move(refs)] {
@@ -254,6 +273,41 @@ void readPropertySets(InputFile& in) {
 // ---- Cross sections ------------------------------------------------------------------------------
 
 void checkSectionValues(const InputFile& in, int t, int base, bool elastic);
+
+// The moments of inertia that a pile bends with, at one end of cross section t (top: base 0, bottom:
+// 18): Iz, and Iy when asked. One below the least that the section table takes is replaced there by the
+// solid round section's 0.0491 D^4: 0 asks for that, any other value so small is a unit mistake (m4
+// where mm4 are due); the warning gives the value used. One above D^4 / 12, the inertia of the solid
+// square as wide as the section, is more than any section of that width has.
+void checkInertias(const Where& at, int t, int base, bool withIz, bool withIy) {
+    const bool si = CTLIN.UNITS == 2, english = CTLIN.UNITS == 1;
+    const std::string unit = si ? " mm4" : english ? " in4" : "";
+    const double d = SECTIN.SECTSR(t, base + 1);
+    const double toInternal = si ? 1.0e-12 : 1.0;
+    const std::string sect = std::string(base == 0 ? "" : " at the bottom") + " of cross section " + num(t);
+    const std::string width = "D " + num(d) + (si ? " mm" : english ? " in" : "");
+    // The value the section table takes, back in the input's units.
+    const double solid = inertiaOrSolid(0.0, si ? d * 1.0e-3 : d) / toInternal;
+    for (int k : {11, 12}) {
+        if (!(k == 11 ? withIz : withIy)) continue;
+        const double inertia = SECTIN.SECTSR(t, base + k);
+        const std::string field = std::string("moment of inertia ") + (k == 11 ? "Iz" : "Iy") + sect;
+        if (inertia > 0.0 && inertia * toInternal < INERTIA_MISSING)
+            InputFile::warnAt(at, field + " is " + num(inertia) + unit + ", below the least the analysis takes (" +
+                                      (si ? "100 mm4, 1e-10 m4" : "1e-10" + unit) +
+                                      "): it uses that of a solid round section, 0.0491 D^4 = " +
+                                      num(solid) +
+                                      unit + " (" + width + "), instead" +
+                                      (si        ? "; moments of inertia are given in mm4"
+                                       : english ? "; moments of inertia are given in in4"
+                                                 : "") +
+                                      " (0 asks for the solid round section)");
+        else if (inertia > d * d * d * d / 12.0)
+            InputFile::warnAt(at, field + " is " + num(inertia) + unit + ", above the " + num(d * d * d * d / 12.0) +
+                                      unit + " of a solid square as wide as the section (D^4 / 12, " + width +
+                                      "): no section of that width is so stiff");
+    }
+}
 
 // Elastic cross section: top values, bottom values (read when tapered, else the top values), and the
 // designation of a standard steel shape.
@@ -269,6 +323,7 @@ void readElasticSection(InputFile& in, int t) {
         r >> SECTIN.STAPER(t);
     }
     checkSectionValues(in, t, 0, true);
+    checkInertias(in.here(), t, 0, true, CTLIN.ANTYPE == 3);
     in.checkCode(SECTIN.STAPER(t), {0, 1}, "taper switch of cross section " + num(t),
                  "0 uniform, 1 tapered (bottom values follow)");
     if (SECTIN.STAPER(t) > 0) {
@@ -281,6 +336,7 @@ void readElasticSection(InputFile& in, int t) {
             for (int k = 27; k <= 36; ++k) r >> sr(t, k);
         }
         checkSectionValues(in, t, 18, true);
+        checkInertias(in.here(), t, 18, true, CTLIN.ANTYPE == 3);
     } else {
         for (int k = 1; k <= 18; ++k) sr(t, k + 18) = sr(t, k);
     }
@@ -324,7 +380,8 @@ void checkSectionValues(const InputFile& in, int t, int base, bool elastic) {
     else
         in.nonNegative(sr(t, base + 17), "Young modulus" + sect);
     // Engineering moduli of pile materials lie between timber and steel: about 1e6 to 3e7 psi, 7e6 to
-    // 2e8 kPa. A hundredth of that is a modulus given in ksi or MPa.
+    // 2e8 kPa. The warning leaves a decade below timber and a factor of 3 above steel; a modulus given in
+    // ksi or MPa is a thousandth of the true one.
     const double e = sr(t, base + 17);
     const bool si = CTLIN.UNITS == 2;
     // No pile is thinner than a small pipe pile (about 2 in or 50 mm) or has less cross-section than a
@@ -337,11 +394,10 @@ void checkSectionValues(const InputFile& in, int t, int base, bool elastic) {
         in.warn("area" + sect + " is " + num(area) + (si ? " mm2" : " in2") + ", below any pile's (" +
                 (si ? "100 mm2 = 1 cm2" : "0.15 in2") + "); section areas are given in " +
                 (si ? "square millimetres" : "square inches"));
-    const double lo = si ? 7.0e5 : 1.0e5, hi = si ? 7.0e8 : 1.0e8;
-    if (CTLIN.UNITS != 3 && e > 0.0 && (e < lo || e > hi))
-        in.warn("Young modulus" + sect + " is " + num(e) + (si ? " kPa" : " psi") +
-                ", far from the moduli of pile materials (" + (si ? "7e6 to 2e8 kPa" : "1e6 to 3e7 psi") +
-                "); the modulus is given in " + (si ? "kPa" : "psi"));
+    if (CTLIN.UNITS != 3)
+        in.warnOutside(e, si ? 7.0e5 : 1.0e5, si ? 7.0e8 : 1.0e8, "Young modulus" + sect, si ? " kPa" : " psi",
+                       "the moduli of pile materials", si ? "7e5 to 7e8 kPa" : "1e5 to 1e8 psi",
+                       std::string("; the modulus is given in ") + (si ? "kPa" : "psi"));
 }
 
 // Nonlinear cross section: the properties the section table uses (the same at both ends), the
@@ -359,6 +415,7 @@ void readNonlinearSection(InputFile& in, int t, std::vector<std::pair<Where, int
         for (int k : TOP) r >> sr(t, k);
         for (int k : TOP) sr(t, k + 18) = sr(t, k);
     }
+    const Where valuesAt = in.here();
     checkSectionValues(in, t, 0, false);
     {
         io::ListRecord r = in.record();
@@ -428,6 +485,8 @@ void readNonlinearSection(InputFile& in, int t, std::vector<std::pair<Where, int
     for (int k = 1; k <= 30; ++k) in.nonNegative(nr(t, k), "value " + num(k) + " of the nonlinear data of " + sect);
     for (int k = 31; k <= 35; ++k) in.finite(nr(t, k), "value " + num(k) + " of the nonlinear data of " + sect);
     if (!(SECTIN.NLFLAG(t) == 1 && ni(t, 1) != 10)) keptSets.emplace_back(in.here(), t);
+    // A user-defined EI bends with the section's inertia where it names no moment-curvature set.
+    if (ni(t, 1) == 10) checkInertias(valuesAt, t, 0, ni(t, 28) == 0, CTLIN.ANTYPE == 3 && ni(t, 29) == 0);
 }
 
 void readCrossSections(InputFile& in) {
@@ -480,8 +539,7 @@ void readCrossSections(InputFile& in) {
 // ---- Soil layers and p-y print requests ----------------------------------------------------------
 
 // The values of one row of a soil layer. None is negative; the friction angle stays below 90 degrees
-// (its tangent), E50 is a strain and RQD a percentage. A unit weight far from soil's (a unit mistake:
-// pounds per cubic inch, or kN where N were meant) gets a warning.
+// (its tangent), E50 is a strain and RQD a percentage.
 void checkSoilRow(const InputFile& in, int l, int row) {
     const std::string at = std::string(row == 1 ? " at the top" : " at the bottom") + " of soil layer " + num(l);
     auto v = [&](int k) { return SOILIN.SOILVAL(l, row, k); };
@@ -496,11 +554,61 @@ void checkSoilRow(const InputFile& in, int l, int row) {
     in.nonNegative(v(8), "ultimate unit side friction" + at);
     in.nonNegative(v(9), "ultimate unit tip resistance" + at);
     in.finite(v(10), "value 10" + at);
-    const bool si = CTLIN.UNITS == 2;
-    const double lo = si ? 2.0 : 10.0, hi = si ? 32.0 : 200.0;
-    if (CTLIN.UNITS != 3 && v(1) > 0.0 && (v(1) < lo || v(1) > hi))
-        in.warn("effective unit weight" + at + " is " + num(v(1)) + (si ? " kN/m3" : " pcf") +
-                ", far from the unit weights of soil (" + (si ? "2 to 32 kN/m3" : "10 to 200 pcf") + ")");
+}
+
+// The soil values of one row held against what real soils of the layer's criterion take, each range
+// the published one for the criterion widened so that every real soil falls inside: a value outside
+// is most often a unit mistake (cohesion in ksf, E50 in per cent, a friction angle in radians, an SI k
+// in lb/in3), and gets a warning. 0 means "estimated" or "not given" and is left alone. Values with a
+// unit are held in English and SI runs only; E50, krm, the friction angle and RQD have none and are
+// held in every units system. The elastic subgrade (12) and the user curves (5) take any values.
+void checkSoilRanges(const InputFile& in, int l, int row) {
+    const std::string at = std::string(row == 1 ? " at the top" : " at the bottom") + " of soil layer " + num(l);
+    auto v = [&](int k) { return SOILIN.SOILVAL(l, row, k); };
+    const int c = SOILIN.LCRITIN(l);
+    auto is = [c](std::initializer_list<int> codes) { return std::find(codes.begin(), codes.end(), c) != codes.end(); };
+    const bool si = CTLIN.UNITS == 2, united = CTLIN.UNITS != 3;
+    // Soils weigh from about 30 pcf (a light soil under water) to 150 pcf (a dense dry gravel).
+    if (united)
+        in.warnOutside(v(1), si ? 2.0 : 10.0, si ? 32.0 : 200.0, "effective unit weight" + at, si ? " kN/m3" : " pcf",
+                       "the unit weights of soil", si ? "2 to 32 kN/m3" : "10 to 200 pcf");
+    // Undrained strengths run from about 100 psf (5 kPa) in a very soft clay to 8000 psf (400 kPa) in a
+    // hard one; a cohesion in ksf (or psi) is below the range.
+    if (united && is({1, 2, 3, 7, 10, 13, 14}))
+        in.warnOutside(v(2), si ? 1.0 : 20.0, si ? 1000.0 : 20000.0, "undrained cohesion" + at, si ? " kPa" : " psf",
+                       "the cohesions of clays", si ? "1 to 1000 kPa" : "20 to 20000 psf",
+                       std::string("; cohesion is given in ") + (si ? "kPa" : "psf (lb/ft2)"));
+    // Weak rock and limestone: compressive strengths from about 100 psi (0.7 MPa) to 30000 psi (200 MPa).
+    if (united && is({6, 9}))
+        in.warnOutside(v(2), si ? 70.0 : 10.0, si ? 350000.0 : 50000.0, "compressive strength of rock" + at,
+                       si ? " kPa" : " psi", "the strengths of rock", si ? "70 to 350000 kPa" : "10 to 50000 psi",
+                       std::string("; rock strength is given in ") + (si ? "kPa" : "psi"));
+    // Friction angles of sands and silts lie between about 25 and 45 degrees; an angle in radians is
+    // below 1.
+    if (is({4, 7, 8}))
+        in.warnOutside(v(3), 10.0, 50.0, "friction angle" + at, " degrees", "the friction angles of sands and silts",
+                       "10 to 50 degrees", "; the angle is given in degrees");
+    // Subgrade moduli from 20 lb/in3 (loose sand under water) to 2000 lb/in3 (a hard clay), 5400 to
+    // 540000 kN/m3; an SI k given in lb/in3 is 271 times too small.
+    if (united && is({2, 4, 7, 8, 10, 14}))
+        in.warnOutside(v(4), si ? 1350.0 : 5.0, si ? 2.7e6 : 10000.0, "subgrade modulus k" + at,
+                       si ? " kN/m3" : " lb/in3", "the subgrade moduli of soils",
+                       si ? "1350 to 2700000 kN/m3" : "5 to 10000 lb/in3",
+                       std::string("; k is given in ") + (si ? "kN/m3" : "lb/in3 (pci)"));
+    // E50 of clays and silts: 0.004 to 0.02, a strain; in per cent it is 100 times too large.
+    if (is({1, 2, 3, 7, 10, 13, 14}))
+        in.warnOutside(v(6), 0.0005, 0.05, "E50" + at, "", "the strains at 50 % stress of clays", "0.0005 to 0.05",
+                       "; E50 is a strain, not a percentage (0.5 % is 0.005)");
+    if (c != 9) return;
+    // Weak rock: krm from 0.00005 to 0.0005, Er from about 1e4 psi (70 MPa) upward, RQD in per cent.
+    in.warnOutside(v(6), 1.0e-5, 1.0e-3, "krm" + at, "", "the krm of weak rocks", "0.00001 to 0.001",
+                   "; krm is a strain, not a percentage");
+    if (united)
+        in.warnOutside(v(5), si ? 7000.0 : 1000.0, si ? 7.0e7 : 1.0e7, "rock modulus Er" + at, si ? " kPa" : " psi",
+                       "the moduli of rock", si ? "7000 to 70000000 kPa" : "1000 to 10000000 psi",
+                       std::string("; Er is given in ") + (si ? "kPa" : "psi"));
+    in.warnOutside(v(7), 1.0, 100.0, "RQD" + at, " %", "the RQD of rock in per cent", "1 to 100 %",
+                   "; RQD is given in per cent (0.5 reads as 0.5 %, not 50 %)");
 }
 
 void readSoilLayers(InputFile& in) {
@@ -538,6 +646,7 @@ void readSoilLayers(InputFile& in) {
                 for (int k = 1; k <= vals; ++k) r >> SOILIN.SOILVAL(l, row, k);
             }
             checkSoilRow(in, l, row);
+            checkSoilRanges(in, l, row);
         }
     }
 }

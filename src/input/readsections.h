@@ -12,8 +12,8 @@ void readLoadSections(InputFile& in);
 void readModelSections(InputFile& in);
 
 // Checks of the whole model once it is read (input units): warnings on the runtime file for a pile
-// whose ground is not the top of the soil layers, layers that do not meet, and load cases or combinations
-// without load.
+// whose ground is not the top of the soil layers, layers that do not meet, property sets whose sections
+// do not cover the pile, two piles at one place, and load cases or combinations without load.
 void checkWholeModel(const InputFile& in);
 // A pile that reaches below the deepest soil layer stops the run with the node set-up's status, before
 // the analysis, naming the pile, its tip and the layer's bottom.

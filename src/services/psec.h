@@ -20,6 +20,16 @@
 
 namespace kaldo {
 
+// The section table takes a moment of inertia below INERTIA_MISSING (internal units: in4, or m4 in SI)
+// as SOLID_ROUND D^4, close to the pi/64 D^4 of a solid round section of the same end's diameter D (both
+// constants in single precision). An input of 0 asks for it.
+constexpr double INERTIA_MISSING = static_cast<double>(1e-10f);
+constexpr double SOLID_ROUND = static_cast<double>(0.0491f);
+
+inline double inertiaOrSolid(double inertia, double d) {
+    return inertia < INERTIA_MISSING ? SOLID_ROUND * (d * d) * (d * d) : inertia;
+}
+
 double PSECDIAM(int p, int s, double x);  // equivalent diameter (width), linear; a result below 1e-5
                                           // is replaced by the top diameter of the last section
 double PSECAREA(int p, int s, double x);  // area, linear

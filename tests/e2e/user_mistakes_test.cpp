@@ -167,6 +167,160 @@ TEST(NewUserMistakes, AreToldOnTheConsoleAndInTheRuntimeFile) {
     }
 }
 
+// A new user's slips of units and geometry that the analysis can still run, each told on the console
+// with the value in the input's units and the range or rule it breaks; a negative axial load factor is
+// refused. The expected numbers are the slips' own values and the ranges that docs/input.md gives.
+struct Slip {
+    const char* name;
+    std::string input;
+    int exit;
+    std::vector<std::string> console;
+    std::vector<std::string> echo;  // in the input echo report
+};
+
+std::vector<Slip> slips() {
+    const std::string SI = "drilled-shafts-si", PIPES = "four-pile-group";
+    return {
+        // Four 610 x 12.7 mm pipes (under a quarter of the shafts' vertical load) whose I (1.0633e9 mm4) is
+        // given in m4: below 100 mm4 the section table
+        // takes 0.0491 D^4 = 0.0491 x 610^4 = 6.7983e9 mm4, 6.4 times the true I (6798307988 with the
+        // single-precision 0.0491 = 0.04910000041).
+        {"SI moment of inertia in m4",
+         edited(SI, {{17, "2000.0 400.0 600.0 0.0 0.0 0.0 0.0 0.0 0.0"},
+                     {47, "610.0 584.6 0.0 0.0 0.0 0.0 0.0 0.0"},
+                     {48, "7.9e7 23830.0 1.0633e-3 1.0633e-3 0.0 1.68e5 0.0 0.0 2.0e8 0.0 0"}}),
+         0,
+         {"moment of inertia Iz of cross section 1 is 0.0010633 mm4, below the least the analysis takes (100 mm4, "
+          "1e-10 m4): it uses that of a solid round section, 0.0491 D^4 = 6798307988 mm4 (D 610 mm)",
+          "moment of inertia Iy of cross section 1 is 0.0010633 mm4"},
+         {"* MOMENTS OF INERTIA TAKEN AS 0.0491 D**4 (SOLID ROUND SECTION) *",
+          "CROSS SECTION    1      Iz READ ", "USED   6.79831E+09 MM**4"}},
+        // 5.37e9 in4 for a 24 in pipe: a solid square 24 in wide has 24^4 / 12 = 27648 in4.
+        {"moment of inertia larger than a solid square",
+         edited(PIPES, {{61, "11.2e6 36.91 5.37e9 2549.0 0.0 5.71e10 0.0 0.0 29.0e6 0.0 0"}}), 0,
+         {"moment of inertia Iz of cross section 1 is 5370000000 in4, above the 27648 in4 of a solid square as wide "
+          "as the section (D^4 / 12, D 24 in)"},
+         {}},
+        {"cohesion in ksf", edited(CONCRETE, {{75, "110.0 0.5 0.0 0.0 0.0 0.02 0.5 500.0 0.0"}}), 0,
+         {"undrained cohesion at the top of soil layer 1 is 0.5 psf, far from the cohesions of clays (20 to 20000 "
+          "psf); cohesion is given in psf"},
+         {}},
+        {"E50 in per cent", edited(CONCRETE, {{75, "110.0 500.0 0.0 0.0 0.0 0.5 0.5 500.0 0.0"}}), 0,
+         {"E50 at the top of soil layer 1 is 0.5, far from the strains at 50 % stress of clays (0.0005 to 0.05)"},
+         {}},
+        {"friction angle in radians",
+         edited(CONCRETE, {{80, "120.0 0.0 0.576 90.0 0.0 0.0 0.0 1500.0 100000.0"}}), 0,
+         {"friction angle at the top of soil layer 2 is 0.576 degrees, far from the friction angles of sands and "
+          "silts (10 to 50 degrees)"},
+         {}},
+        // 60 lb/in3 is 60 x 271.4 = 16,300 kN/m3.
+        {"SI subgrade modulus in lb/in3", edited(SI, {{56, "9.0 75.0 0.0 60.0 0.0 0.0 0.0 0.0 0.0"}}), 0,
+         {"subgrade modulus k at the top of soil layer 1 is 60 kN/m3, far from the subgrade moduli of soils (1350 "
+          "to 2700000 kN/m3)"},
+         {}},
+        {"sections stop short of the tip", edited(CONCRETE, {{48, "0.0 40.0 1"}}), 0,
+         {"the sections of property set 1 do not cover its pile from the head to the tip (depths below the head): "
+          "no section from 40 ft to the tip at 50 ft",
+          "(line 48 of section \"PILE PROPERTIES\")"},
+         {}},
+        {"a gap between sections", edited(CONCRETE, {{46, "1 2"}, {48, "0.0 20.0 1"}}, {{48, "25.0 50.0 1"}}), 0,
+         {"no section from 20 ft to 25 ft, above section 2 (its values, extended upward, stand for it)"},
+         {}},
+        {"two piles at one place", edited(CONCRETE, {{31, "0.0 -3.0 -6.0 0.0 90.0 0.0 0.0"}}), 0,
+         {"piles 1 (line 28) and 2 stand at one place: heads at (X, Y, Z) = (0 ft, -3 ft, -6 ft) and (0 ft, -3 ft, "
+          "-6 ft), within a tenth of the diameter 2 ft"},
+         {}},
+        {"negative axial load factor", edited(CONCRETE, {{27, "0.0 0.0 1.0 1.0 1.0 1.0 -1.0"}}), 115,
+         {"axial load factor of pile 1", "0 or more", "Analysis ended with status 115"},
+         {}},
+        {"Young modulus in ksi", edited(CONCRETE, {{53, "24.0 452.4 16286.0 16286.0 5.47e10 0.0 0.0 4030.0"}}), 0,
+         {"Young modulus of cross section 1 is 4030 psi, far from the moduli of pile materials (1e5 to 1e8 psi)"},
+         {}},
+        {"multipliers along Z without group factors", edited(CONCRETE, {{27, "0.0 0.0 1.0 1.0 0.8 1.0 1.0"}}), 0,
+         {"the multipliers along Z of pile 1 (p 0.8, y 1) differ from those along Y (p 1, y 1) and are not used"},
+         {}},
+    };
+}
+
+TEST(NewUserMistakes, SlipsOfUnitsAndGeometryAreToldOnTheConsole) {
+    for (const Slip& m : slips()) {
+        WorkDir dir;
+        dir.write("case.inp", m.input);
+        const HostOutcome r = runHostIn(dir, "case.inp");
+        EXPECT_EQ(r.exit, m.exit) << m.name << "\n" << r.out;
+        for (const std::string& piece : m.console)
+            EXPECT_NE(r.out.find(piece), std::string::npos) << m.name << ": no [" << piece << "] on the console\n"
+                                                            << r.out;
+        const std::string echo = m.echo.empty() ? std::string() : dir.read("case.echo");
+        for (const std::string& piece : m.echo)
+            EXPECT_NE(echo.find(piece), std::string::npos) << m.name << ": no [" << piece << "] in the echo\n" << echo;
+    }
+}
+
+// The examples run without any warning (a test of the examples says so); the golden cases keep only the
+// warnings they were made for, none of the plausibility warnings on soil values, inertias, section cover,
+// piles at one place or unused multipliers.
+TEST(NewUserMistakes, TheGoldenCasesHoldNoSlipWarnings) {
+    const char* const marks[] = {"far from the cohesions",      "far from the strengths of rock",
+                                 "far from the friction",       "far from the subgrade moduli",
+                                 "far from the strains at 50",  "far from the krm",
+                                 "far from the moduli of rock", "far from the RQD",
+                                 "below the least the analysis takes", "of a solid square as wide",
+                                 "do not cover its pile",       "stand at one place",
+                                 "are not used: with control item 8"};
+    int runs = 0;
+    for (const auto& c : fs::directory_iterator(fs::path(KALDO_CASES_DIR)))
+        for (const auto& f : fs::directory_iterator(c.path() / "expected")) {
+            if (f.path().extension() != ".run") continue;
+            ++runs;
+            const std::string run = WorkDir::readPath(f.path());
+            for (const char* mark : marks) EXPECT_EQ(run.find(mark), std::string::npos) << f.path() << ": " << mark;
+        }
+    EXPECT_GE(runs, 15);
+}
+
+// A blank line before a heading is passed over like a blank line between records; a blank heading is
+// still a heading. Either way the run reads the same model as the example.
+TEST(NewUserMistakes, BlankLinesBeforeAHeadingArePassedOver) {
+    const std::map<int, std::string> blankHeading = {{24, ""}};
+    for (const std::string& input : {edited(CONCRETE, {}, {{23, ""}, {43, "\n  "}}), edited(CONCRETE, blankHeading),
+                                     edited(CONCRETE, blankHeading, {{23, ""}})}) {
+        WorkDir dir;
+        dir.write("case.inp", input);
+        const HostOutcome r = runHostIn(dir, "case.inp");
+        EXPECT_EQ(r.exit, 0) << input << r.out;
+        EXPECT_NE(r.out.find("Analysis completed."), std::string::npos) << r.out;
+        EXPECT_NE(dir.read("case.echo").find("       6       0.000      3.000      6.000"), std::string::npos);
+    }
+}
+
+// An inertia of 0 asks for the solid round section: no warning, and the echo gives the value used,
+// 0.0491 x 24^4 = 16290.2 in4 for the 24 in pipe.
+TEST(NewUserMistakes, AnInertiaOf0TakesTheSolidRoundSectionWithoutWarning) {
+    WorkDir dir;
+    dir.write("case.inp",
+              edited("four-pile-group", {{61, "11.2e6 36.91 0.0 2549.0 0.0 5.71e10 0.0 0.0 29.0e6 0.0 0"}}));
+    const HostOutcome r = runHostIn(dir, "case.inp");
+    EXPECT_EQ(r.exit, 0) << r.out;
+    EXPECT_EQ(dir.read("case.run").find("WARNING"), std::string::npos) << dir.read("case.run");
+    EXPECT_NE(dir.read("case.echo").find(
+                  "CROSS SECTION    1      Iz READ       0.00000 IN**4   USED       16290.2 IN**4\n"),
+              std::string::npos)
+        << dir.read("case.echo");
+}
+
+// A run of generic labels holds only the values without a unit: E50 in per cent is told, a cohesion of
+// 0.5 (a unit of the user's own) is not.
+TEST(NewUserMistakes, GenericUnitsHoldOnlyTheValuesWithoutAUnit) {
+    WorkDir dir;
+    dir.write("case.inp", edited(CONCRETE, {{4, "3 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"},
+                                            {75, "110.0 0.5 0.0 0.0 0.0 0.5 0.5 500.0 0.0"}}));
+    runHostIn(dir, "case.inp");
+    const std::string runtime = dir.read("case.run");
+    EXPECT_NE(runtime.find("E50 at the top of soil layer 1 is 0.5, far from"), std::string::npos) << runtime;
+    EXPECT_EQ(runtime.find("undrained cohesion"), std::string::npos) << runtime;
+}
+
 // A record one value short is told first by the line that holds it, before the line where the reading
 // broke; so is a count above the records given.
 TEST(NewUserMistakes, TheLineThatHoldsTheFaultComesFirst) {

@@ -304,7 +304,7 @@ TEST(EchoSections, MissingInertiaIsTakenFromTheDiameterAtEachEnd) {
     m.sections = {records(e, 1), records(given, 2)};
     m.sets = "2\n1 1\n10 30.0 1\n0.0 30.0 1\n2 2\n20 40.0 2\n0.0 10.0 2\n10.0 40.0 1\n";
     WorkDir dir;
-    runTableE(dir, input(m));
+    const std::string out = runTableE(dir, input(m));
     const auto& t = SECTTAB;
     const double solidTop = 0.04910000041127205 * 331776.0;  // 0.0491 (single) x 24^4
     const double solidBot = 0.04910000041127205 * 104976.0;  // 0.0491 (single) x 18^4
@@ -316,6 +316,13 @@ TEST(EchoSections, MissingInertiaIsTakenFromTheDiameterAtEachEnd) {
     // Below 1e-10 counts as missing, a given value stays.
     EXPECT_DOUBLE_EQ(t.SECTIZ(2, 1, TOP), 0.04910000041127205 * 160000.0);
     EXPECT_DOUBLE_EQ(t.SECTIY(2, 1, TOP), 1000.0);
+    // The echo lists each replaced inertia, at each end of a tapered section, the value read beside the
+    // value used; a given inertia is not listed.
+    for (const char* line : {"CROSS SECTION    1 TOP  Iz READ       0.00000 IN**4   USED       16290.2 IN**4\n",
+                             "CROSS SECTION    1 TOP  Iy READ ", "CROSS SECTION    1 BOT  Iz READ ",
+                             "CROSS SECTION    1 BOT  Iy READ ", "CROSS SECTION    2      Iz READ "})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    EXPECT_EQ(out.find("CROSS SECTION    2      Iy READ"), std::string::npos) << out;
     // Two sets that use one cross section get the same values.
     for (int end : {TOP, BOT}) {
         EXPECT_EQ(t.SECTDIAM(2, 2, end), t.SECTDIAM(1, 1, end));
@@ -396,7 +403,12 @@ TEST(EchoSections, NonlinearRowsShowInertiaOrSetOfAUserDefinedEI) {
         " EIy IND " + blanks(2) + r(" Mn,LBS-IN", 11) + r(" Vn,LBS", 11) + "\n" +
         row("2", "24.000", "0.0000", "0.0000", "0.0000", "0.0000", "0", "0", "0.0000", "0.0000") +
         row("3", "24.000", "36.100", "0.0000", "1500.0", "4.4000E+10", "1", "0", "5.0000E+06", "2.0000E+05") +
-        row("4", "24.000", "0.0000", "0.0000", "0.0000", "0.0000", "0", "0", "0.0000", "0.0000");
+        row("4", "24.000", "0.0000", "0.0000", "0.0000", "0.0000", "0", "0", "0.0000", "0.0000") +
+        // The elastic section's inertias of 0 are taken as 0.0491 x 24^4 = 16290.2 in4; the user-defined
+        // EI bends about z with its set and about y with the Iy it gives, so it replaces none.
+        "\n     * MOMENTS OF INERTIA TAKEN AS 0.0491 D**4 (SOLID ROUND SECTION) *\n" +
+        "       CROSS SECTION    1      Iz READ       0.00000 IN**4   USED       16290.2 IN**4\n" +
+        "       CROSS SECTION    1      Iy READ       0.00000 IN**4   USED       16290.2 IN**4\n";
     EXPECT_EQ(out.substr(nl - 5), blanks(5) + expected);
     closeModel();
 }
