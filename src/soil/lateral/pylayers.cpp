@@ -341,7 +341,9 @@ void runGenerator(Criterion& crit, Call& call) {
     // Node constants are kept while the analysis runs (the listings always compute them afresh).
     const bool keeping = mode == Mode::Evaluate && call.kpyop == 0 && crit.keptValues() > 0 &&
                          crit.keptValues() <= KEPT_VALUES;
-    NodeArray* const slopes = mode == Mode::Evaluate ? slopeRequest().dEs : nullptr;
+    // (Read out of the thread's request once: the walk reads it at every node.)
+    const SlopeRequest& request = slopeRequest();
+    NodeArray* const slopes = mode == Mode::Evaluate ? request.dEs : nullptr;
     // The nodes of the pile and the layer's extent, for each node's share of the soil while the analysis
     // runs.
     const int nodesBelowHead = PILESET.NINC(call.pset);
@@ -354,12 +356,11 @@ void runGenerator(Criterion& crit, Call& call) {
     // walk takes them after its own. Every node's spring is then the sum of its shares in the layers
     // (PYLAYERS clears the springs before the layers are walked).
     const bool evaluating = mode == Mode::Evaluate;
-    // (Copied out of the thread's request once: the walk reads them at every node.)
-    const SlopeRequest& request = slopeRequest();
     const int extraCount = evaluating ? request.extraCount : 0;
     const int extraSlot = request.extraSlot;
     // A node's spring is the sum of its layers' shares, except on a pile that lies in one layer.
-    const bool summingShares = evaluating && !request.whole;
+    const bool whole = request.whole;
+    const bool summingShares = evaluating && !whole;
     int extraNodes[4];
     std::copy(std::begin(request.extraNodes), std::end(request.extraNodes), extraNodes);
     // The first of the layer's nodes past its first whose node above stands in the soil: from there to
@@ -368,9 +369,12 @@ void runGenerator(Criterion& crit, Call& call) {
     while (firstInside <= call.last && NODES.NODEX(pile, firstInside - 1) < ground + headX) ++firstInside;
     KeptNode* const keptRow = keeping ? keptEntries(pile) : nullptr;
     const KeptKey walk = keptRow != nullptr ? walkKey(crit, call) : KeptKey{};
-    // The run's switches and the pile's multipliers hold for the whole walk.
+    // The run's switches, the pile's multipliers and its ground hold for the whole walk.
     const bool moving = SMOV.NSMOV > 0, depthMultipliers = CTLIN.KRFDEP == 1;
-    const double pmul = PILEFAC.PMUL(call.fidx), ymul = PILEFAC.YMUL(call.fidx);
+    Scale scale;
+    scale.pmul = PILEFAC.PMUL(call.fidx);
+    scale.ymul = PILEFAC.YMUL(call.fidx);
+    if (call.kpyop == 0 || call.kpyop == 1) PYDRV.GSURFP(pile) = headX + ground;
     // The depth of the layer top that stands in for an equivalent depth that could not be formed.
     bool substituted = false;
     double substitute = 0.0;
@@ -450,7 +454,7 @@ void runGenerator(Criterion& crit, Call& call) {
             node.first = j == call.first || extra;
             node.last = j == call.last;
             node.X = NODES.NODEX(pile, j);
-            if (evaluating) {
+            if (summingShares) {
                 // While the analysis runs its curve is the layer's at the point of the layer nearest to the
                 // node: the ground surface or just below the layer top for a node above the layer, just
                 // below the top for a node on it (the layer above gives the node its own share), just above
@@ -465,15 +469,12 @@ void runGenerator(Criterion& crit, Call& call) {
                     node.X = end - DEPTH_TOL;
             }
 
-            Scale m;
+            Scale m = scale;
             if (depthMultipliers) {
                 int set = 0;
                 PYMULT(pile, set, node.X, m.pmd, m.ymd);
                 m.depth = set > 0;
             }
-            if (call.kpyop == 0 || call.kpyop == 1) PYDRV.GSURFP(pile) = headX + ground;
-            m.pmul = pmul;
-            m.ymul = ymul;
 
             if (!summingShares) call.Es(j) = 0.0;
             node.x = node.X - ground - headX;
@@ -482,7 +483,7 @@ void runGenerator(Criterion& crit, Call& call) {
             // node within the depth tolerance of the ground surface stands on it and takes the curve of
             // zero depth; so does a node above the ground whose length reaches into the soil. Only a node
             // whose length is all above the ground has no soil.
-            const bool inside = !extra && ((j >= firstInside && j < call.last) || request.whole);
+            const bool inside = whole || (!extra && j >= firstInside && j < call.last);
             if (evaluating && !inside && !(groundShare(pile, j, nodesBelowHead) > 0.0)) continue;
             const double share = evaluating && !inside ? soilShare(pile, j, nodesBelowHead, layerTop, end) : 1.0;
             const bool atSurface = std::fabs(node.x) < DEPTH_TOL || (evaluating && node.x < 0.0);
@@ -499,8 +500,8 @@ void runGenerator(Criterion& crit, Call& call) {
 
             // The cap zone reaches from the cap top down to the pile head. Listing a passive-resistance
             // cap, the cap pass lists the head node when it lies there and the pile pass leaves it out.
-            const bool inCapZone = capTop <= node.X && node.X <= headX;
             if (mode != Mode::Evaluate) {
+                const bool inCapZone = capTop <= node.X && node.X <= headX;
                 if (capPass && !inCapZone) break;
                 if (!capPass && capopt == 1 && crit.hasCapZoneRule() && inCapZone) continue;
             }
@@ -509,11 +510,11 @@ void runGenerator(Criterion& crit, Call& call) {
             // the layer has entries of its own, after the nodes', in the order the layers reach it).
             KeptNode* kept = nullptr;
             if (keptRow != nullptr && !capPass) {
-                const int slot = extraSlot + (k - call.last - 1);
-                if (!extra && j >= 1 && j <= MAXNODE)
-                    kept = keptRow + (j - 1);
-                else if (extra && slot < EXTRA_KEPT)
+                if (!extra) {
+                    if (j >= 1 && j <= MAXNODE) kept = keptRow + (j - 1);
+                } else if (const int slot = extraSlot + (k - call.last - 1); slot < EXTRA_KEPT) {
                     kept = keptRow + MAXNODE + slot;
+                }
             }
             KeptKey key;
             bool reused = false;
@@ -570,7 +571,8 @@ void runGenerator(Criterion& crit, Call& call) {
                 // While the analysis runs the cap pass gives the cap its level only: the head node's spring
                 // is the pile pass's.
                 if (evaluating && capPass) break;
-                call.Es(j) = (summingShares ? call.Es(j) : 0.0) + sp.Es * share;
+                // (A node's own spring alone is stored as the sum from zero gives it: a zero as +0.)
+                call.Es(j) = summingShares ? call.Es(j) + sp.Es * share : sp.Es + 0.0;
                 if (slopes != nullptr) {
                     // In closed form where the criterion has one, otherwise from a second reading of
                     // the curve further out (one-sided at a kink, as the closed forms are).
@@ -579,12 +581,12 @@ void runGenerator(Criterion& crit, Call& call) {
                         const double y2 = y * (1.0 + SLOPE_REL), dy = y2 - y;
                         dEs = dy > 0.0 ? (crit.spring(y2, m).Es - sp.Es) / dy : 0.0;
                     }
-                    (*slopes)(j) = (summingShares ? (*slopes)(j) : 0.0) + dEs * share;
+                    (*slopes)(j) = summingShares ? (*slopes)(j) + dEs * share : dEs + 0.0;
                 }
                 if (evaluating && moving) call.esy(j) = call.Es(j) * node.ys;
                 double pj = call.y(j) > node.ys ? -sp.pprime : sp.pprime;
                 if (m.depth) pj *= m.pmd;
-                call.p(j) = (summingShares ? call.p(j) : 0.0) + pj * share;
+                call.p(j) = summingShares ? call.p(j) + pj * share : pj + 0.0;
                 if (mode == Mode::Evaluate) break;
 
                 double yl = 0.0, pl = 0.0;
@@ -732,6 +734,8 @@ double soilShare(int pile, int j, int n, double from, double to) {
 }
 
 double groundShare(int pile, int j, int n) {
+    // A head at or below the ground: every node's length is in the soil.
+    if (PILE.HEADXW(pile) + PILE.GROUND(pile) <= NODES.NODEX(pile, 1)) return 1.0;
     constexpr double ALL = std::numeric_limits<double>::infinity();
     return soilShare(pile, j, n, -ALL, ALL);
 }
@@ -752,9 +756,10 @@ void PYLAYERS(int pset, int& status, int pile, int fidx, const NodeArray& y, Nod
     const int layers = SOILLAY.NLAYER < LAYSLOTS ? SOILLAY.NLAYER : LAYSLOTS - 1;
     SlopeRequest& request = slopeRequest();
     NodeArray* dEs = request.dEs;
-    // A pile whose head is at or below the ground and whose nodes all lie in one layer, no boundary
-    // cutting a node's length, has every node wholly in that layer's soil: its walk gives each node its
-    // spring whole, with nothing to clear before it or to sum (the common pile in one soil).
+    // A pile whose head is at or below the ground and whose nodes all lie in one layer (the head below
+    // its top), no boundary cutting a node's length, has every node wholly in that layer's soil: its
+    // walk reads each node where it stands and gives it its spring whole, with nothing to clear before
+    // it or to sum (the common pile in one soil).
     int walked = 0, only = 0;
     for (int L = 1; L <= layers; ++L) {
         if (PYDRV.LNFIRST(pile, L) == 0 || py::tipAlone(pile, L, n)) continue;
@@ -762,7 +767,9 @@ void PYLAYERS(int pset, int& status, int pile, int fidx, const NodeArray& y, Nod
         only = L;
     }
     int reaching[4];
-    request.whole = evaluating && PILE.GROUND(pile) <= 0.0 && walked == 1 && PYDRV.LNFIRST(pile, only) == 1 &&
+    request.whole = evaluating && walked == 1 && PYDRV.LNFIRST(pile, only) == 1 &&
+                    PILE.HEADXW(pile) + PILE.GROUND(pile) <= NODES.NODEX(pile, 1) &&
+                    (only == 1 || NODES.NODEX(pile, 1) > SOILLAY.XTOP(only)) &&
                     py::nodesReaching(pile, only, n, layers, reaching) == 0;
     // Otherwise the springs start from zero at the nodes whose length reaches into the soil (from
     // soilFrom, the first such node down); the others keep their reaction and soil movement terms, and
