@@ -41,7 +41,8 @@ INCREMENTS = 100
 STEP = 10  # node step of the along-pile rows in the reports
 # Lateral load per pile (lb) along Y. With the current build the heads move 4.0 in in the clay, over three
 # times its y50 at the ground surface (2.5 x 0.02 x 24 in = 1.2 in), 1.26 in in the sand, past the point
-# where its curve reaches the ultimate resistance (3 b / 80 = 0.9 in), and 2.5 in in the soft clay over sand.
+# where its curve reaches the ultimate resistance (3 b / 80 = 0.9 in), and 2.5 in in the soft clay over
+# sand.
 LATERAL = {"clay": 60000.0, "sand": 80000.0, "layered": 60000.0}
 REPORTS = (".out", ".pile")
 SHOW = 5  # differing lines printed per report
