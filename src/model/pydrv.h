@@ -18,8 +18,9 @@ struct PyDrv {
     // Unmultiplied soil reaction at the head node evaluated with the cap width on the cap pass (embedded
     // cap with passive resistance); the embedded-cap routines sum it over the piles.
     Arr<double, 1, MAXPILE + 1> PCAPLV;
-    // Integrated ultimate resistance of each layer from its top node down to the last node evaluated:
-    // the resistance the layers above a layer build up, from which its equivalent depth follows.
+    // Integrated ultimate resistance of each layer, from its top (the ground in the first layer) to its
+    // bottom by the trapezoid rule: the resistance the layers above a layer build up, from which its
+    // equivalent depth follows. Formed while a layer below still waits for its equivalent depth.
     PileArr2<double, 1, MAXPILE + 1, 1, LAYSLOTS> PUINT;
     // Equivalent depth of the top of each layer (below the ground surface, internal length); 0 until
     // the first evaluation computes it, then kept for the rest of the run.

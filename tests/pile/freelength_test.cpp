@@ -439,5 +439,56 @@ TEST_F(FreeLengthSoftClay, ClayOverSandBoundaryCrossingANodeMovesThePileByLittle
     }
 }
 
+// Two layers on the 24 in pipe, the head at the ground under a head shear of 15 kips: soft clay over
+// sand, and sand or API sand over soft clay, the boundary 2, 3 and 5 diameters down (48, 72 and 120 in,
+// a node at 25, 50 and 100 increments). The lower layer's equivalent depth takes in the upper layer's
+// integrated resistance, summed by trapezoids at second order, and each node takes each layer's share
+// of its length, so the pile converges as in one soil (the difference between two meshes falls by about
+// 4 as the increments halve; with a node sum of the resistance it halved) and follows the boundary
+// smoothly (moved 0.1 mm either side of the node, the head deflection moves by less than 0.25 % at 50
+// increments and 0.1 % at 100, where it moved by up to 0.75 % and 0.37 %; it moves by 0.015 % at most).
+TEST_F(FreeLengthSoftClay, TwoLayersConvergeAtSecondOrderAndFollowTheBoundary) {
+    struct Order {
+        const char* what;
+        int upper, lower;
+    };
+    const Order orders[] = {{"soft clay over sand", 1, 4}, {"sand over soft clay", 4, 1}, {"API sand over soft clay", 8, 1}};
+    auto layer = [](int code, double top, double bottom) {
+        // Sand: gamma' = 0.0362 pci, phi = 35 degrees, k = 60 pci.
+        if (code == 1) return uniform(1, top, bottom, {.gamma = SOIL.gamma, .c = SOIL.c, .e50 = SOIL.e50, .j = SOIL.J});
+        return uniform(code, top, bottom, {.gamma = 0.0362, .phi = 35.0 * M_PI / 180.0, .k = 60.0});
+    };
+    const double hair = 0.1 / 25.4;  // 0.1 mm
+    const int meshes[3] = {25, 50, 100};
+    for (const Order& o : orders) {
+        for (const double diameters : {2.0, 3.0, 5.0}) {
+            const double boundary = diameters * B24;
+            double mean[3] = {};
+            for (int i = 0; i < 3; ++i) {
+                const int n = meshes[i];
+                SCOPED_TRACE(std::string(o.what) + ", boundary " + std::to_string(boundary) + ", " +
+                             std::to_string(n) + " increments");
+                double yAt[2] = {};
+                for (int side = 0; side < 2; ++side) {
+                    const double B = boundary + (side == 0 ? -hair : hair);
+                    const std::vector<LayerSpec> layers = {layer(o.upper, 0.0, B), layer(o.lower, B, 1000.0)};
+                    yAt[side] = deflectionUnder(
+                        15000.0, [&](double y) { return run(n, L, B24, EIp, 0.0, layers, y).H; }, 0.5);
+                }
+                const double jump = std::fabs(yAt[1] / yAt[0] - 1.0);
+                const double allowed = n == 50 ? 0.0025 : n == 100 ? 0.001 : 1.0;
+                EXPECT_LT(jump, allowed) << yAt[0] << " vs " << yAt[1];
+                mean[i] = 0.5 * (yAt[0] + yAt[1]);
+            }
+            // About 4: from 2.8 to 7 here, as the kinks of the curves and of the sand's factor tables fall
+            // between the nodes differently at each mesh; an error of first order would halve.
+            const double fall = (mean[1] - mean[0]) / (mean[2] - mean[1]);
+            EXPECT_TRUE(fall > 2.5 && fall < 8.0)
+                << o.what << ", boundary " << boundary << ": the head deflections " << mean[0] << ", " << mean[1]
+                << ", " << mean[2] << " (differences falling by " << fall << ")";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kaldo::test

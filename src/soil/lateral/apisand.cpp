@@ -92,20 +92,17 @@ public:
             yk_ = kx_ != 0.0 ? pm_ / kx_ : std::numeric_limits<double>::infinity();
     }
 
-    void integrate(const Call& call, const Node& node, double& S) override {
-        // The node stands for its part of the increment above it and, the last, for the rest of the layer.
-        const double h = node.part * incrementBelow(call, call.first);
-        const double ground = PILE.GROUND(call.pile);
-        double sum = S;
-        // A buried head: the resistance between the ground surface and the head as a triangle up to the
-        // curve's value at 3 b / 80.
-        if (call.layer == 1 && ground <= 0.0 && sum <= 0.0) sum = -0.5 * ground * curve(3.0 * b_ / 80.0);
-        sum += h * pm_;
-        if (node.last) sum += (SOILLAY.XBOT(call.layer) - node.X) * pm_;
-        // With the head well below the ground surface the first layer counts as a triangle of depth
-        // XBOT - XTOP, whatever the nodes.
-        if (call.layer == 1 && ground < -BURIED_HEAD) sum = 0.5 * pm_ * (SOILLAY.XBOT(1) - SOILLAY.XTOP(1));
-        S = sum;
+    double resistance() const override { return pm_; }
+    // A buried head: the resistance between the ground surface and the head as a triangle up to the
+    // curve's value at 3 b / 80.
+    double aboveBuriedHead(const Call& call) const override {
+        return -0.5 * PILE.GROUND(call.pile) * curve(3.0 * b_ / 80.0);
+    }
+    // With the head well below the ground surface the first layer counts as a triangle of depth
+    // XBOT - XTOP up to its deepest resistance, whatever the nodes.
+    double buriedLayerSum(const Call& call, double S) const override {
+        if (PILE.GROUND(call.pile) < -BURIED_HEAD) return 0.5 * pm_ * (SOILLAY.XBOT(1) - SOILLAY.XTOP(1));
+        return S;
     }
 
     // p = A pu tanh(y / yk), yk = A pu / (k x_e): straight off with slope k x_e, flattening at A pu.

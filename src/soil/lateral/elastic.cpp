@@ -44,7 +44,6 @@ public:
     }
 
     // The layer builds up no ultimate resistance for the layers below.
-    void integrate(const Call&, const Node&, double&) override {}
 
     double curve(double y) const override {
         if (c_ > 0.0 && y >= yu_) return c_ * b_;

@@ -17,7 +17,8 @@
 //     crossesAtTop()     the crossing test that makes a lower layer's equivalent depth the true depth
 //     equivalentDepth()  otherwise PYEQDEPTH with the criterion's arguments
 //     constants()        ultimate resistance and curve constants at the node
-//     integrate()        the node's increment of the integrated ultimate resistance (PUINT)
+//     resistance()       the resistance per length that the layer's integrated ultimate resistance
+//                        (PUINT) sums; the skeleton integrates it by the trapezoid rule
 //     curve()            p_c(y), the curve value without multipliers
 //     initialModulus()   E0 below YMIN, when the criterion has one (smallValue(): p_c that goes with it)
 //     defaultPoint()     the 17 default print deflections

@@ -77,17 +77,7 @@ public:
         ymax_ = std::min(CAP_Y_MM, std::pow(CAP_P / A_, 1.0 / C_) / B_) / 1000.0;
     }
 
-    // Trapezoids of h between the nodes of the layer (h the pile's first increment), and the rest of the
-    // layer below its last node at the last node's resistance.
-    void integrate(const Call& call, const Node& node, double& S) override {
-        // The first node below a layer top stands for the part of the increment above it in the layer.
-        if (!node.first)
-            S = S + 0.5 * (prevPu_ + pu_) * incrementBelow(call, 1);
-        else if (call.layer > 1)
-            S = S + node.part * incrementBelow(call, 1) * pu_;
-        if (node.last) S = S + (SOILLAY.XBOT(call.layer) - node.X) * pu_;
-        prevPu_ = pu_;
-    }
+    double resistance() const override { return pu_; }
 
     double curve(double y) const override {
         const double ymm = english_ ? MM_PER_IN * y : 1000.0 * y;
@@ -170,7 +160,6 @@ private:
     double gamma_ = 0.0, b_ = 0.0;
     double A_ = 0.0, B_ = 0.0, C_ = 0.0, Pd_ = 0.0;  // the law and the diameter factor at the node
     double p150_ = 0.0, pu_ = 0.0, ymax_ = 0.0;      // caps, ultimate resistance, reference deflection (m)
-    double prevPu_ = 0.0;                            // the previous node's pu, for the trapezoids
 };
 
 }  // namespace

@@ -53,12 +53,6 @@ struct Node {
     double xe = 0.0;       // depth of the wedge geometry (the equivalent depth rule below layer 1)
     double b = 0.0;        // pile diameter (or cap width)
     double ys = 0.0;       // resultant free-field soil movement at the node
-    // For the layer's integrated resistance: the share of the increment above the node that lies in the
-    // layer and in the soil (1 inside the layer; the part below the layer top, or below the ground, for
-    // the first node there), and for the layer's last node the length from the node down to the layer's
-    // bottom.
-    double part = 1.0;
-    double tail = 0.0;
 };
 
 // The multipliers of the node's curve: PMUL and YMUL of the PILEFAC row in effect and, when a set of
@@ -117,9 +111,16 @@ public:
     virtual bool equivalentDepth(const Call&, const Node&) const { return false; }
     // Ultimate resistance and curve constants at the node.
     virtual void constants(const Call& call, const Node& node) = 0;
-    // Adds the node's share of the layer's integrated ultimate resistance to S (the running sum the
-    // skeleton resets at the layer's first node and stores in PUINT after this call).
-    virtual void integrate(const Call& call, const Node& node, double& S) = 0;
+    // The resistance per length that the layer's integrated ultimate resistance sums, at the point whose
+    // constants were formed last (none for a criterion that adds nothing to it). The skeleton integrates
+    // it over the layer by the trapezoid rule, from the layer's top (or the ground) to its bottom.
+    virtual double resistance() const { return 0.0; }
+    // A head below the ground surface: the resistance of the first layer between the ground and the
+    // head, read at the head node (none by default).
+    virtual double aboveBuriedHead(const Call&) const { return 0.0; }
+    // The first layer's integrated resistance as the criterion's own rule for a head buried below the
+    // ground gives it from the layer's deepest reading, or the summed S as it stands.
+    virtual double buriedLayerSum(const Call&, double S) const { return S; }
     // Report mode: the criterion's heading of the node, before its points.
     virtual void heading(const Call&, const Node&) const {}
     // Report and file modes, after the heading: records a criterion writes before the points of a
@@ -149,7 +150,7 @@ public:
 
     // ---- Keeping a node's constants between calls
     // The number of values that hold everything curve(), initialModulus(), smallValue(), spring() and
-    // integrate() read at a node once constants() has run, for a criterion whose lookups, constants and
+    // resistance() read at a node once constants() has run, for a criterion whose lookups, constants and
     // integration carry no running value from one node of the layer walk to the next; 0 otherwise. The
     // skeleton keeps them per pile and node while the analysis runs, and at the next call with the
     // same node, section and soil hands them back instead of redoing the lookups and the constants.

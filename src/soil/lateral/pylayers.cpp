@@ -45,14 +45,16 @@ namespace kaldo {
 namespace {
 
 // What PYLAYERS asks of the generators of one evaluation, on the calling thread only while it runs: the
-// slopes of the secant moduli, taken in the same walk of the nodes (PYLAYERSSLOPE: dEs/dy into dEs), and
-// the nodes other than the layer's own whose length reaches into the layer, which its walk takes after
-// its own (how many, and the first of their kept entries).
+// slopes of the secant moduli, taken in the same walk of the nodes (PYLAYERSSLOPE: dEs/dy into dEs), the
+// nodes other than the layer's own whose length reaches into the layer, which its walk takes after its
+// own (how many, and the first of their kept entries), and whether every node of the pile lies wholly
+// in the soil of the one layer walked (each node's spring is then that layer's, whole).
 struct SlopeRequest {
     NodeArray* dEs = nullptr;
     int extraNodes[4] = {};
     int extraCount = 0;
     int extraSlot = 0;
+    bool whole = false;
 };
 
 SlopeRequest& slopeRequest() {
@@ -124,20 +126,36 @@ int nodesReaching(int pile, int L, int n, int layers, int (&nodes)[4]) {
     return count;
 }
 
-// The share of the increment above node j that lies in layer L (above the next layer's top, at end) and
-// below the ground surface g: 1 for a node inside the layer (exactly), the part below the layer top (below
-// the first) or the ground for the first node below either, the part above the next layer's top for a
-// node the set-up gave a layer thinner than an increment, and 1 for the head node (its rules for a
-// buried head stand as they are).
-double integralPart(int pile, int j, int L, double g, double end) {
-    if (j <= 1) return 1.0;
-    const double X = NODES.NODEX(pile, j), above = NODES.NODEX(pile, j - 1);
-    const double from = std::max({above, layerStart(L), g});
-    const double to = std::min(X, end);
-    if (from == above && to == X) return 1.0;
-    if (!(to > from)) return 0.0;
-    return (to - from) / (X - above);
+// Whether the criterion of code measures a lower layer's wedge from the layer's equivalent depth (user
+// curves within a layer, vuggy limestone, weak rock, liquefied sand and the elastic subgrade do not).
+bool takesEquivalentDepth(int code) { return code != 5 && code != 6 && code != 9 && code != 11 && code != 12; }
+
+// Whether a layer below layer L that the pile reaches still waits for its equivalent depth, which takes
+// in the integrated resistance of the layers above it. Once every such depth is kept, no sum is read
+// again, and the walks form none.
+bool sumNeeded(int pile, int L, int n, int layers) {
+    for (int k = L + 1; k <= layers; ++k)
+        if (PYDRV.LNFIRST(pile, k) != 0 && !tipAlone(pile, k, n) && takesEquivalentDepth(SOILLAY.LCRIT(k)) &&
+            PYDRV.EQDEP(pile, k) < DEPTH_TOL)
+            return true;
+    return false;
 }
+
+// The trapezoid sum of a layer's resistance over the points read so far, from the first.
+struct Trapezoid {
+    bool started = false;
+    double S = 0.0;
+    double firstX = 0.0, firstV = 0.0, lastX = 0.0, lastV = 0.0;
+    void add(double X, double v) {
+        if (!started) {
+            started = true;
+            firstX = X, firstV = v;
+        } else {
+            S += 0.5 * (lastV + v) * (X - lastX);
+        }
+        lastX = X, lastV = v;
+    }
+};
 
 // The equivalent depth of the top of the call's layer below the first, computed at the layer's first
 // node while the load cases run and the stored value is still 0: the true depth of the layer top when
@@ -257,24 +275,12 @@ struct KeptKey {
     bool operator==(const KeptKey&) const = default;
 };
 
-// What the node's share of the layer's integrated resistance was added to: the running sum before it
-// (its bits), the layer's first and last node and the first increment. With the same constants and the
-// same of these, integrate() adds the same again.
-struct SumKey {
-    std::uint64_t before;
-    int first, last;
-    std::uint64_t increment;
-    bool operator==(const SumKey&) const = default;
-};
-
 struct KeptNode {
     KeptKey key{};
     bool substituted = false;  // the layer top's substitute depth
     double substitute = 0.0;
     double b = 0.0, xe = 0.0;
     double v[KEPT_VALUES];
-    SumKey sumKey{};       // the last integration of the node's share, from these
-    double sumAfter = 0.0;  // to this running sum
 };
 
 // The entries of every pile's nodes, from calloc: a table of tens of megabytes for thousands of piles
@@ -335,8 +341,9 @@ void runGenerator(Criterion& crit, Call& call) {
     // Node constants are kept while the analysis runs (the listings always compute them afresh).
     const bool keeping = mode == Mode::Evaluate && call.kpyop == 0 && crit.keptValues() > 0 &&
                          crit.keptValues() <= KEPT_VALUES;
-    NodeArray* const slopes = mode == Mode::Evaluate ? slopeRequest().dEs : nullptr;
-    const std::uint64_t increment = keeping ? bitsOf(incrementBelow(call, call.first)) : 0;
+    // (Read out of the thread's request once: the walk reads it at every node.)
+    const SlopeRequest& request = slopeRequest();
+    NodeArray* const slopes = mode == Mode::Evaluate ? request.dEs : nullptr;
     // The nodes of the pile and the layer's extent, for each node's share of the soil while the analysis
     // runs.
     const int nodesBelowHead = PILESET.NINC(call.pset);
@@ -349,10 +356,11 @@ void runGenerator(Criterion& crit, Call& call) {
     // walk takes them after its own. Every node's spring is then the sum of its shares in the layers
     // (PYLAYERS clears the springs before the layers are walked).
     const bool evaluating = mode == Mode::Evaluate;
-    // (Copied out of the thread's request once: the walk reads them at every node.)
-    const SlopeRequest& request = slopeRequest();
     const int extraCount = evaluating ? request.extraCount : 0;
     const int extraSlot = request.extraSlot;
+    // A node's spring is the sum of its layers' shares, except on a pile that lies in one layer.
+    const bool whole = request.whole;
+    const bool summingShares = evaluating && !whole;
     int extraNodes[4];
     std::copy(std::begin(request.extraNodes), std::end(request.extraNodes), extraNodes);
     // The first of the layer's nodes past its first whose node above stands in the soil: from there to
@@ -361,13 +369,71 @@ void runGenerator(Criterion& crit, Call& call) {
     while (firstInside <= call.last && NODES.NODEX(pile, firstInside - 1) < ground + headX) ++firstInside;
     KeptNode* const keptRow = keeping ? keptEntries(pile) : nullptr;
     const KeptKey walk = keptRow != nullptr ? walkKey(crit, call) : KeptKey{};
-    // The run's switches and the pile's multipliers hold for the whole walk.
+    // The run's switches, the pile's multipliers and its ground hold for the whole walk.
     const bool moving = SMOV.NSMOV > 0, depthMultipliers = CTLIN.KRFDEP == 1;
-    const double pmul = PILEFAC.PMUL(call.fidx), ymul = PILEFAC.YMUL(call.fidx);
-    double S = 0.0;  // integrated ultimate resistance of the layer so far
+    Scale scale;
+    scale.pmul = PILEFAC.PMUL(call.fidx);
+    scale.ymul = PILEFAC.YMUL(call.fidx);
+    if (call.kpyop == 0 || call.kpyop == 1) PYDRV.GSURFP(pile) = headX + ground;
     // The depth of the layer top that stands in for an equivalent depth that could not be formed.
     bool substituted = false;
     double substitute = 0.0;
+    // The diameter, the soil values, the wedge depth and the curve constants of a node as placed (on the
+    // cap pass with the cap's width where the criterion takes it); false when a lookup set the status.
+    auto formConstants = [&](Node& node) {
+        node.b = PSECDIAM(pile, call.pset, NODES.NODEAX(pile, node.j));
+        if (crit.takesCapWidth() && ((node.capPass && capopt == 1) || PYMODE.CAPPYFLAG == 1)) node.b = CAPIN.CAPWZ;
+        if (!crit.lookups(call, node)) return false;
+        node.xe = node.x;
+        if (L > 1 && crit.usesEquivalentDepth()) {
+            if (node.first) substituted = substituteTopDepth(crit, call, node, substitute);
+            const double top = substituted ? substitute : PYDRV.EQDEP(pile, L);
+            node.xe = top + (node.X - SOILLAY.XTOP(L));
+        }
+        crit.constants(call, node);
+        return true;
+    };
+
+    // The layer's integrated ultimate resistance, while a layer below still needs it for its equivalent
+    // depth: the criterion's resistance summed by the trapezoid rule from the layer's top (the ground in
+    // the first layer, or the head when it is buried) through the layer's nodes in the soil to its
+    // bottom (to the last node when the pile ends in the layer), read at both ends just inside the layer
+    // after the walk of its nodes (on their own, as a node from outside the layer is). A buried head
+    // keeps the criterion's own rules for the soil above it.
+    const double g = ground + headX;
+    const bool buriedHead = L == 1 && ground <= 0.0;
+    const double upper = buriedHead ? headX : std::max(layerTop, g);
+    const bool summing = evaluating && call.kpyop == 0 && sumNeeded(pile, L, nodesBelowHead, layers);
+    Trapezoid sum;
+    bool closed = !summing;
+    // The resistance read at X just inside the layer, with node j's section; false when a lookup set
+    // the status.
+    auto readAt = [&](int j, double X, double& v) {
+        Node node;
+        node.j = j;
+        node.first = true;
+        node.X = X;
+        node.x = X - g;
+        if (!formConstants(node)) return false;
+        v = crit.resistance();
+        return true;
+    };
+    auto closeSum = [&]() {
+        closed = true;
+        double S = sum.S, v = 0.0;
+        if (sum.started && sum.firstX > upper) {
+            const double X = upper == g ? g : layerTop + DEPTH_TOL;
+            if (!readAt(call.first, X, v)) return false;
+            S += 0.5 * (v + sum.firstV) * (sum.firstX - upper);
+        }
+        if (sum.started && reachesBelow && sum.lastX < end) {
+            if (!readAt(call.last, end - DEPTH_TOL, v)) return false;
+            S += 0.5 * (sum.lastV + v) * (end - sum.lastX);
+        }
+        if (buriedHead) S = crit.buriedLayerSum(call, S);
+        PYDRV.PUINT(pile, L) = S;
+        return true;
+    };
 
     for (int pass = 1; pass <= 2; ++pass) {
         const bool capPass = pass == 1;
@@ -379,6 +445,7 @@ void runGenerator(Criterion& crit, Call& call) {
         }
         for (int k = from; k <= to; ++k) {
             const bool extra = k > call.last;
+            if (extra && !closed && !closeSum()) return;
             const int j = extra ? extraNodes[k - call.last - 1] : k;
             Node node;
             node.j = j;
@@ -387,14 +454,13 @@ void runGenerator(Criterion& crit, Call& call) {
             node.first = j == call.first || extra;
             node.last = j == call.last;
             node.X = NODES.NODEX(pile, j);
-            if (evaluating) {
+            if (summingShares) {
                 // While the analysis runs its curve is the layer's at the point of the layer nearest to the
                 // node: the ground surface or just below the layer top for a node above the layer, just
                 // below the top for a node on it (the layer above gives the node its own share), just above
                 // the next layer's top for a node below it (inside the layer, clear of the boundary's own
                 // rules: a node from outside the layer, or the node the set-up gives a layer thinner than
                 // an increment, the first below its top), the node itself for a node inside the layer.
-                const double g = ground + headX;
                 if (node.X < layerTop)
                     node.X = layerTop >= g + DEPTH_TOL ? layerTop + DEPTH_TOL : g;
                 else if (node.X == layerTop)
@@ -403,29 +469,23 @@ void runGenerator(Criterion& crit, Call& call) {
                     node.X = end - DEPTH_TOL;
             }
 
-            if (node.first && !extra) {
-                S = 0.0;
-                PYDRV.PUINT(pile, L) = 0.0;
-            }
-            Scale m;
+            Scale m = scale;
             if (depthMultipliers) {
                 int set = 0;
                 PYMULT(pile, set, node.X, m.pmd, m.ymd);
                 m.depth = set > 0;
             }
-            if (call.kpyop == 0 || call.kpyop == 1) PYDRV.GSURFP(pile) = headX + ground;
-            m.pmul = pmul;
-            m.ymul = ymul;
-            const double stretch = m.depth ? ymul * m.ymd : ymul;
+            // The y-multipliers stretch the curve along y: the pile's and the set's along depth.
+            const double stretch = m.depth ? m.ymul * m.ymd : m.ymul;
 
-            if (!evaluating) call.Es(j) = 0.0;
+            if (!summingShares) call.Es(j) = 0.0;
             node.x = node.X - ground - headX;
             // While the analysis runs a node's spring is its share of the soil in the layer times the
             // curve (a node inside the layer has the share 1 exactly: only the others are measured). A
             // node within the depth tolerance of the ground surface stands on it and takes the curve of
             // zero depth; so does a node above the ground whose length reaches into the soil. Only a node
             // whose length is all above the ground has no soil.
-            const bool inside = !extra && j >= firstInside && j < call.last;
+            const bool inside = whole || (!extra && j >= firstInside && j < call.last);
             if (evaluating && !inside && !(groundShare(pile, j, nodesBelowHead) > 0.0)) continue;
             const double share = evaluating && !inside ? soilShare(pile, j, nodesBelowHead, layerTop, end) : 1.0;
             const bool atSurface = std::fabs(node.x) < DEPTH_TOL || (evaluating && node.x < 0.0);
@@ -442,8 +502,8 @@ void runGenerator(Criterion& crit, Call& call) {
 
             // The cap zone reaches from the cap top down to the pile head. Listing a passive-resistance
             // cap, the cap pass lists the head node when it lies there and the pile pass leaves it out.
-            const bool inCapZone = capTop <= node.X && node.X <= headX;
             if (mode != Mode::Evaluate) {
+                const bool inCapZone = capTop <= node.X && node.X <= headX;
                 if (capPass && !inCapZone) break;
                 if (!capPass && capopt == 1 && crit.hasCapZoneRule() && inCapZone) continue;
             }
@@ -452,11 +512,11 @@ void runGenerator(Criterion& crit, Call& call) {
             // the layer has entries of its own, after the nodes', in the order the layers reach it).
             KeptNode* kept = nullptr;
             if (keptRow != nullptr && !capPass) {
-                const int slot = extraSlot + (k - call.last - 1);
-                if (!extra && j >= 1 && j <= MAXNODE)
-                    kept = keptRow + (j - 1);
-                else if (extra && slot < EXTRA_KEPT)
+                if (!extra) {
+                    if (j >= 1 && j <= MAXNODE) kept = keptRow + (j - 1);
+                } else if (const int slot = extraSlot + (k - call.last - 1); slot < EXTRA_KEPT) {
                     kept = keptRow + MAXNODE + slot;
+                }
             }
             KeptKey key;
             bool reused = false;
@@ -475,19 +535,7 @@ void runGenerator(Criterion& crit, Call& call) {
             }
 
             if (!reused) {
-                node.b = PSECDIAM(pile, call.pset, NODES.NODEAX(pile, j));
-                if (crit.takesCapWidth() && ((capPass && capopt == 1) || PYMODE.CAPPYFLAG == 1)) node.b = CAPIN.CAPWZ;
-
-                if (!crit.lookups(call, node)) return;
-
-                node.xe = node.x;
-                if (L > 1 && crit.usesEquivalentDepth()) {
-                    if (node.first) substituted = substituteTopDepth(crit, call, node, substitute);
-                    const double top = substituted ? substitute : PYDRV.EQDEP(pile, L);
-                    node.xe = top + (node.X - SOILLAY.XTOP(L));
-                }
-
-                crit.constants(call, node);
+                if (!formConstants(node)) return;
                 if (kept != nullptr) {
                     kept->key = key;
                     kept->substituted = substituted;
@@ -497,28 +545,13 @@ void runGenerator(Criterion& crit, Call& call) {
                     crit.keepTo(kept->v);
                 }
             }
-            // What the node's resistance stands for in the layer's integrated resistance: the part of
-            // the increment above it that lies in the layer and in the soil, and below the last node the
-            // rest of the layer when the pile reaches a layer below, so that the sum covers the layer's
-            // soil whatever the nodes.
-            node.part = inside ? 1.0 : integralPart(pile, j, L, ground + headX, end);
-            node.tail = node.last && reachesBelow ? SOILLAY.XBOT(L) - node.X : 0.0;
-            // The surface node adds nothing to the layer's integrated resistance: there is no soil
-            // above it.
-            // A kept node adds what it added the last time from the same sum. A node from outside the layer
-            // adds nothing: the layer's own nodes have summed its resistance.
-            if (extra) {
-            } else if (kept == nullptr) {
-                if (!atSurface) crit.integrate(call, node, S);
-            } else if (const SumKey sumKey{bitsOf(S), call.first, call.last, increment};
-                       reused && kept->sumKey == sumKey) {
-                S = kept->sumAfter;
-            } else {
-                if (!atSurface) crit.integrate(call, node, S);
-                kept->sumKey = sumKey;
-                kept->sumAfter = S;
+            // The layer's own node in the soil is a point of the sum, where the node stands (at the layer's
+            // end for a node the set-up gives a layer thinner than an increment); a buried head adds the
+            // criterion's resistance above it first.
+            if (!closed && !extra && !capPass) {
+                if (buriedHead && j == 1) sum.S += crit.aboveBuriedHead(call);
+                sum.add(std::min(std::max(NODES.NODEX(pile, j), upper), end), crit.resistance());
             }
-            if (!extra) PYDRV.PUINT(pile, L) = S;
 
             if (moving) {
                 const double a = call.smov1(j), b = call.smov2(j);
@@ -544,7 +577,8 @@ void runGenerator(Criterion& crit, Call& call) {
                 // While the analysis runs the cap pass gives the cap its level only: the head node's spring
                 // is the pile pass's.
                 if (evaluating && capPass) break;
-                call.Es(j) = (evaluating ? call.Es(j) : 0.0) + sp.Es * share;
+                // (A node's own spring alone is stored as the sum from zero gives it: a zero as +0.)
+                call.Es(j) = summingShares ? call.Es(j) + sp.Es * share : sp.Es + 0.0;
                 if (slopes != nullptr) {
                     // In closed form where the criterion has one, otherwise from a second reading of
                     // the curve further out (one-sided at a kink, as the closed forms are).
@@ -554,12 +588,13 @@ void runGenerator(Criterion& crit, Call& call) {
                         const double y2 = yc * (1.0 + SLOPE_REL), dy = y2 - yc;
                         dEs = dy > 0.0 ? (crit.spring(y2, m).Es - sp.Es) / dy : 0.0;
                     }
-                    (*slopes)(j) += dEs / stretch * share;
+                    dEs /= stretch;
+                    (*slopes)(j) = summingShares ? (*slopes)(j) + dEs * share : dEs + 0.0;
                 }
                 if (evaluating && moving) call.esy(j) = call.Es(j) * node.ys;
                 double pj = call.y(j) > node.ys ? -sp.pprime : sp.pprime;
                 if (m.depth) pj *= m.pmd;
-                call.p(j) = (evaluating ? call.p(j) : 0.0) + pj * share;
+                call.p(j) = summingShares ? call.p(j) + pj * share : pj + 0.0;
                 if (mode == Mode::Evaluate) break;
 
                 double yl = 0.0, pl = 0.0;
@@ -573,6 +608,7 @@ void runGenerator(Criterion& crit, Call& call) {
             }
         }
     }
+    if (!closed) closeSum();
 }
 
 }  // namespace
@@ -706,6 +742,8 @@ double soilShare(int pile, int j, int n, double from, double to) {
 }
 
 double groundShare(int pile, int j, int n) {
+    // A head at or below the ground: every node's length is in the soil.
+    if (PILE.HEADXW(pile) + PILE.GROUND(pile) <= NODES.NODEX(pile, 1)) return 1.0;
     constexpr double ALL = std::numeric_limits<double>::infinity();
     return soilShare(pile, j, n, -ALL, ALL);
 }
@@ -726,11 +764,27 @@ void PYLAYERS(int pset, int& status, int pile, int fidx, const NodeArray& y, Nod
     const int layers = SOILLAY.NLAYER < LAYSLOTS ? SOILLAY.NLAYER : LAYSLOTS - 1;
     SlopeRequest& request = slopeRequest();
     NodeArray* dEs = request.dEs;
-    // The springs start from zero at the nodes whose length reaches into the soil (from soil, the first
-    // such node down); the others keep their reaction and soil movement terms, and get no modulus below.
+    // A pile whose head is at or below the ground and whose nodes all lie in one layer (the head below
+    // its top), no boundary cutting a node's length, has every node wholly in that layer's soil: its
+    // walk reads each node where it stands and gives it its spring whole, with nothing to clear before
+    // it or to sum (the common pile in one soil).
+    int walked = 0, only = 0;
+    for (int L = 1; L <= layers; ++L) {
+        if (PYDRV.LNFIRST(pile, L) == 0 || py::tipAlone(pile, L, n)) continue;
+        ++walked;
+        only = L;
+    }
+    int reaching[4];
+    request.whole = evaluating && walked == 1 && PYDRV.LNFIRST(pile, only) == 1 &&
+                    PILE.HEADXW(pile) + PILE.GROUND(pile) <= NODES.NODEX(pile, 1) &&
+                    (only == 1 || NODES.NODEX(pile, 1) > SOILLAY.XTOP(only)) &&
+                    py::nodesReaching(pile, only, n, layers, reaching) == 0;
+    // Otherwise the springs start from zero at the nodes whose length reaches into the soil (from
+    // soilFrom, the first such node down); the others keep their reaction and soil movement terms, and
+    // get no modulus below.
     const int nodes = std::min(n + 1, MAXNODE);
-    int soilFrom = nodes + 1;
-    if (evaluating) {
+    int soilFrom = request.whole ? 1 : nodes + 1;
+    if (evaluating && !request.whole) {
         soilFrom = 1;
         while (soilFrom <= nodes && !(groundShare(pile, soilFrom, n) > 0.0)) ++soilFrom;
         const bool moving = SMOV.NSMOV > 0;
@@ -743,21 +797,21 @@ void PYLAYERS(int pset, int& status, int pile, int fidx, const NodeArray& y, Nod
     int slot = 0;
     for (int L = 1; L <= layers; ++L) {
         if (PYDRV.LNFIRST(pile, L) == 0 || py::tipAlone(pile, L, n)) continue;
-        request.extraCount = evaluating ? py::nodesReaching(pile, L, n, layers, request.extraNodes) : 0;
+        request.extraCount = evaluating && !request.whole ? py::nodesReaching(pile, L, n, layers, request.extraNodes) : 0;
         request.extraSlot = slot;
         slot += request.extraCount;
         generatorOf(SOILLAY.LCRIT(L))(pset, L, status, pile, fidx, y, Es, smov1, smov2, esy, p);
     }
     request.extraCount = 0;
+    request.whole = false;
     if (status != ST_OK) return;
 
     // No soil above the ground surface; afterwards GSURFP holds the distance from the head node down to
     // the ground. While the analysis runs a node above the ground keeps the spring of its share of the
     // soil when its length reaches into it.
     const double g = groundFromHead ? PILE.HEADXW(pile) + PILE.GROUND(pile) : PYDRV.GSURFP(pile);
-    for (int j = 1; j <= nodes; ++j) {
-        const bool above = g - NODES.NODEX(pile, j) >= py::DEPTH_TOL;
-        if (above && j < soilFrom) {
+    for (int j = 1; j < soilFrom; ++j) {
+        if (g - NODES.NODEX(pile, j) >= py::DEPTH_TOL) {
             Es(j) = 0.0;
             if (dEs != nullptr) (*dEs)(j) = 0.0;
         }

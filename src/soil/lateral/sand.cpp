@@ -110,15 +110,9 @@ public:
         keep(kept, key);
     }
 
-    void integrate(const Call& call, const Node& node, double& S) override {
-        // The node stands for its part of the increment above it and, the last, for the rest of the layer.
-        const double h = node.part * incrementBelow(call, call.first);
-        const double ground = PILE.GROUND(call.pile);
-        // A buried head: the resistance between the ground surface and the head as a triangle.
-        if (call.layer == 1 && ground <= 0.0 && S <= 0.0) S = -0.5 * pu_ * ground;
-        S += h * pu_;
-        if (node.last) S += (SOILLAY.XBOT(call.layer) - node.X) * pu_;
-    }
+    double resistance() const override { return pu_; }
+    // A buried head: the resistance between the ground surface and the head as a triangle.
+    double aboveBuriedHead(const Call& call) const override { return -0.5 * pu_ * PILE.GROUND(call.pile); }
 
     double curve(double y) const override {
         if (flat_) return 0.0;

@@ -124,27 +124,15 @@ public:
         shape_ = yc_ >= yu_ ? LINE_TO_ULTIMATE : FULL;
     }
 
-    void integrate(const Call& call, const Node& node, double& S) override {
-        const double Q = pu_;
-        if (call.layer > 1 && node.first) {
-            // The first node below a layer top stands for the part of the increment above it that lies
-            // in the layer (and, the last, for the rest of the layer).
-            S += (node.part * incrementBelow(call, call.first) + node.tail) * Q;
-        } else {
-            const double h = node.part * incrementBelow(call, call.first);
-            const double ground = PILE.GROUND(call.pile);
-            double sum = S;
-            // A buried head: the resistance between the ground surface and the head as a triangle.
-            if (call.layer == 1 && ground <= 0.0 && sum <= 0.0) sum = -0.5 * Q * ground;
-            sum += 0.5 * h * (qPrev_ + Q);
-            if (node.last) sum += (SOILLAY.XBOT(call.layer) - node.X) * Q;
-            // With the head well below the ground surface the first layer counts as a trapezoid from the
-            // clay's 3 c b at its top to this node's resistance, over the layer's thickness.
-            if (call.layer == 1 && ground < -BURIED_HEAD)
-                sum = 0.5 * (3.0 * c_ * b_ + Q) * (SOILLAY.XBOT(1) - SOILLAY.XTOP(1));
-            S = sum;
-        }
-        qPrev_ = Q;
+    double resistance() const override { return pu_; }
+    // A buried head: the resistance between the ground surface and the head as a triangle.
+    double aboveBuriedHead(const Call& call) const override { return -0.5 * pu_ * PILE.GROUND(call.pile); }
+    // With the head well below the ground surface the first layer counts as a trapezoid from the clay's
+    // 3 c b at its top to its deepest resistance, over the layer's thickness.
+    double buriedLayerSum(const Call& call, double S) const override {
+        if (PILE.GROUND(call.pile) < -BURIED_HEAD)
+            return 0.5 * (3.0 * c_ * b_ + pu_) * (SOILLAY.XBOT(1) - SOILLAY.XTOP(1));
+        return S;
     }
 
     double curve(double y) const override {
@@ -228,7 +216,6 @@ private:
     double pu_ = 0.0, pm_ = 0.0, yu_ = 0.0, ym_ = 0.0, kx_ = 0.0;      // the ends of the straight line
     double m_ = 0.0, n_ = 1.0, C_ = 0.0, yk_ = 0.0, yi_ = 0.0, yc_ = 0.0;
     Shape shape_ = NO_SHAPE;  // kept from node to node: a node without a wedge keeps the one before
-    double qPrev_ = 0.0;      // ultimate resistance of the node evaluated before, for the trapezoids
 };
 
 }  // namespace

@@ -81,17 +81,10 @@ public:
         e0_ = code_ == 14 ? k_ * xe_ : 0.5 * pu_ * std::pow(y50_ / RUNCONST.YMIN, TWO_THIRDS) / y50_;
     }
 
-    void integrate(const Call& call, const Node& node, double& S) override {
-        // The node stands for its part of the increment above it and, the last, for the rest of the layer.
-        const double h = node.part * incrementBelow(call, call.first) + node.tail;
-        // A head below the ground surface: the resistance between the ground and the head as a triangle.
-        const double ground = PILE.GROUND(call.pile);
-        if (call.layer == 1 && ground <= 0.0 && S <= 0.0) S = -0.5 * pu_ * ground;
-        if (kstatic_ == 1)
-            S = S + h * pu_;
-        else if (kstatic_ == 0)
-            S = S + h * CYCLIC * pu_;
-    }
+    // The ultimate resistance, under cyclic loading its cyclic share.
+    double resistance() const override { return kstatic_ == 1 ? pu_ : CYCLIC * pu_; }
+    // A head below the ground surface: the resistance between the ground and the head as a triangle.
+    double aboveBuriedHead(const Call& call) const override { return -0.5 * pu_ * PILE.GROUND(call.pile); }
 
     double curve(double y) const override {
         const double p = curveBelowCap(y);

@@ -122,15 +122,9 @@ public:
         ym_ = kstatic_ == 0 ? (REACH + REACH_CYCLIC * decades) * y50_ : REACH * y50_;
     }
 
-    // h pu per node with h the pile's first increment.
-    void integrate(const Call& call, const Node& node, double& S) override {
-        // The node stands for its part of the increment above it and, the last, for the rest of the layer.
-        const double h = node.part * incrementBelow(call, 1) + node.tail;
-        // A head below the ground surface: the resistance between the ground and the head as a triangle.
-        const double ground = PILE.GROUND(call.pile);
-        if (call.layer == 1 && ground <= 0.0 && S <= 0.0) S = -0.5 * pu_ * ground;
-        S = S + h * pu_;
-    }
+    double resistance() const override { return pu_; }
+    // A head below the ground surface: the resistance between the ground and the head as a triangle.
+    double aboveBuriedHead(const Call& call) const override { return -0.5 * pu_ * PILE.GROUND(call.pile); }
 
     double curve(double y) const override {
         const double p = kstatic_ == 0 ? std::min(rootBranch(y, stretch_), pu_)

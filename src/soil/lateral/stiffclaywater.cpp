@@ -98,18 +98,10 @@ public:
         static_ = CTLPAR.KSTATIC == 1;
     }
 
-    // The trapezoids of pc between the nodes, at the residual share of the loading.
-    void integrate(const Call& call, const Node& node, double& S) override {
-        // The node stands for its part of the increment above it (a trapezoid from the node before, a
-        // rectangle for the first node below a layer top) and, the last, for the rest of the layer.
-        const double h = node.part * incrementBelow(call, call.first);
+    // pc at the residual share of the loading.
+    double resistance() const override {
         const double F = static_ ? STAT_F * std::sqrt(As_) - RESIDUAL - 0.75 * As_ : CYC_TOP * Ac_ - CYC_F * As_;
-        if (call.layer > 1 && node.first)
-            S += h * pc_ * F;
-        else
-            S += 0.5 * h * (pcPrev_ + pc_) * F;
-        if (node.last) S += node.tail * pc_ * F;
-        pcPrev_ = pc_;
+        return pc_ * F;
     }
 
     double curve(double y) const override {
@@ -180,7 +172,6 @@ private:
     double b_ = 0.0, xe_ = 0.0, pc_ = 0.0, As_ = 0.0, Ac_ = 0.0;    // diameter, wedge depth, resistance
     double y50_ = 0.0, yp_ = 0.0, kx_ = 0.0;                        // curve constants
     bool static_ = true;
-    double pcPrev_ = 0.0;  // resistance of the node evaluated before, for the trapezoids
 };
 
 }  // namespace

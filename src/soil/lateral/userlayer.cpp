@@ -55,12 +55,11 @@ public:
         h_ = PILESET.HINC(call.pset);
     }
 
-    // The resistance the layer builds up: each node's ultimate value (the last point of its curves,
-    // interpolated in depth) over the pile's increment length.
-    void integrate(const Call&, const Node& node, double& S) override {
+    // The resistance the layer builds up: the ultimate value of the curves (the last point of each,
+    // interpolated in depth).
+    double resistance() const override {
         const double uc = ultimate(deep_);
-        const double u = single_ ? uc : between(uc, ultimate(deep_ - 1));
-        S = S + u * (node.part * h_ + node.tail);
+        return single_ ? uc : between(uc, ultimate(deep_ - 1));
     }
 
     // The reaction of the deeper curve at deflection y (at least YMIN).

@@ -61,7 +61,6 @@ public:
     }
 
     // The layer builds up no ultimate resistance for the layers below.
-    void integrate(const Call&, const Node&, double&) override {}
 
     double curve(double y) const override {
         if (y < yA_) return FIRST_SLOPE * su_ * y;

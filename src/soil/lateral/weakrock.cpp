@@ -110,16 +110,7 @@ public:
         x_ = node.x;
     }
 
-    // h pur per node below the layer's first (h the pile's first increment), and the rest of the layer
-    // below its last node at the last node's resistance.
-    void integrate(const Call& call, const Node& node, double& S) override {
-        // The first node below a layer top stands for the part of the increment above it in the layer.
-        if (!node.first)
-            S = S + incrementBelow(call, 1) * pur_;
-        else if (call.layer > 1)
-            S = S + node.part * incrementBelow(call, 1) * pur_;
-        if (node.last) S = S + (SOILLAY.XBOT(call.layer) - node.X) * pur_;
-    }
+    double resistance() const override { return pur_; }
 
     double curve(double y) const override {
         if (y <= ya_) return Mir_ * y;

@@ -184,25 +184,57 @@ TEST_F(ApiSand, LowerLayerMeasuresTheWedgeFromItsEquivalentDepth) {
 }
 
 TEST_F(ApiSand, IntegratedUltimateResistance) {
-    // Sand down to X = 30 over soft clay: node 2 (X = 24) is the sand's last node. PUINT = h A pu + (30 -
-    // 24) A pu with h = 24, the spacing at the layer top: 30 * 104.67194017383369.
+    // Sand down to X = 30 over soft clay: the trapezoids of A pu from the ground (no wedge, 0) through node
+    // 2 (X = 24, A pu = 104.67194017383369) to the layer's bottom, read just above it at x = 30:
+    // A = 3 - 0.8 * 2.5 = 1, pst = 0.04 * 30 * (30 C1 + 12 C2) = 107.22136;
+    // 12 * 104.67194 + 3 * (104.67194 + 107.22136) = 1891.7432.
     propertySet(1, 240.0, 10, 12.0);
     pile(1, 1, 0.0, 0.0);
     soil({uniform(8, 0.0, 30.0, SAND), uniform(1, 30.0, 600.0, {.gamma = 0.04, .c = 5.0})});
     layOut(1);
     ASSERT_EQ(evaluate(1), 0);
-    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 3140.1582052150106));
+    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 1891.7431882329972, 1e-7));
 
     // Head 24 in below the ground surface: the layer counts as the triangle 0.5 A pu (XBOT - XTOP) with
-    // the last node's A pu: x = 48, pst = 0.04 * 48 * (48 C1 + 12 C2) = 237.62269130396072, A = 0.9,
-    // so 0.5 * 213.8604165081982 * 54.
+    // the layer's deepest A pu, read just above its bottom: x = 54, pst = 0.04 * 54 * (54 C1 + 12 C2) =
+    // 292.10120, A = 0.9, so 0.5 * 262.89108 * 54.
     SetUp();
     propertySet(1, 240.0, 10, 12.0);
     pile(1, 1, 0.0, -24.0);
     soil({uniform(8, -24.0, 30.0, SAND), uniform(1, 30.0, 600.0, {.gamma = 0.04, .c = 5.0})});
     layOut(1);
     ASSERT_EQ(evaluate(1), 0);
-    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 5774.231245721351));
+    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 7098.0591941408275, 1e-7));
+}
+
+TEST_F(ApiSand, IntegratedResistanceConvergesOnTheExactIntegralAtSecondOrder) {
+    // API sand down to X = 30 (2.5 b, between nodes at every mesh) over soft clay, on a pile of 240 in.
+    // Above 2.625 b the static A = 3 - 0.8 x / b, and the wedge stays below the flow, so
+    // A pu = gamma [3 C2 b x + (3 C1 - 0.8 C2) x^2 - 0.8 C1 x^3 / b], whose integral from 0 to 30 is
+    // gamma [1.5 C2 b 30^2 + (3 C1 - 0.8 C2) 30^3 / 3 - 0.2 C1 30^4 / b] = 1992.3204. The trapezoids
+    // through the nodes and the layer's bottom fall short of it by h^2 / 12 times the change of the slope:
+    // the error falls by 4 as the increments halve (a node sum of h A pu overshot by 24 %, 12.7 % and
+    // 6.4 %, halving only).
+    const double a = s(0.8f), B = 30.0, b = 12.0;
+    const double exact =
+        0.04 * (1.5 * C2 * b * B * B + (3.0 * C1 - a * C2) * B * B * B / 3.0 - 0.25 * a * C1 * B * B * B * B / b);
+    double error[3] = {};
+    const int meshes[3] = {25, 50, 100};
+    for (int i = 0; i < 3; ++i) {
+        SetUp();
+        propertySet(1, 240.0, meshes[i], b);
+        pile(1, 1, 0.0, 0.0);
+        soil({uniform(8, 0.0, B, SAND), uniform(1, B, 600.0, {.gamma = 0.04, .c = 5.0})});
+        layOut(1);
+        ASSERT_EQ(evaluate(1), 0);
+        error[i] = PYDRV.PUINT(1, 1) / exact - 1.0;
+    }
+    EXPECT_LT(std::fabs(error[0]), 0.02) << error[0];
+    EXPECT_LT(std::fabs(error[2]), 0.0015) << error[2];
+    for (int i = 1; i < 3; ++i) {
+        const double fall = error[i - 1] / error[i];
+        EXPECT_TRUE(fall > 3.5 && fall < 4.5) << meshes[i] << " increments: the error fell by " << fall;
+    }
 }
 
 }  // namespace

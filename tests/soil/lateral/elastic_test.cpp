@@ -60,7 +60,7 @@ TEST_F(ElasticSubgrade, MultipliersAndTheFirstIteration) {
     EXPECT_TRUE(near(sp.Es, 1200.0 / 2.0));         // k b / YMUL, no p-multiplier
 }
 
-TEST_F(ElasticSubgrade, NoCapPassNoIntegratedResistance) {
+TEST_F(ElasticSubgrade, NoCapPassAndNoSumInOneLayer) {
     build();
     CTLIN.CAPOPT = 1;
     CAPIN.CAPTX = 24.0;
@@ -69,7 +69,7 @@ TEST_F(ElasticSubgrade, NoCapPassNoIntegratedResistance) {
     PYDRV.PUINT(1, 1) = 777.0;
     const Spring sp = at(1, 1, 0.02);
     EXPECT_EQ(PYDRV.PCAPLV(1), 777.0);
-    EXPECT_EQ(PYDRV.PUINT(1, 1), 0.0);
+    EXPECT_EQ(PYDRV.PUINT(1, 1), 777.0);  // one layer: no layer below takes a sum, and none is formed
     EXPECT_TRUE(near(sp.Es, 1200.0));  // the head on the ground surface has the subgrade's k b
     EXPECT_TRUE(near(at(1, 3, 0.02).p, -24.0));  // the section diameter, not the cap width
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "soil/pymodel.h"
 
@@ -33,36 +34,55 @@ TEST_F(EquivalentDepth, TwoLayerSoftClayByHand) {
     ASSERT_EQ(PYDRV.LNFIRST(1, 2), 5);
     ASSERT_EQ(evaluate(1), 0);
 
-    // Layer 1 under static loading: pu(x) = (0.5 x / 12 + 3 + 0.03 x / 5) * 5 * 12 = 180 + 2.86 x; the
-    // node at the ground surface adds nothing, the others h pu with h = 24, and the last (node 4, X = 72)
-    // also the rest of the layer down to its bottom at 96:
-    // F = 24 * (248.64 + 317.28 + 385.92) + 24 * 385.92 = 32106.24 (the exact integral is 30458.88).
-    const double F = 32106.24;
-    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), F));
+    // Layer 1 under static loading: pu(x) = (0.5 x / 12 + 3 + 0.03 x / 5) * 5 * 12 = 180 + 2.86 x, a
+    // straight line, which the trapezoids from the ground through the nodes to the layer's bottom at 96
+    // integrate exactly: F = 180 * 96 + 1.43 * 96^2 = 30458.88 (the bottom read 1e-6 above it: 1e-8).
+    const double F = 30458.88;
+    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), F, 1e-8));
     // Layer 2 at its top (x = 96): xr = 720 / (5 + 0.36) = 134.33 > 96, so no crossing; a = 2.68,
     // d = 360, Fr = (a xr + d) xr = 720 xr > F: the root of a X^2 + d X = F.
     const double root = (std::sqrt(360.0 * 360.0 + 4.0 * 2.68 * F) - 360.0) * 0.5 / 2.68;
-    EXPECT_NEAR(root, 61.2530, 1e-4);
-    EXPECT_TRUE(near(PYDRV.EQDEP(1, 2), root));
+    EXPECT_NEAR(root, 58.8369, 1e-4);
+    EXPECT_TRUE(near(PYDRV.EQDEP(1, 2), root, 1e-8));
 
     // The wedge below layer 2's top measures from it: at node 6 (x = 120) x_e = root + 24, and at the
     // deflection y50 = 0.3 the reaction is pu / 2 with pu = (0.5 x_e / 12 + 3 + 0.03 * 120 / 10) * 120.
     y(6) = 0.3;
     ASSERT_EQ(evaluate(1), 0);
     const double pu = (0.5 * (root + 24.0) / 12.0 + 3.0 + 0.03 * 120.0 / 10.0) * 120.0;
-    EXPECT_TRUE(near(-p(6), 0.5 * pu));
+    EXPECT_TRUE(near(-p(6), 0.5 * pu, 1e-8));
+}
+
+TEST_F(EquivalentDepth, StraightResistanceIsSummedExactlyWhereverTheBoundaryFalls) {
+    // The upper layer's pu = 180 + 2.86 x is a straight line: the trapezoids from the ground through the
+    // nodes to the layer's bottom, read there, give its integral 180 B + 1.43 B^2 at every mesh, with the
+    // bottom on a node or between two.
+    for (const double B : {90.0, 96.0}) {
+        for (const int n : {10, 25, 100}) {
+            SCOPED_TRACE("bottom " + std::to_string(B) + ", " + std::to_string(n) + " increments");
+            SetUp();
+            propertySet(1, 240.0, n, 12.0);
+            pile(1, 1, 0.0, 0.0);
+            soil({uniform(13, 0.0, B, {.gamma = 0.03, .c = 5.0, .e50 = 0.01, .j = 0.5}),
+                  uniform(1, B, 600.0, {.gamma = 0.03, .c = 10.0, .e50 = 0.01})});
+            layOut(1);
+            ASSERT_EQ(evaluate(1), 0);
+            EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 180.0 * B + 1.43 * B * B, 1e-8)) << PYDRV.PUINT(1, 1);
+        }
+    }
 }
 
 TEST_F(EquivalentDepth, KeptForTheRestOfTheRun) {
     build();
     ASSERT_EQ(evaluate(1), 0);
     const double first = PYDRV.EQDEP(1, 2);
-    // A cyclic case afterwards, and a stronger upper layer: the stored depth stands.
+    // A cyclic case afterwards, and a stronger upper layer: the stored depth stands, and with no depth
+    // left to form the upper layer's resistance is not summed again.
     CTLPAR.KSTATIC = 0;
     SOILPRF.CU(1) = SOILPRF.CU(2) = 8.0;
     ASSERT_EQ(evaluate(1), 0);
     EXPECT_EQ(PYDRV.EQDEP(1, 2), first);
-    EXPECT_NE(PYDRV.PUINT(1, 1), 32106.24);
+    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 30458.88, 1e-8));
 }
 
 TEST_F(EquivalentDepth, SameCriterionOrCrossingGivesTheTrueDepth) {

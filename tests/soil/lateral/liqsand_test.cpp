@@ -37,13 +37,13 @@ double Pd(double bm) { return bm < s(0.3f) ? bm / s(0.3f) : s(3.81f) * std::log(
 // (X = -0.6), so node j lies at the depth z = 0.6 j. Liquefied sand from the ground surface.
 class LiquefiedSand : public PyModel {
 protected:
-    void build(double b = 0.5, double bottom = 15.0) {
+    void build(double b = 0.5, double bottom = 15.0, int below = 12) {
         si();
         propertySet(1, 6.0, 10, b);
         pile(1, 1, 0.0, -0.6);
         if (bottom < 15.0)
             soil({uniform(11, -0.6, bottom, {.gamma = 8.0, .c = 10.0}),
-                  uniform(12, bottom, 15.0, {.gamma = 8.0, .c = 10.0, .k = 1000.0})});
+                  uniform(below, bottom, 15.0, {.gamma = 8.0, .c = 10.0, .k = 1000.0})});
         else
             soil({uniform(11, -0.6, 15.0, {.gamma = 8.0, .c = 10.0})});
         layOut(1);
@@ -91,24 +91,25 @@ TEST_F(LiquefiedSand, ZeroDeflectionTakesTheSecantAtTheFirstDefaultPoint) {
 }
 
 TEST_F(LiquefiedSand, NoCapLevelValueAndTrapezoidResistance) {
-    // Liquefied sand down to X = 2.1 m over an elastic subgrade: its nodes 1 to 4 (z = 0.6 to 2.4 m).
-    build(0.5, 2.1);
+    // Liquefied sand down to X = 2.1 m over soft clay, whose equivalent depth takes in the sand's
+    // integrated resistance: its nodes 1 to 4 (z = 0.6 to 2.4 m).
+    build(0.5, 2.1, 1);
     CTLIN.CAPOPT = 1;
     CAPIN.CAPTX = 0.5;
     CAPIN.CAPWZ = 3.0;
     PYDRV.PCAPLV(1) = 777.0;
     ASSERT_EQ(evaluate(1), 0);
     EXPECT_EQ(PYDRV.PCAPLV(1), 777.0);
-    // pu at z = 0.6 j: Pd min(q(150), 15, q(250)); trapezoids of 0.6 m between the nodes, nothing at the
-    // first node (no start value for a head below the ground surface), and the last node's pu over the
-    // 0.3 m of the layer below it.
-    double pu[5];
-    for (int j = 1; j <= 4; ++j) {
-        const Law law(0.6 * j);
-        pu[j] = Pd(0.5) * std::min({law.q(150.0), 15.0, law.q(250.0)});
-    }
-    const double S = 0.6 * (0.5 * (pu[1] + pu[2]) + 0.5 * (pu[2] + pu[3]) + 0.5 * (pu[3] + pu[4])) + 0.3 * pu[4];
-    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), S, 1e-12));
+    // pu at z: Pd min(q(150), 15, q(250)); trapezoids of 0.6 m between the nodes from the head (nothing
+    // above a buried head), and one of 0.3 m from the last node to the layer's bottom, read just above it
+    // (z = 2.7 m).
+    auto pu = [](double z) {
+        const Law law(z);
+        return Pd(0.5) * std::min({law.q(150.0), 15.0, law.q(250.0)});
+    };
+    const double S = 0.6 * (0.5 * (pu(0.6) + pu(1.2)) + 0.5 * (pu(1.2) + pu(1.8)) + 0.5 * (pu(1.8) + pu(2.4))) +
+                     0.3 * 0.5 * (pu(2.4) + pu(2.7 - 1e-6));
+    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), S, 1e-9));
 }
 
 // English: b = 20 in (0.508 m), head at the ground surface, node 3 at 48 in (z = 1.2192 m). Depth,

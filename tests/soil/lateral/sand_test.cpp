@@ -189,17 +189,20 @@ TEST_F(Sand, LowerLayerMeasuresTheWedgeFromItsEquivalentDepth) {
 }
 
 TEST_F(Sand, IntegratedUltimateResistance) {
-    // Sand down to X = 30 over clay: node 2 (X = 24) is the last node: h pu + (30 - 24) pu = 30 pu.
+    // Sand down to X = 30 over clay: the trapezoids of pu from the ground (no wedge, pu = 0) through node 2
+    // (X = 24, pu1 = 89.14646) to the layer's bottom, read just above it at x = 30: x / b = 3, A = 1.06,
+    // pst = 100.82136 below psd = 344.94, pu = 106.87064; 12 pu1 + 3 (pu1 + 106.87064) = 1657.8089.
     propertySet(1, 240.0, 10, 10.0);
     pile(1, 1, 0.0, 0.0);
     soil({uniform(4, 0.0, 30.0, {.gamma = 0.04, .phi = PHI30, .k = 100.0}), uniform(1, 30.0, 600.0, {.gamma = 0.04, .c = 5.0})});
     layOut(1);
     ASSERT_EQ(evaluate(1), 0);
-    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 30.0 * 89.14646277390504, 1e-8));
+    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 1657.8088534572355, 1e-7));
 
-    // Head 24 in below the ground surface: the first node starts from the triangle 0.5 * 24 pu1, then
-    // adds 24 pu1; the last node adds 24 pu2 + 6 pu2. pu1 = 89.14646 (x = 24), pu2 = 201.00629779160568
-    // (x = 48: pst = 227.383, A = 0.90 - 0.02 * 0.8 = 0.884).
+    // Head 24 in below the ground surface: the triangle 0.5 * 24 pu1 above the head, then the trapezoids
+    // from the head (pu1, x = 24) through node 2 (pu2 = 201.00629779160568 at x = 48: pst = 227.383,
+    // A = 0.90 - 0.02 * 0.8 = 0.884) to the bottom (x = 54: pst = 280.58121, A = 0.88, pu = 246.91146):
+    // 12 pu1 + 12 (pu1 + pu2) + 3 (pu2 + 246.91146) = 5895.3440.
     SetUp();
     propertySet(1, 240.0, 10, 10.0);
     pile(1, 1, 0.0, -24.0);
@@ -207,7 +210,7 @@ TEST_F(Sand, IntegratedUltimateResistance) {
           uniform(1, 30.0, 600.0, {.gamma = 0.04, .c = 5.0})});
     layOut(1);
     ASSERT_EQ(evaluate(1), 0);
-    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 36.0 * 89.14646277390504 + 30.0 * 201.00629779160568, 1e-8));
+    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 5895.343962134811, 1e-7));
 }
 
 }  // namespace

@@ -211,24 +211,27 @@ TEST_F(Silt, LowerLayerMeasuresTheWedgeFromItsEquivalentDepth) {
 }
 
 TEST_F(Silt, IntegratedUltimateResistance) {
-    // Silt down to X = 30 over clay; node 1 lies at the ground surface and is skipped, node 2 (X = 24) is
-    // the last: 0.5 h (0 + pu) + (30 - 24) pu = 18 pu.
+    // Silt down to X = 30 over clay: the trapezoids of pu from the ground (no wedge, pu = 0) through node 2
+    // (X = 24, pu = PU) to the layer's bottom, read just above it at x = 30: x / b = 2.5, A = 1.23, the
+    // wedge 107.22136 below the flow 414 (the sand criterion's formulas), pu = 131.88228;
+    // 0.5 * 24 * PU + 0.5 * 6 * (PU + 131.88228) = 2055.4448.
     propertySet(1, 240.0, 10, 12.0);
     pile(1, 1, 0.0, 0.0);
     soil({uniform(7, 0.0, 30.0, SILT), uniform(1, 30.0, 600.0, {.gamma = 0.04, .c = 5.0})});
     layOut(1);
     ASSERT_EQ(evaluate(1), 0);
-    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 18.0 * PU, 1e-8));
+    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 2055.4448006089606, 1e-7));
 
-    // Head 24 in below the ground surface: the trapezoid 0.5 (3 c b + pu) (XBOT - XTOP) with the last
-    // node's pu (x = 48: 213.86041715015645): 0.5 * (72 + 213.86) * 54.
+    // Head 24 in below the ground surface: the trapezoid 0.5 (3 c b + pu) (XBOT - XTOP) with the layer's
+    // deepest pu, read just above its bottom (x = 54: A = 0.89, the wedge 292.1, pu = 259.97007):
+    // 0.5 * (72 + 259.97) * 54.
     SetUp();
     propertySet(1, 240.0, 10, 12.0);
     pile(1, 1, 0.0, -24.0);
     soil({uniform(7, -24.0, 30.0, SILT), uniform(1, 30.0, 600.0, {.gamma = 0.04, .c = 5.0})});
     layOut(1);
     ASSERT_EQ(evaluate(1), 0);
-    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 7718.231263054224, 1e-8));
+    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 8963.1919560305, 1e-7));
 }
 
 }  // namespace

@@ -105,11 +105,11 @@ TEST_F(StiffClayK, StaticCurveInSIUnits) {
 
 // Soft clay over stiff clay: soft clay 0..60 in (c = 5 psi, gamma' = 0.03, E50 = 0.01), then code 10 from
 // 60 in with c growing from 10 psi at its top by 0.1 psi per inch (gamma' = 0.03, E50 = 0.005, k = 500).
-// The soft clay's nodes 2 and 3 (x = 24, 48; pu = 248.64 and 317.28, softclay_test) build up
-// F = 24 * (248.64 + 317.28), and node 3 also the rest of the layer, 12 * 317.28. At the layer top (X = 60,
+// The soft clay's pu = 180 + 2.86 x (softclay_test), a straight line, which the trapezoids through the
+// nodes to the layer's bottom sum exactly: F = 180 * 60 + 1.43 * 60^2. At the layer top (X = 60,
 // c = ca = 10) the crossing test fails (9 c b = 1080 > (0.36 + 5) * 60 + 36 * 10 = 681.6), and F stays
 // below the resistance down to the transition depth, so the equivalent depth is the root of
-// a X^2 + d X = F with a = 0.25 c + 0.5 gamma' b = 2.68 and d = 3 c b = 360: about 37.7 in. Node 4
+// a X^2 + d X = F with a = 0.25 c + 0.5 gamma' b = 2.68 and d = 3 c b = 360: about 35.1 in. Node 4
 // (X = 72, c = ca = 11.2) is the layer's first node. (The strength at the top is read 1e-6 in below it:
 // 1e-7 relative tolerances.)
 TEST_F(StiffClayK, LowerLayerEquivalentDepthAndRunningAverageStrength) {
@@ -119,11 +119,11 @@ TEST_F(StiffClayK, LowerLayerEquivalentDepthAndRunningAverageStrength) {
           {10, 60.0, 600.0, {.gamma = 0.03, .c = 10.0, .e50 = 0.005, .k = 500.0},
            {.gamma = 0.03, .c = 64.0, .e50 = 0.005, .k = 500.0}}});
     layOut(1);
-    const double F = 24.0 * (248.64 + 317.28) + 12.0 * 317.28;
+    const double F = 180.0 * 60.0 + 1.43 * 60.0 * 60.0;
     const double eq = (std::sqrt(360.0 * 360.0 + 4.0 * 2.68 * F) - 360.0) * 0.5 / 2.68;
     EXPECT_TRUE(near(curve(4, 3.0), (2.16 + 33.6) * 12.0 + 0.5 * 11.2 * (eq + 12.0), 1e-7));
     EXPECT_TRUE(near(PYDRV.EQDEP(1, 2), eq, 1e-7));
-    EXPECT_NEAR(eq, 37.71, 0.01);
+    EXPECT_NEAR(eq, 35.12, 0.01);
     // Node 5 (X = 96, c = 13.6): ca is the trapezoid average over the layer's nodes, (11.2 + 13.6) / 2.
     EXPECT_TRUE(near(curve(5, 3.0), (2.88 + 3.0 * 12.4) * 12.0 + 0.5 * 12.4 * (eq + 36.0), 1e-7));
     // Node 6 (X = 120, c = 16): ((11.2 + 13.6) / 2 * 24 + (13.6 + 16) / 2 * 24) / 48 = 13.6.

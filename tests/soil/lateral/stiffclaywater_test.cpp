@@ -210,11 +210,14 @@ TEST_F(StiffClayWater, CrossingTestTakesTheTrueDepthOfTheTop) {
 }
 
 TEST_F(StiffClayWater, IntegratedUltimateResistance) {
-    // Stiff clay down to X = 30 over soft clay: node 1 lies at the ground surface and is skipped, node 2
-    // adds the trapezoid 0.5 h (0 + pc) F with h = 24 (949.159 static, 568.484 cyclic) and, the layer's
-    // last node, the rest of the layer down to 30, 6 pc F: half as much again. F is the residual share at
-    // As = 0.55, Ac = 0.30: static 1.225 sqrt(As) - 0.411 - 0.75 As = 0.0849843,
-    // cyclic 0.936 Ac - 0.418 As = 0.0509.
+    // Stiff clay down to X = 30 over soft clay: the trapezoids of pc F from the ground through node 2
+    // (X = 24) to the layer's bottom, read just above it (x = 30), pc = 2 c b + gamma b x + 2.83 c x with
+    // c = ca = 10 and F the residual share at As, Ac of x / b: static 1.225 sqrt(As) - 0.411 - 0.75 As,
+    // cyclic 0.936 Ac - 0.418 As.
+    //   x = 0:  pc = 240,      As = 0.223, Ac = 0.20: F = 0.000230229 static, 0.0939860 cyclic;
+    //   x = 24: pc = 930.72,   As = 0.55,  Ac = 0.30: F = 0.0849843, 0.0509;
+    //   x = 30: pc = 1103.4,   As = 0.57,  Ac = 0.30: F = 0.0863547, 0.04254;
+    // 12 (pcF(0) + pcF(24)) + 3 (pcF(24) + pcF(30)) = 1472.9635 static, 1122.1002 cyclic.
     for (int kstatic : {1, 0}) {
         SCOPED_TRACE(kstatic);
         SetUp();
@@ -225,7 +228,7 @@ TEST_F(StiffClayWater, IntegratedUltimateResistance) {
               uniform(1, 30.0, 600.0, {.gamma = 0.04, .c = 5.0})});
         layOut(1);
         ASSERT_EQ(evaluate(1), 0);
-        EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 1.5 * (kstatic == 1 ? 949.1592559805308 : 568.4837210126702), 1e-7));
+        EXPECT_TRUE(near(PYDRV.PUINT(1, 1), kstatic == 1 ? 1472.9635187742506 : 1122.1002378482601, 1e-7));
     }
 }
 

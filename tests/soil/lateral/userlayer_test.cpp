@@ -1,5 +1,6 @@
 // User p-y curves within a layer (code 5): interpolation along the curves and between the two that
-// bracket a node, the reaction of the deeper curve, the multipliers, the integrated resistance, nodes
+// bracket a node, the reaction of the deeper curve, the multipliers, the integrated resistance over the
+// layer, nodes
 // below the deepest curve (the deepest curve stands in, RUNSOLVST 5), a pile without a curve set, the
 // cap-level reaction and no listing.
 #include <gtest/gtest.h>
@@ -55,10 +56,26 @@ TEST_F(UserLayer, InterpolationBetweenTheBracketingCurves) {
         EXPECT_DOUBLE_EQ(p(j), pExp[j - 2]) << "node " << j;  // the deeper curve's reaction
     }
     EXPECT_DOUBLE_EQ(Es(1), 100.0);  // on the ground surface: the first curve's initial slope
-    // The last points' reactions interpolated in depth like the moduli (225, 300, 450, 600), over the
-    // increment of 10 in.
-    EXPECT_DOUBLE_EQ(PYDRV.PUINT(1, 1), 10.0 * (225.0 + 300.0 + 450.0 + 600.0));
     EXPECT_EQ(RUNSTATE.RUNSOLVST, 0);
+}
+
+TEST_F(UserLayer, IntegratedResistanceOverTheLayer) {
+    // The curves down to X = 45 over soft clay, whose equivalent depth takes in their resistance: a pile
+    // of 60 in (nodes 1 to 5 in the curves' layer). The last points' reactions interpolated in depth like
+    // the moduli, 150, 225, 300, 450, 600 at the nodes and 750 at the layer's bottom (read just above
+    // it), summed by trapezoids: 10 (75 + 225 + 300 + 450 + 300) + 2.5 (600 + 750) = 16875, the exact
+    // integral of the straight pieces. With the set cut after its curve at X = 20, that curve stands
+    // below it: 150, 225, then 300 to the bottom: 10 (75 + 225 + 300 + 300 + 150) + 2.5 * 600 = 12000.
+    for (int curves : {4, 2}) {
+        SCOPED_TRACE(curves);
+        SetUp();
+        PYUSR.PYNCRV(1) = curves;
+        propertySet(1, 60.0, 6, 12.0);
+        soil({uniform(5, 0.0, 45.0, {.gamma = 0.03}), uniform(1, 45.0, 100.0, {.gamma = 0.03, .c = 5.0})});
+        layOut(1);
+        ASSERT_EQ(evaluate(1), 0);
+        EXPECT_TRUE(near(PYDRV.PUINT(1, 1), curves == 4 ? 16875.0 : 12000.0, 1e-8));
+    }
 }
 
 TEST_F(UserLayer, MultipliersAndZeroDeflection) {
@@ -90,7 +107,6 @@ TEST_F(UserLayer, NodesBelowTheDeepestCurveTakeIt) {
     EXPECT_DOUBLE_EQ(Es(5), 150.0);
     EXPECT_DOUBLE_EQ(p(5), -300.0);
     EXPECT_EQ(RUNSTATE.RUNSOLVST, 5);
-    EXPECT_DOUBLE_EQ(PYDRV.PUINT(1, 1), 10.0 * (225.0 + 300.0 + 300.0 + 300.0));
     // One record per call, on the echo report.
     const std::string record = "\n\n     P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE\n";
     EXPECT_EQ(text(32), record);

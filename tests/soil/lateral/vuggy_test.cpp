@@ -98,7 +98,7 @@ TEST_F(VuggyLimestone, SIUnits) {
 
 TEST_F(VuggyLimestone, NoCapPassNoIntegratedResistance) {
     // A head 24 in below the ground surface under an embedded cap: the head node keeps the section
-    // diameter and no cap-level value is written; the layer builds up no resistance.
+    // diameter and no cap-level value is written.
     propertySet(1, 240.0, 10, 12.0);
     pile(1, 1, 24.0, -24.0);
     soil({uniform(6, 0.0, 600.0, {.gamma = 0.05, .c = 2000.0})});
@@ -112,7 +112,7 @@ TEST_F(VuggyLimestone, NoCapPassNoIntegratedResistance) {
     // 2000 su y = 33600 of the first line with the cap width.
     EXPECT_TRUE(near(-at(1, 1, 0.0168).p, pA + 100000.0 * (0.0168 - yA), 1e-12));
     EXPECT_EQ(PYDRV.PCAPLV(1), 777.0);
-    EXPECT_EQ(PYDRV.PUINT(1, 1), 0.0);
+    EXPECT_EQ(PYDRV.PUINT(1, 1), 777.0);  // one layer: no layer below takes a sum, and none is formed
 }
 
 TEST_F(VuggyLimestone, RockWithoutStrengthStopsTheRun) {

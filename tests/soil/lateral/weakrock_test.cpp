@@ -165,7 +165,7 @@ TEST_F(WeakRock, NoStrengthBelowTheFirstNodeStopsTheRun) {
     Es(3) = 123.0;
     y(3) = 0.01;
     EXPECT_EQ(evaluate(1), 21);
-    EXPECT_EQ(Es(3), 0.0) << "the springs start from zero; the generator returns at the node that fails";
+    EXPECT_EQ(Es(3), 123.0) << "the generator returns at the node that fails";
     const std::string record = "\n"
                                "       --------------------WARNING----------------------\n"
                                "       THE UNIAXIAL COMPRESION STRENGTH IS 0 FOR WEAK ROCK \n"
