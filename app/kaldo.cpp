@@ -10,7 +10,9 @@
 // host shows the engine's progress messages, turns Ctrl-C, SIGTERM and SIGHUP into a stop request so
 // the run ends cleanly, then shows the engine's completion message (with the error text of a failed run)
 // and every load case or combination that did not converge fully, then the count of the run's warnings
-// with the first few in full, and removes the working folder unless asked to keep it.
+// with the first few in full, and removes the working folder unless asked to keep it. A reader of its
+// output that goes away, or a limit on the size of the files it may write, ends no run half-way: kaldo
+// stops printing, or the engine ends the run with its write-failure status.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -128,6 +130,19 @@ void catchStopSignals() {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
 }
 
+// Two signals that would end kaldo in the middle of a run, its reports cut and its working folder left,
+// become failed writes instead. SIGPIPE: whoever read kaldo's output has gone (`kaldo job.inp | head`);
+// the write then fails with EPIPE, kaldo stops printing and the run goes on to its end. SIGXFSZ: a
+// file has reached the largest size the process may write (`ulimit -f`, as batch systems set it); the
+// write then fails with EFBIG, and the engine ends the run as on a full disk, with status 105 naming
+// the file.
+void ignoreWriteSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = SIG_IGN;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGPIPE, SIGXFSZ}) sigaction(sig, &sa, nullptr);
+}
+
 // Arms the stop request once the stop-request file is there; a signal that came before it asks now.
 void armStopRequest(int workFd, const std::string& stopName) {
     std::snprintf(g_stopName, sizeof g_stopName, "%s", stopName.c_str());
@@ -211,6 +226,8 @@ struct RunEnd {
 void watchProgress(const fs::path& progress, RunEnd& end) {
     std::string last;
     auto show = [&] {
+        // Once standard output is closed (its reader gone) nothing more is shown.
+        if (!std::cout) return;
         std::string now = readWhole(progress);
         if (now.empty() || now == last) return;
         last = now;
@@ -475,6 +492,7 @@ int main(int argc, char** argv) {
     }
 
     catchStopSignals();
+    ignoreWriteSignals();
     const std::string& given = args[0];
     if (refusedForControl("path", given, "the file or its folder")) return EXIT_USAGE;
     fs::path input = given;

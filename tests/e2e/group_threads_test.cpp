@@ -15,6 +15,7 @@
 
 #include "e2e/hostrun.h"
 #include "support/groupinput.h"
+#include "support/processors.h"
 #include "support/workdir.h"
 
 namespace fs = std::filesystem;
@@ -90,7 +91,7 @@ TEST(GroupThreads, ReportsDoNotDependOnTheThreadRequest) {
             EXPECT_TRUE(single == maskVolatile(many.read(report))) << report << " differs between 1 and 8 threads";
         }
         // The loops of the second run were split: the runtime file reports the largest thread count used.
-        if (std::thread::hardware_concurrency() > 1) {
+        if (processors() > 1) {
             std::string runtime = many.read("group.run");
             size_t at = runtime.find("Number Processors :");
             ASSERT_NE(at, std::string::npos) << runtime;

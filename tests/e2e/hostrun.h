@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,28 +32,45 @@ inline HostOutcome runHostIn(const WorkDir& dir, const std::string& args, const 
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, dir.read("host.txt")};
 }
 
+// How a background process is started: the program (the kaldo host unless told otherwise), where its
+// standard output goes (a descriptor of the test's, such as the write end of a pipe; else the log file
+// with its standard error) and the largest file it may write (bytes; 0 for no limit of the test's own).
+struct Launch {
+    std::string program = KALDO_HOST_PATH;
+    int output = -1;
+    rlim_t fileSizeLimit = 0;
+};
+
 // `kaldo input` started in the folder without waiting; its output goes to host-bg.txt there (not to
 // host.txt, which a run of runHostIn beside it writes). The run is
 // killed if the test leaves before it has ended.
 class BackgroundHost {
 public:
     BackgroundHost(const WorkDir& dir, const std::string& input) : BackgroundHost(dir, std::vector<std::string>{input}) {}
-    // `kaldo args...`, each argument passed as it stands (a newline in a file name included).
-    BackgroundHost(const WorkDir& dir, const std::vector<std::string>& args) : dir_(dir) {
+    // `kaldo args...`, each argument passed as it stands (a newline in a file name included). The
+    // process starts with the system's own handling of SIGPIPE and SIGXFSZ, as from a shell, whatever
+    // the test process does with them.
+    BackgroundHost(const WorkDir& dir, const std::vector<std::string>& args, const Launch& how = {}) : dir_(dir) {
         const std::string folder = dir.path().string();
         const std::string log = (dir / "host-bg.txt").string();
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>("kaldo"));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
+        struct rlimit limit {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        if (how.fileSizeLimit > 0) limit.rlim_cur = how.fileSizeLimit;
         pid_ = fork();
         if (pid_ == 0) {
             // Only calls that are safe between fork and exec.
             int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd < 0 || chdir(folder.c_str()) != 0) _exit(127);
-            dup2(fd, 1);
+            dup2(how.output >= 0 ? how.output : fd, 1);
             dup2(fd, 2);
-            execv(KALDO_HOST_PATH, argv.data());
+            signal(SIGPIPE, SIG_DFL);
+            signal(SIGXFSZ, SIG_DFL);
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+            execv(how.program.c_str(), argv.data());
             _exit(127);
         }
     }

@@ -1,6 +1,7 @@
 // The group force vector and stiffness: two identical piles set symmetrically about the cap origin
-// against the hand sums of their head forces and stiffnesses, bit-identical sums for 1, 2 and 4 threads,
-// a failing pile, a fault thrown inside the loop, the booking of region times, and the thread-count rule.
+// against the hand sums of their head forces and stiffnesses, bit-identical sums for 1, 2 and 4 threads
+// (those the processors allow), a failing pile, a fault thrown inside the loop, the booking of region
+// times, and the thread-count rule.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "group/groupmodel.h"
 #include "pile/pile.h"
 #include "support/pileswitches.h"
+#include "support/processors.h"
 #include "model/ctlpar.h"
 #include "model/runblocks.h"
 #include "services/status.h"
@@ -98,11 +100,15 @@ TEST_F(GroupLoops, TwoSymmetricPilesAddUpByHand) {
 }
 
 TEST_F(GroupLoops, SumsAreTheSameBitForBitOnAnyThreadCount) {
+    if (processors() < 2) GTEST_SKIP() << "one processor: there is no second thread count to compare";
     spread();
     const Vec6 U{0.01, 0.05, -0.03, 2e-4, -1e-4, 3e-4}, DU{1e-3, 0, 0, 1e-5, 0, 0};
     Vec6 F1{};
     Mat6 K1{};
+    // Each count the processors allow: a region never runs on more threads than there are processors.
+    int most = 1;
     for (int threads : {1, 2, 4}) {
+        if (threads > processors()) break;
         SCOPED_TRACE(threads);
         CTLPAR.NTHRUSR = threads;
         int status = 0;
@@ -113,6 +119,7 @@ TEST_F(GroupLoops, SumsAreTheSameBitForBitOnAnyThreadCount) {
         ASSERT_EQ(status, 0);
         EXPECT_EQ(RUNTIME.RUNTHRPEAK, threads);
         EXPECT_EQ(RUNTIME.RUNTHRPEAK2, threads);
+        most = threads;
         if (threads == 1) {
             F1 = F;
             K1 = K;
@@ -122,12 +129,12 @@ TEST_F(GroupLoops, SumsAreTheSameBitForBitOnAnyThreadCount) {
         for (std::size_t c = 0; c < 36; ++c) EXPECT_EQ(K[c], K1[c]) << "K slot " << c;
     }
     // A later region with fewer threads leaves the peaks alone.
-    CTLPAR.NTHRUSR = 2;
+    CTLPAR.NTHRUSR = 1;
     int status = 0;
     Vec6 F{};
     FVEC(F, U, status);
-    EXPECT_EQ(RUNTIME.RUNTHRPEAK, 4);
-    EXPECT_EQ(RUNTIME.RUNTHRPEAK2, 4);
+    EXPECT_EQ(RUNTIME.RUNTHRPEAK, most);
+    EXPECT_EQ(RUNTIME.RUNTHRPEAK2, most);
 }
 
 TEST_F(GroupLoops, FailingPileAddsNoForceButItsStatus) {

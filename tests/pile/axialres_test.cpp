@@ -9,6 +9,7 @@
 
 #include "model/blocks.h"
 #include "pile/pilemodel.h"
+#include "support/processors.h"
 
 namespace kaldo::test {
 namespace {
@@ -126,6 +127,8 @@ TEST_F(AxialHead, MovementsBeyondTheEndsWarnAndCount) {
 }
 
 TEST_F(AxialHead, WarningRecordsOfManyPilesStayWholeAndCountExactly) {
+    const int threads = threadsUpTo(4);
+    if (threads < 2) GTEST_SKIP() << "one processor: the piles cannot warn at once";
     straightCurve();
     const int piles = 40;
     PILE.NPILES = piles;
@@ -133,7 +136,7 @@ TEST_F(AxialHead, WarningRecordsOfManyPilesStayWholeAndCountExactly) {
         PILE.PSETNO(p) = 1;
         PILE.LSCRV(p) = 1;
     }
-#pragma omp parallel for num_threads(4) schedule(static)
+#pragma omp parallel for num_threads(threads) schedule(static)
     for (int p = 1; p <= piles; ++p) {
         SlotArray d{}, f{};
         double F = 0.0;

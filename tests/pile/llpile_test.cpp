@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pile/pilemodel.h"
+#include "support/processors.h"
 
 namespace kaldo::test {
 namespace {
@@ -431,6 +432,8 @@ TEST_F(LaterallyLoadedPile, ResultsPassStoresThePileTopAndAlongThePile) {
 }
 
 TEST_F(LaterallyLoadedPile, PilesOnManyThreadsAnswerAsOnOne) {
+    const int threads = threadsUpTo(4);
+    if (threads < 2) GTEST_SKIP() << "one processor: the piles cannot run at once";
     // Eight piles of different head movements, solved one after the other and then in a parallel loop,
     // results pass included: the same forces and stores, and the warnings of a failing pass whole.
     const int piles = 8;
@@ -456,7 +459,7 @@ TEST_F(LaterallyLoadedPile, PilesOnManyThreadsAnswerAsOnOne) {
     std::vector<double> top;
     for (int p = 1; p <= piles; ++p)
         for (int r = 1; r <= NTOPROW; ++r) top.push_back(RESCUR.RESCURTOP(p, r));
-#pragma omp parallel for num_threads(4) schedule(static)
+#pragma omp parallel for num_threads(threads) schedule(static)
     for (int p = 1; p <= piles; ++p) run(p, parallel[static_cast<std::size_t>(p)]);
     for (int p = 1; p <= piles; ++p) {
         const auto& a = serial[static_cast<std::size_t>(p)];
@@ -468,7 +471,7 @@ TEST_F(LaterallyLoadedPile, PilesOnManyThreadsAnswerAsOnOne) {
     }
 
     CTLPAR.MAXITP = 1;
-#pragma omp parallel for num_threads(4) schedule(static)
+#pragma omp parallel for num_threads(threads) schedule(static)
     for (int p = 1; p <= piles; ++p) run(p, parallel[static_cast<std::size_t>(p)]);
     EXPECT_EQ(RUNSTATE.RUNSOLVST.load(), 1);
     // Eight records of two empty lines and the warning line, none torn apart.

@@ -3,6 +3,7 @@
 
 #include "model/runblocks.h"
 #include "services/threads.h"
+#include "support/processors.h"
 
 namespace kaldo::test {
 namespace {
@@ -13,9 +14,11 @@ TEST(RegionThreads, AtLeastTheCallingThreadAndThePeaksFollow) {
     EXPECT_EQ(regionThreads(-3, 10, false), 1);
     EXPECT_EQ(regionThreads(1, 0, false), 1);
     EXPECT_EQ(RUNTIME.RUNTHRPEAK, 1);
-    EXPECT_EQ(regionThreads(2, 10, true), 2);
-    EXPECT_EQ(RUNTIME.RUNTHRPEAK, 2);
-    EXPECT_EQ(RUNTIME.RUNTHRPEAK2, 2);
+    // Two threads where there are two processors, else the one there is.
+    const int two = threadsUpTo(2);
+    EXPECT_EQ(regionThreads(2, 10, true), two);
+    EXPECT_EQ(RUNTIME.RUNTHRPEAK, two);
+    EXPECT_EQ(RUNTIME.RUNTHRPEAK2, two);
 }
 
 }  // namespace

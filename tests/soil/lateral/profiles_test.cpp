@@ -11,6 +11,7 @@
 #include "io/units.h"
 #include "model/blocks.h"
 #include "soil/lateral/lateral.h"
+#include "support/processors.h"
 #include "support/workdir.h"
 
 namespace kaldo::test {
@@ -287,7 +288,8 @@ TEST_F(SoilProfile, DefaultSubgradeModulus) {
 
 // Many piles warn at once: every record reaches both files whole.
 TEST_F(SoilProfile, ConcurrentWarningsStayWhole) {
-    constexpr int threads = 8, calls = 25;
+    const int threads = threadsUpTo(8), calls = 25;
+    if (threads < 2) GTEST_SKIP() << "one processor: the warnings cannot be written at once";
     std::vector<int> status(threads, 0);
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t)

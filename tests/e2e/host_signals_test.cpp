@@ -1,0 +1,96 @@
+// The host under two signals that would end it half-way through a run: standard output closed by its
+// reader (SIGPIPE, `kaldo job.inp | head -1`) and a limit on the size of the files it may write
+// (SIGXFSZ, `ulimit -f`). Each runs the real host as a process of its own, started as a shell starts
+// it, and waited for at most a few minutes.
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "e2e/hostrun.h"
+#include "support/workdir.h"
+
+namespace fs = std::filesystem;
+
+namespace kaldo::test {
+namespace {
+
+const char* const REPORTS[] = {"job.out", "job.pile", "job.sum", "job.echo", "job.cst", "job.run"};
+
+void example(const WorkDir& dir) {
+    fs::copy_file(fs::path(KALDO_EXAMPLES_DIR) / "four-pile-group.inp", dir / "job.inp");
+}
+
+// Reads the pipe until it has given the number of lines or has been open for a minute; what it gave.
+std::string readLines(int fd, int count) {
+    std::string got;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int lines = 0;
+    while (lines < count && std::chrono::steady_clock::now() < deadline) {
+        struct pollfd p {fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        char c;
+        if (read(fd, &c, 1) != 1) break;
+        got += c;
+        if (c == '\n') ++lines;
+    }
+    return got;
+}
+
+// The reader of kaldo's output goes away before kaldo writes anything, or after the first line as
+// `head -1` does: kaldo stops printing, and the run goes on to its end with the reports a run with its
+// output read gives, and its working folder removed.
+TEST(HostSignals, AClosedOutputStopsThePrintingNotTheRun) {
+    WorkDir read;
+    example(read);
+    ASSERT_EQ(runHostIn(read, "job.inp").exit, 0);
+    for (int linesRead : {0, 1}) {
+        SCOPED_TRACE(std::to_string(linesRead) + " lines read");
+        WorkDir dir;
+        example(dir);
+        int out[2];
+        ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+        BackgroundHost host(dir, {"job.inp"}, Launch{.output = out[1]});
+        close(out[1]);
+        const std::string seen = readLines(out[0], linesRead);
+        close(out[0]);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), '\n'), linesRead) << seen;
+        EXPECT_EQ(host.wait(std::chrono::seconds(300)), 0) << host.output();
+        for (const char* report : REPORTS)
+            EXPECT_TRUE(maskVolatile(dir.read(report)) == maskVolatile(read.read(report))) << report << " differs";
+        EXPECT_FALSE(dir.exists(".kaldo-job")) << "the working folder was left";
+    }
+}
+
+// Under a limit on the size of the files kaldo may write, the first write past it ends the run as on a
+// full disk: status 105 naming the file, which holds what fitted under the limit, never the completion
+// message, and the working folder removed.
+TEST(HostSignals, AFileSizeLimitEndsTheRunAsAFullDisk) {
+    constexpr rlim_t LIMIT = 20000;
+    WorkDir dir;
+    example(dir);
+    BackgroundHost host(dir, {"job.inp"}, Launch{.fileSizeLimit = LIMIT});
+    ASSERT_EQ(host.wait(std::chrono::seconds(300)), 105) << host.output();
+    const std::string out = host.output();
+    const std::string cut = "\" cannot be written: File too large";
+    const std::size_t at = out.find(cut);
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::size_t open = out.rfind('"', at - 1);
+    ASSERT_NE(open, std::string::npos) << out;
+    const fs::path named = out.substr(open + 1, at - open - 1);
+    EXPECT_EQ(named.parent_path(), dir.path()) << named;
+    EXPECT_EQ(fs::file_size(named), LIMIT) << named;
+    EXPECT_NE(out.find("105, A REPORT OR DATA FILE CANNOT BE WRITTEN"), std::string::npos) << out;
+    EXPECT_NE(dir.read("job.run").find("105, A REPORT OR DATA FILE CANNOT BE WRITTEN"), std::string::npos);
+    EXPECT_EQ(dir.read("job.run").find("ANALYSIS COMPLETED"), std::string::npos);
+    EXPECT_FALSE(dir.exists(".kaldo-job")) << "the working folder was left";
+}
+
+}  // namespace
+}  // namespace kaldo::test
