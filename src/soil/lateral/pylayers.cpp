@@ -71,6 +71,9 @@ namespace py {
 
 namespace {
 
+// How far the y-multipliers stretch a curve along y: the pile's, times the set's along depth.
+double stretchOf(const Scale& m) { return m.depth ? m.ymul * m.ymd : m.ymul; }
+
 Mode currentMode() {
     if (PYMODE.PYPRTMODE == 0) return Mode::Evaluate;
     return PYMODE.PYFILEMODE == 1 ? Mode::File : Mode::Report;
@@ -327,6 +330,10 @@ KeptKey keyOf(KeptKey key, const Call& call, int j) {
     return key;
 }
 
+// Stretched: while the analysis runs the y-multipliers stretch the curves along y (the pile's is not 1, or
+// a set along depth may apply). The walk is built twice, so that a walk that nothing stretches, the
+// common case, reads every curve as it stands at no cost.
+template <bool Stretched>
 void runGenerator(Criterion& crit, Call& call) {
     const int pile = call.pile;
     const int L = call.layer;
@@ -475,8 +482,6 @@ void runGenerator(Criterion& crit, Call& call) {
                 PYMULT(pile, set, node.X, m.pmd, m.ymd);
                 m.depth = set > 0;
             }
-            // The y-multipliers stretch the curve along y: the pile's and the set's along depth.
-            const double stretch = m.depth ? m.ymul * m.ymd : m.ymul;
 
             if (!summingShares) call.Es(j) = 0.0;
             node.x = node.X - ground - headX;
@@ -569,9 +574,11 @@ void runGenerator(Criterion& crit, Call& call) {
                     y = listDeflection(crit, mode, i);
 
                 // The analysis reads the node's deflection on the curve the listing shows, the curve
-                // stretched along y by the y-multipliers: the criterion's own curve is read at y / (YMUL ymd).
-                // The cap's level (the cap pass) and the listings read the criterion's curve as it stands.
-                const double yc = evaluating && !capPass ? y / stretch : y;
+                // stretched along y by the y-multipliers (the pile's, and the set's along depth): the
+                // criterion's own curve is read at y / (YMUL ymd). The cap's level (the cap pass) and the
+                // listings read the criterion's curve as it stands.
+                const bool stretched = Stretched && !capPass;
+                const double yc = stretched ? y / stretchOf(m) : y;
                 const Spring sp = crit.spring(yc, m);
                 if (capPass && capopt == 1 && sp.capValue) PYDRV.PCAPLV(pile) = sp.pc;
                 // While the analysis runs the cap pass gives the cap its level only: the head node's spring
@@ -588,7 +595,7 @@ void runGenerator(Criterion& crit, Call& call) {
                         const double y2 = yc * (1.0 + SLOPE_REL), dy = y2 - yc;
                         dEs = dy > 0.0 ? (crit.spring(y2, m).Es - sp.Es) / dy : 0.0;
                     }
-                    dEs /= stretch;
+                    if (stretched) dEs /= stretchOf(m);
                     (*slopes)(j) = summingShares ? (*slopes)(j) + dEs * share : dEs + 0.0;
                 }
                 if (evaluating && moving) call.esy(j) = call.Es(j) * node.ys;
@@ -625,7 +632,10 @@ void generate(Criterion& crit, int pset, int layer, int& status, int pile, int f
     call.kpyop = CTLIN.KPYOP;
     call.first = PYDRV.LNFIRST(pile, layer);
     call.last = PYDRV.LNLAST(pile, layer);
-    runGenerator(crit, call);
+    if (call.mode == Mode::Evaluate && (CTLIN.KRFDEP == 1 || PILEFAC.YMUL(fidx) != 1.0))
+        runGenerator<true>(crit, call);
+    else
+        runGenerator<false>(crit, call);
 }
 
 double incrementBelow(const Call& call, int j) {
