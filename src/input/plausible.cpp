@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "input/readsections.h"
 #include "model/blocks.h"
@@ -165,14 +166,22 @@ std::array<double, 3> headPoint(int i) {
 void checkStackedPiles(const InputFile& in) {
     const int n = std::min<int>(arrangementPiles(), static_cast<int>(in.places.pileGeometry.size()));
     const double sameWay = std::cos(3.141592653589793 / 180.0);
+    // Each pile's head, axis and diameter, formed once for the pairs.
+    struct Placed {
+        std::array<double, 3> head, axis;
+        double diameter;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(static_cast<std::size_t>(std::max(n, 0)));
+    for (int i = 1; i <= n; ++i) placed.push_back({headPoint(i), pileAxis(i), headDiameter(i)});
     int firstI = 0, firstJ = 0, others = 0;
     for (int i = 1; i <= n; ++i) {
-        const std::array<double, 3> hi = headPoint(i), ai = pileAxis(i);
+        const Placed& pi = placed[static_cast<std::size_t>(i - 1)];
         for (int j = i + 1; j <= n; ++j) {
-            const std::array<double, 3> hj = headPoint(j), aj = pileAxis(j);
-            const double apart = std::hypot(hi[0] - hj[0], hi[1] - hj[1], hi[2] - hj[2]);
-            const double along = ai[0] * aj[0] + ai[1] * aj[1] + ai[2] * aj[2];
-            if (!(apart <= 0.1 * std::min(headDiameter(i), headDiameter(j)) && along >= sameWay)) continue;
+            const Placed& pj = placed[static_cast<std::size_t>(j - 1)];
+            const double apart = std::hypot(pi.head[0] - pj.head[0], pi.head[1] - pj.head[1], pi.head[2] - pj.head[2]);
+            const double along = pi.axis[0] * pj.axis[0] + pi.axis[1] * pj.axis[1] + pi.axis[2] * pj.axis[2];
+            if (!(apart <= 0.1 * std::min(pi.diameter, pj.diameter) && along >= sameWay)) continue;
             if (firstI == 0) {
                 firstI = i;
                 firstJ = j;
