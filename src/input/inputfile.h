@@ -113,9 +113,12 @@ public:
 
     // Places of the records that the checks of the whole model name in their messages: each load case's
     // and combination's name, each pile's geometry record (head X, ground), each soil layer's record of
-    // its top and bottom, and each property set's last section record.
+    // its top and bottom, and each property set's last section record; each pile's first record (its
+    // set and curve numbers) and the count of sets of user p-y curves and of reduction factors.
     struct Places {
         std::vector<Where> caseName, combName, pileGeometry, layerLimits, propertySet;
+        std::vector<Where> pileRefs;
+        std::optional<Where> pySetCount, rfSetCount;
     };
     Places places;
 
@@ -127,8 +130,26 @@ public:
     // Where reading may have gone wrong before a fault: the first record since the last section heading
     // that took values from more than one line, with the count read last before it; without such a
     // record and when the fault met a word or the end of the file (afterWord), the count read last in
-    // the section. Empty when none.
+    // the section, with the record it stands for when the reader named one (resumeCount), or else the
+    // record that the reader named as due (expect). Empty when none.
     std::string misalignmentNote(bool afterWord) const;
+
+    // The count read last (a mark to come back to): a list whose every entry holds a count of its own
+    // names, at the start of each entry, the list's count again and the entry it expects ("p-y print
+    // request 2: its pile and its depth X"), so that a count above the entries given is named, not the
+    // count of the entry before.
+    struct CountMark {
+        std::string section;
+        long line = 0;
+        int n = 0;
+        std::string what;
+        std::string expected;  // the record the count stands for, when named
+    };
+    std::optional<CountMark> countMark() const { return lastCount_; }
+    void resumeCount(const std::optional<CountMark>& mark, const std::string& expected);
+    // Names the record due next, for the note of a fault that meets a word there (and no count or
+    // record before it explains it); an empty text takes the name back.
+    void expect(const std::string& record) { due_ = record; }
 
 private:
     void recordEnded(const io::RecordTrace& trace) noexcept override;
@@ -140,12 +161,7 @@ private:
         long line;
         int items, onFirstLine;
     };
-    struct Count {
-        std::string section;
-        long line;
-        int n;
-        std::string what;
-    };
+    using Count = CountMark;
 
     io::Unit& u_;
     std::string section_;
@@ -154,6 +170,7 @@ private:
     std::optional<Spill> spill_;
     std::optional<Count> lastCount_;
     std::optional<Count> countBeforeSpill_;
+    std::string due_;
 };
 
 }  // namespace kaldo

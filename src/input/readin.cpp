@@ -54,6 +54,9 @@ bool numbersOnly(const std::string& text) {
 // A line of blanks and tabs only.
 bool blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
+// The name under which faults of the two title lines are told.
+constexpr const char* TITLE_SECTION = "title";
+
 }  // namespace
 
 void InputFile::heading() {
@@ -77,6 +80,12 @@ void InputFile::heading() {
     // A heading is free text, but a line of numbers where a heading is due means that the records before
     // it took fewer lines than the file gives them: a record holds more values than its type takes, or a
     // count is below the records that follow.
+    if (numbersOnly(text) && section_ == TITLE_SECTION)
+        fail(io::InputError::Malformed, text.substr(0, end + 1),
+             "the heading of the control record is due on the third line, but the line holds numbers (\"" +
+                 text.substr(0, end + 1) + "\"): the title is two lines, the job title and a second line that is "
+                 "read and not used; with a title of one line the heading is taken for the second title line "
+                 "and the control record for the heading. Add a second title line (it may be blank)");
     if (numbersOnly(text))
         fail(io::InputError::Malformed, text.substr(0, end + 1),
              "a section heading is due after section \"" + section_ + "\" but the line holds numbers (\"" +
@@ -87,6 +96,7 @@ void InputFile::heading() {
     spill_.reset();
     lastCount_.reset();
     countBeforeSpill_.reset();
+    due_.clear();
 }
 
 void InputFile::recordEnded(const io::RecordTrace& t) noexcept {
@@ -131,10 +141,14 @@ std::string InputFile::misalignmentNote(bool afterWord) const {
     if (!spill_) {
         // No record ran over: a count above the records given makes the next record meet the heading of
         // the next section (or the end of the file) at once.
-        if (!afterWord || !lastCount_ || lastCount_->n == 0) return {};
-        return "the count " + std::to_string(lastCount_->n) + " of " + lastCount_->what + " at line " +
-               std::to_string(lastCount_->line) + " of section \"" + lastCount_->section +
-               "\" may be above the records given";
+        if (!afterWord) return {};
+        if (!lastCount_ || lastCount_->n == 0) return due_;
+        std::string note = "the count " + std::to_string(lastCount_->n) + " of " + lastCount_->what + " at line " +
+                           std::to_string(lastCount_->line) + " of section \"" + lastCount_->section +
+                           "\" may be above the records given";
+        if (!lastCount_->expected.empty())
+            note += ": where the reading broke the reader expected " + lastCount_->expected;
+        return note;
     }
     const Spill& s = *spill_;
     std::string note = "reading may have gone wrong at line " + std::to_string(s.line) + " of section \"" +
@@ -222,10 +236,15 @@ void InputFile::failAt(const Where& at, io::InputError::Kind kind, const std::st
 }
 
 void InputFile::checkCount(int n, int capacity, const std::string& what) {
-    lastCount_ = Count{section_, line(), n, what};
+    lastCount_ = Count{section_, line(), n, what, {}};
     if (n < 0 || n > capacity)
         fail(io::InputError::Capacity, std::to_string(n),
              "count " + std::to_string(n) + " of " + what + " outside 0.." + std::to_string(capacity));
+}
+
+void InputFile::resumeCount(const std::optional<CountMark>& mark, const std::string& expected) {
+    lastCount_ = mark;
+    if (lastCount_) lastCount_->expected = expected;
 }
 
 int InputFile::readCount(int capacity, const std::string& what, int previous) {
@@ -269,7 +288,7 @@ void setDefaults() {
 }
 
 void readTitle(InputFile& in) {
-    in.setSection("title");
+    in.setSection(TITLE_SECTION);
     CTLIN.TITLE = in.fixedText(TITLELEN);
     in.fixedText(TITLELEN);
     io::Unit& rt = io::unit(RUNTIME_UNIT);
@@ -315,6 +334,11 @@ void checkControl(const InputFile& in) {
 
 void readControl(InputFile& in) {
     in.heading();
+    // A word where the control record is due is most often a line of the title taken for its heading.
+    in.expect("the control record (21 integers) is due on the line after its heading, the third line of the "
+              "file: the title is exactly two lines, the job title and a second line that is read and not used; "
+              "a blank line inside the title, or a title of three lines, puts a title line where the heading is "
+              "due and the heading where the control record is due");
     {
         io::ListRecord r = in.record();
         int unusedItem = 0;
@@ -323,6 +347,7 @@ void readControl(InputFile& in) {
             CTLIN.KAVGDIA >> CTLIN.KBATDEP >> CTLIN.KGENLS >> CTLIN.KAXLIM >> CTLIN.KKIPS >> CTLIN.KRFDEP >>
             CTLIN.KSMOV >> CTLIN.KCRVOUT >> CTLIN.KCRVBIN;
     }
+    in.expect("");
     checkControl(in);
     // The plane solution has a resistance of the embedded cap only for option 1 (passive resistance);
     // the equivalent lateral load or spring of option 2 is a three-dimensional model.
@@ -451,6 +476,7 @@ void READIN(int& status) {
         readModelSections(in);
         in.runDeferred();
         checkWholeModel(in);
+        checkSetSwitches(in);
         checkPileTips(in, status);
     } catch (const io::InputError& e) {
         // A fault of shape (a word where a number is due, a heading of numbers, the end of the file) is

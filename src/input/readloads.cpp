@@ -148,6 +148,52 @@ void checkStiffnessControl(InputFile& in, int c, int j, int nfsd) {
     }
 }
 
+// The plane solution takes of a load case's loads force X, force Y and the moment about Z only: a force
+// along Z or a moment about X or Y has no effect there (a horizontal load along Z meant for the plane moves
+// nothing). Each record that gives one gets a warning naming the case, the values and the line.
+const char* forceUnit() { return CTLIN.UNITS == 1 ? " lb" : CTLIN.UNITS == 2 ? " kN" : ""; }
+const char* momentUnit() { return CTLIN.UNITS == 1 ? " lb-in" : CTLIN.UNITS == 2 ? " kN-m" : ""; }
+
+std::string caseNamed(int c) {
+    const std::string& name = LCDEF.LCNAME(c);
+    const size_t end = name.find_last_not_of(' ');
+    return "load case " + num(c) + (end == std::string::npos ? "" : " (\"" + name.substr(0, end + 1) + "\")");
+}
+
+void warnOutOfPlane(const InputFile& in, const std::string& values, const std::string& record, int c) {
+    in.warn(values + " of " + record + " of " + caseNamed(c) +
+            (values.find(", ") == std::string::npos ? " has" : " have") +
+            " no effect: a plane analysis (item 2 of the control record at 2) takes force X, force Y and the "
+            "moment about Z only; a horizontal load in the plane is force Y");
+}
+
+void checkPlaneLoad(const InputFile& in, int c, int j) {
+    static const char* const NAMES[] = {"force Z", "moment about Y", "moment about X"};
+    std::string values;
+    for (int k = 4; k <= 6; ++k) {
+        const double v = LCCL.CLOAD(c, j, k);
+        if (v == 0.0) continue;
+        values += std::string(values.empty() ? "" : ", ") + NAMES[k - 4] + " " + num(v) +
+                  (k == 4 ? forceUnit() : momentUnit());
+    }
+    if (!values.empty()) warnOutOfPlane(in, values, "concentrated load " + num(j), c);
+}
+
+// The values given at a point: of the pairs of Z, rotation about Y and rotation about X (record 16),
+// the one each flag names.
+void checkPlanePoint(const InputFile& in, int c) {
+    static const char* const NAMES[] = {"Z", "rotation about Y", "rotation about X"};
+    std::string values;
+    for (int d = 4; d <= 6; ++d) {
+        const bool load = LCSD.KDOF(c, d) == 1;
+        const double v = LCSD.SDV(c, 2 * d - 1 + (load ? 1 : 0));
+        if (v == 0.0) continue;
+        values += std::string(values.empty() ? "" : ", ") + (load ? "load " : "displacement ") + NAMES[d - 4] +
+                  " " + num(v);
+    }
+    if (!values.empty()) warnOutOfPlane(in, values, "the values given at the point", c);
+}
+
 // One distributed-load entry: an integer the assembly does not use, the axes, the first and last pile
 // and the pile step, then the set and factor of each lateral direction.
 void readDistributedEntry(InputFile& in, int c, int e) {
@@ -278,6 +324,8 @@ void readCase(InputFile& in, int c) {
         for (int k = 1; k <= 6; ++k) in.finite(LCCL.CLOAD(c, j, k), NAMES[k - 1] + load);
         for (int k = 7; k <= 9; ++k)
             in.coordinate(LCCL.CLOAD(c, j, k), std::string("coordinate ") + NAMES[k - 1] + load);
+        // Values at a point replace the concentrated loads of the case, which then have no effect at all.
+        if (CTLIN.ANTYPE == 2 && LCSD.SDFLAG(c) == 0) checkPlaneLoad(in, c, j);
     }
     // 10, 11. Distributed-load entries.
     LCCNT(c, 2) = in.readCount(MAXDL, "distributed-load entries of " + owner, LCCNT(c, 2));
@@ -310,6 +358,7 @@ void readCase(InputFile& in, int c) {
             for (int k = 1; k <= 6; ++k)
                 in.finite(LCSD.SDV(c, 6 * half + k), "value " + num(6 * half + k) + " given at the point of " + owner);
         }
+        if (CTLIN.ANTYPE == 2) checkPlanePoint(in, c);
         {
             io::ListRecord r = in.record();
             for (int k = 1; k <= 3; ++k) r >> LCSD.SDLOC(c, k);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -213,6 +214,7 @@ void readArrangement(InputFile& in) {
             checkRow2(in, i, 3);
         }
     }
+    in.places.pileRefs = rowAt;
     if (!rowAt.empty()) in.defer([rowAt = std::move(rowAt)] { checkPileRows(rowAt); });
 }
 
@@ -654,8 +656,13 @@ void readSoilLayers(InputFile& in) {
 void readPyPrintRequests(InputFile& in) {
     in.heading();
     const int n = in.readCount(MAXPYPRT, "p-y print requests");
+    const std::optional<InputFile::CountMark> requests = in.countMark();
     PYPRT.NPYPRT = n;
     for (int q = 1; q <= n; ++q) {
+        // Each request holds a count of its own: a fault at the start of the next one is the requests'
+        // count, not the deflections'.
+        in.resumeCount(requests, "p-y print request " + num(q) + " of " + num(n) +
+                                     " (a record of its pile and its depth X, then its count of deflections)");
         in.record() >> PYPRT.PYPGRP(q) >> PYPRT.PYPX(q);
         in.coordinate(PYPRT.PYPX(q), "depth of p-y print request " + num(q));
         in.checkRange(PYPRT.PYPGRP(q), 1, arrangementPiles(), "p-y print request " + num(q) + ": pile");
@@ -676,6 +683,7 @@ void readPyPrintRequests(InputFile& in) {
 void readUserPyCurves(InputFile& in) {
     in.heading();
     const int nset = in.readCount(MAXPYSET, "user p-y curve sets");
+    in.places.pySetCount = in.here();
     PYUSRIN.NPYSETIN = nset;
     for (int s = 1; s <= nset; ++s) {
         int ident = 0, ncrv = 0;
@@ -810,9 +818,27 @@ void readSectionMphi(InputFile& in) {
 
 // ---- Multipliers, soil movement, curve file requests ---------------------------------------------
 
+// The points of a profile along depth (multipliers, soil movement) run from the top down: X grows
+// downward, and the lookups take the first point as the top of the profile and the last as its bottom,
+// giving no value outside them. Points written from the bottom up leave every depth outside that range
+// (multipliers of 1, no movement). Two points closer than the lookup's tolerance (tol, in inches or
+// metres) stand at one depth and keep the order they are given in.
+void checkDownward(const InputFile& in, double x, double above, double tol, const std::string& point,
+                   const std::string& owner, const std::string& outside) {
+    const double tolerance = tol / (CTLIN.UNITS == 2 ? 1.0 : 12.0);  // to feet or metres
+    if (x >= above - tolerance) return;
+    const char* unit = CTLIN.UNITS == 1 ? " ft" : CTLIN.UNITS == 2 ? " m" : "";
+    in.fail(io::InputError::BadValue, num(x),
+            "X " + num(x) + unit + " of " + point + " of " + owner + " lies above the point before it (X " +
+                num(above) + unit + "): the points of " + owner +
+                " run from the top down (X grows downward); written from the bottom up they leave every depth "
+                "outside the profile, where " + outside + ": give them from the top down");
+}
+
 void readReductionFactors(InputFile& in) {
     in.heading();
     const int nset = in.readCount(MAXRFSET, "reduction-factor sets");
+    in.places.rfSetCount = in.here();
     RFD.NRFSET = nset;
     for (int s = 1; s <= nset; ++s) {
         int ident = 0, npt = 0;
@@ -823,6 +849,9 @@ void readReductionFactors(InputFile& in) {
             in.record() >> RFD.RFDX(s, p) >> RFD.RFDPM(s, p) >> RFD.RFDYM(s, p);
             const std::string pt = " of point " + num(p) + " of reduction-factor set " + num(s);
             in.coordinate(RFD.RFDX(s, p), "X" + pt);
+            if (p > 1)
+                checkDownward(in, RFD.RFDX(s, p), RFD.RFDX(s, p - 1), RUNCONST.DEPTOL, "point " + num(p),
+                              "reduction-factor set " + num(s), "both multipliers are 1");
             in.nonNegative(RFD.RFDPM(s, p), "p-multiplier" + pt);
             in.positive(RFD.RFDYM(s, p), "y-multiplier" + pt);
         }
@@ -836,6 +865,10 @@ void readSoilMovement(InputFile& in) {
     for (int i = 1; i <= n; ++i) {
         in.record() >> SMOV.SMX(i) >> SMOV.SMY(i) >> SMOV.SMZ(i);
         in.coordinate(SMOV.SMX(i), "X of soil movement point " + num(i));
+        // The movement at a node between two points closer than 1e-5 (single precision) is their mean.
+        if (i > 1)
+            checkDownward(in, SMOV.SMX(i), SMOV.SMX(i - 1), static_cast<double>(1e-5f), "point " + num(i),
+                          "the soil movement", "the soil does not move");
         in.finite(SMOV.SMY(i), "movement along Y of soil movement point " + num(i));
         in.finite(SMOV.SMZ(i), "movement along Z of soil movement point " + num(i));
         // The group solution scales the current movement from the input one at every load step.

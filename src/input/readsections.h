@@ -15,6 +15,10 @@ void readModelSections(InputFile& in);
 // whose ground is not the top of the soil layers, layers that do not meet, property sets whose sections
 // do not cover the pile, two piles at one place, and load cases or combinations without load.
 void checkWholeModel(const InputFile& in);
+// Sets and switches that contradict each other, warned on the runtime file: piles that name a
+// reduction-factor set while control item 18 is 0, and sets of reduction factors or of user p-y curves
+// that are given and switched on while no pile names one.
+void checkSetSwitches(const InputFile& in);
 // A pile that reaches below the deepest soil layer stops the run with the node set-up's status, before
 // the analysis, naming the pile, its tip and the layer's bottom.
 void checkPileTips(const InputFile& in, int& status);

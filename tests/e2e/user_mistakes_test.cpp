@@ -61,6 +61,10 @@ struct Mistake {
 };
 
 const std::string CONCRETE = "concrete-pile-group";
+// The concrete example's control record with reduction factors along depth (item 18), and a pile's first
+// record that names reduction-factor set 1 (item 7).
+const std::string RFDEP_ON = "1 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0";
+const std::string RFSET_1 = "2 2 1 0 0 0 1 0 1 1";
 
 std::vector<Mistake> mistakes() {
     return {
@@ -146,6 +150,82 @@ std::vector<Mistake> mistakes() {
           "applied",
           "(line 4 of section \"CONTROL RECORD\")"},
          {}},
+
+        // Points along depth written from the bottom up, sets and switches that contradict each other,
+        // loads that a plane run drops, and the title and counts where the reading breaks.
+        {"reduction factors from the bottom up",
+         edited(CONCRETE, {{4, RFDEP_ON}}, {{107, "REDUCTION FACTORS ALONG DEPTH\n1\n1 3\n20.0 0.6 1.0\n10.0 0.8 1.0\n"
+                                                  "0.0 1.0 1.0"}}),
+         115,
+         {"X 10 ft of point 2 of reduction-factor set 1 lies above the point before it (X 20 ft)",
+          "give them from the top down in section \"REDUCTION FACTORS ALONG DEPTH\", line 112"},
+         {"Analysis ended with status 115"}},
+        // Two points at one depth, exactly and within a millionth of an inch, keep their order.
+        {"reduction factors with two points at one depth",
+         edited(CONCRETE, {{4, RFDEP_ON}, {26, RFSET_1}},
+                {{107, "REDUCTION FACTORS ALONG DEPTH\n1\n1 4\n0.0 0.6 1.0\n10.0 0.8 1.0\n10.0 0.9 1.0\n"
+                       "9.99999999 1.0 1.0"}}),
+         0, {}, {"Analysis completed."}},
+        {"soil movement from the bottom up",
+         edited(CONCRETE, {{4, "1 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0"}},
+                {{107, "SOIL MOVEMENT\n3\n20.0 0.0 0.0\n10.0 0.5 0.0\n0.0 1.0 0.0"}}),
+         115,
+         {"X 10 ft of point 2 of the soil movement lies above the point before it (X 20 ft)",
+          "where the soil does not move", "in section \"SOIL MOVEMENT\", line 111"},
+         {"Analysis ended with status 115"}},
+        {"piles name a reduction-factor set with item 18 at 0", edited(CONCRETE, {{29, RFSET_1}, {38, RFSET_1}}), 0,
+         {"piles 2 and 5 name reduction-factor sets (item 7 of their first record; pile 2 names set 1), but control "
+          "item 18 is 0: the reduction factors along depth are not read and act on no pile",
+          "(line 29 of section \"PILE GROUPS\")"},
+         {}},
+        {"reduction-factor sets that no pile names",
+         edited(CONCRETE, {{4, RFDEP_ON}},
+                {{107, "REDUCTION FACTORS ALONG DEPTH\n2\n1 2\n0.0 0.6 1.0\n20.0 1.0 1.0\n2 1\n0.0 0.5 1.0"}}),
+         0,
+         {"control item 18 is 1 and 2 reduction-factor sets are given, but no pile names one (item 7 of every pile's "
+          "first record is 0): the multipliers along depth act on no pile",
+          "(line 109 of section \"REDUCTION FACTORS ALONG DEPTH\")"},
+         {}},
+        {"user p-y curves that no pile names",
+         edited(CONCRETE, {{4, "1 3 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"}},
+                {{81, "USER P-Y CURVES\n1\n1 2\n0.0\n2\n0.0 0.0\n1000.0 1.0\n80.0\n2\n0.0 0.0\n5000.0 1.0"}}),
+         0,
+         {"control item 5 is 1 and 1 user p-y curve set is given, but no pile names one (item 4 of every pile's first "
+          "record is 0): every pile takes its p-y curves from the soil layers",
+          "(line 83 of section \"USER P-Y CURVES\")"},
+         {}},
+        // The earth pressure of the plane example put on Z, with a moment about X beside it.
+        {"plane run loaded along Z", edited("plane-pile-row", {{30, "0.0 0.0 0.0 60000.0 0.0 120000.0 0.0 0.0 0.0"}}),
+         0,
+         {"force Z 60000 lb, moment about X 120000 lb-in of concentrated load 2 of load case 2 (\"Dead load and earth "
+          "pressure\") have no effect: a plane analysis (item 2 of the control record at 2) takes force X, force Y "
+          "and the moment about Z only",
+          "(line 30 of section \"LOAD CASES\")"},
+         {}},
+        // Case 1 of the plane example loaded at a point: its X and Y loads, and a load along Z.
+        {"plane run loaded along Z at a point",
+         edited("plane-pile-row", {{13, "0 0 0 0 0 0 0 1"}},
+                {{20, "1 1 1 1 1 1\n0.0 800000.0 0.0 0.0 0.0 0.0\n0.0 60000.0 0.0 0.0 0.0 0.0\n0.0 0.0 0.0"}}),
+         0,
+         {"load Z 60000 of the values given at the point of load case 1 (\"Dead load\") has no effect",
+          "(line 23 of section \"LOAD CASES\")"},
+         {}},
+        {"title of one line", edited(CONCRETE, {{2, DROP}}), 110,
+         {"the heading of the control record is due on the third line, but the line holds numbers",
+          "the title is two lines, the job title and a second line that is read and not used",
+          "Add a second title line"},
+         {"Analysis ended with status 110"}},
+        {"blank line inside the title", edited(CONCRETE, {}, {{1, ""}}), 110,
+         {"the control record (21 integers) is due on the line after its heading, the third line of the file",
+          "a blank line inside the title", "malformed number \"CONTROL\""},
+         {"Analysis ended with status 110"}},
+        {"p-y print request count one too many",
+         edited(CONCRETE, {{4, "1 3 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0"}},
+                {{81, "P-Y PRINT REQUESTS\n2\n1 10.0\n0"}}),
+         110,
+         {"the count 2 of p-y print requests at line 83 of section \"P-Y PRINT REQUESTS\" may be above the records "
+          "given: where the reading broke the reader expected p-y print request 2 of 2"},
+         {"Analysis ended with status 110"}},
     };
 }
 
@@ -259,7 +339,7 @@ TEST(NewUserMistakes, SlipsOfUnitsAndGeometryAreToldOnTheConsole) {
 
 // The examples run without any warning (a test of the examples says so); the golden cases keep only the
 // warnings they were made for, none of the plausibility warnings on soil values, inertias, section cover,
-// piles at one place or unused multipliers.
+// piles at one place, unused multipliers, unused sets or loads a plane run drops.
 TEST(NewUserMistakes, TheGoldenCasesHoldNoSlipWarnings) {
     const char* const marks[] = {"far from the cohesions",      "far from the strengths of rock",
                                  "far from the friction",       "far from the subgrade moduli",
@@ -267,7 +347,9 @@ TEST(NewUserMistakes, TheGoldenCasesHoldNoSlipWarnings) {
                                  "far from the moduli of rock", "far from the RQD",
                                  "below the least the analysis takes", "of a solid square as wide",
                                  "do not cover its pile",       "stand at one place",
-                                 "are not used: with control item 8"};
+                                 "are not used: with control item 8",
+                                 "no effect: a plane analysis",  "but no pile names one",
+                                 "but control item 18 is 0"};
     int runs = 0;
     for (const auto& c : fs::directory_iterator(fs::path(KALDO_CASES_DIR)))
         for (const auto& f : fs::directory_iterator(c.path() / "expected")) {
