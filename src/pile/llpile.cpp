@@ -144,9 +144,8 @@ void updateBendingStiffness(Solve& w) {
 
 // Iteration step 9: new secant moduli at the resultant deflections (the pile's own user curves or the
 // layers'), and with soil movement the load the moving soil puts on the pile, Es times the free-field
-// movement. Given slopes (a Newton pass), the
-// slopes dEs/dr of the moduli at the deflections are read in the same walk (a node that no layer holds
-// keeps a slope of 0). False when a soil lookup failed.
+// movement. Given slopes (a Newton pass), the slopes dEs/dr of the moduli at the deflections are read in
+// the same walk (a node that no layer holds keeps a slope of 0). False when a soil lookup failed.
 bool newModuli(Solve& w, int& status, NodeArray* slopes = nullptr) {
     const int n = w.n;
     for (int s = 4; s <= n + 4; ++s) {
