@@ -5,8 +5,9 @@
 // and reaches, at the level of the pile heads (the cap's underside), the mean soil reaction that the
 // lateral soil routines evaluated there with the cap width during each pile's analysis. When the ground
 // lies above the cap top the diagram is a trapezoid over the cap thickness, otherwise a triangle from the
-// ground down to the pile heads. The resultant opposes the horizontal movement of the cap, shared between
-// Y and Z by the ratio of the two movements, and acts at the diagram's centroid.
+// ground down to the pile heads. The resultant opposes the horizontal movement of the cap along its
+// direction and acts at the diagram's centroid. Every pile reads its cap-level reaction at the cap's
+// horizontal movement, not at its own head deflection.
 #include <cmath>
 
 #include "group/centraldiff.h"
@@ -70,16 +71,15 @@ void capPassiveMeans() {
 void capPassiveForce(Vec6& F, const Vec6& U) {
     const PassiveDiagram d = passiveDiagram(PYMODE.CAPGMEAN, PYMODE.CAPPMEAN, CAPIN.CAPTX, PILE.HEADX(PILE.NPILES));
     F.fill(0.0);
-    const double uy = std::fabs(U[1]), uz = std::fabs(U[2]);
-    if (!(std::fabs(std::sqrt(U[1] * U[1] + U[2] * U[2])) > NO_MOVEMENT)) return;
-    // The shares of Y and Z follow the ratio of the two movements; each force opposes its movement.
-    const double r = uy / (uy + uz);
-    const double sY = U[1] >= 0.0 ? -1.0 : 1.0;
-    const double sZ = U[2] >= 0.0 ? -1.0 : 1.0;
-    F[1] = d.force * r * sY;
-    F[2] = d.force * (1.0 - r) * sZ;
-    F[4] = d.moment * (1.0 - r) * sZ;
-    F[5] = -d.moment * r * sY;
+    const double dist = std::sqrt(U[1] * U[1] + U[2] * U[2]);
+    if (!(dist > NO_MOVEMENT)) return;
+    // The resultant opposes the horizontal movement along its direction (cY, cZ): the cap's width is
+    // its plan diagonal whichever way it moves, so the force's size does not depend on the direction.
+    const double cY = U[1] / dist, cZ = U[2] / dist;
+    F[1] = -d.force * cY;
+    F[2] = -d.force * cZ;
+    F[4] = -d.moment * cZ;
+    F[5] = d.moment * cY;
 }
 
 void CAPPASS(Vec6& F, const Vec6& U, int& status) {

@@ -138,7 +138,8 @@ PassiveDiagram passiveDiagram(double groundMean, double capLevel, double thickne
 // the piles' last analyses left, into PYMODE.CAPGMEAN and CAPPMEAN.
 void capPassiveMeans();
 // The passive resistance at the origin for the cap displacement U from those means: the diagram's
-// resultant opposing the horizontal movement, shared between Y and Z by |U2| : |U3|, with its moment.
+// resultant opposing the horizontal movement along its direction (U2 / d, U3 / d with d the movement),
+// with its moment.
 // Nothing without horizontal movement.
 void capPassiveForce(Vec6& F, const Vec6& U);
 // The passive resistance F at the cap displacement U: the piles analysed at U (FVEC, its forces unused)
@@ -188,6 +189,12 @@ bool grpsolStepFails(int state);
 // The warning text of a stepping given up after a step failed for reason (empty for a singular
 // stiffness, whose warning is written where it is found; the iteration limit for any other reason).
 std::string grpsolGiveUpText(int reason);
+// The size against which the unbalance of a cap without load of its own is measured: the larger of
+// headForces (the forces the piles carry at their heads, as the caller measures them) and the largest
+// shear along any pile of the current results (times the piles its slot stands for). Piles loaded only
+// along their length (soil movement, distributed loads) may carry no head force beyond round-off, while
+// their shears show the forces at work.
+double unloadedCapReference(double headForces);
 // A warning of the group solutions: two blank lines, then the warning line, on one report unit.
 void grpsolWarningLines(int unit, const std::string& text);
 // The warning of a cap stiffness that cannot be inverted, on the results file and then the runtime file;
@@ -207,7 +214,7 @@ void grpsolTableL(const Vec6& P, const Vec6& u, int its);
 // The warning of a converged state out of equilibrium, to the results and runtime files: the unbalanced
 // load at the origin (the load plus the forces of the piles and the embedded cap on the cap; forces X,
 // Y, Z, then moments) and its size as a share of the load, or, when ofLoad is false (a cap without load),
-// of the forces the piles carry at their heads.
+// of the forces the piles carry (unloadedCapReference).
 void grpsolImbalanceWarning(const Vec6& unbalanced, double share, bool ofLoad);
 // The embedded cap's passive resistance: the magnitudes of its Y and Z forces and their position.
 void grpsolPassiveTable(double Hy, double Hz, double position);

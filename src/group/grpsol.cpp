@@ -859,7 +859,7 @@ void CapSolution::checkEquilibrium() {
     for (std::size_t i = 0; i < 6; ++i) unbalanced[i] = P[i] + resisting[i];
     double reference = loadSize(P, lever);
     const bool ofLoad = reference > 0.0;
-    if (!ofLoad) reference = pileHeadForces(lever);
+    if (!ofLoad) reference = unloadedCapReference(pileHeadForces(lever));
     if (!(reference > 0.0)) return;
     const double share = loadSize(unbalanced, lever) / reference;
     // A share that is not a number (forces that are not) is no equilibrium either.

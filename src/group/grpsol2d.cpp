@@ -296,7 +296,7 @@ void imbalanceWarning(const V3& unbalanced, double share, bool ofLoad) {
         WCOLREAL(o, 13, 5, UCVKIPDIV(unbalanced[2]));
         WCOLEOL(o);
         o.line() << X{20} << "THE UNBALANCE IS " << F{8, 2, 100.0 * share}
-                 << (ofLoad ? " % OF THE LOAD" : " % OF THE FORCES AT THE PILE HEADS");
+                 << (ofLoad ? " % OF THE LOAD" : " % OF THE FORCES IN THE PILES");
         o.endLine();
     }
     U(RUNTIME_UNIT).flush();
@@ -844,6 +844,7 @@ void PlaneCapSolution::checkEquilibrium() {
     if (!ofLoad) {
         for (int p = 1; p <= PILE.NPILES; ++p)
             reference += loadSize({RESCUR.RESCURTOP(p, 4), RESCUR.RESCURTOP(p, 5), RESCUR.RESCURTOP(p, 6)}, lever);
+        reference = unloadedCapReference(reference);
     }
     if (!(reference > 0.0)) return;
     const double share = loadSize(unbalanced, lever) / reference;

@@ -11,6 +11,8 @@
 #include "model/ctlpar.h"
 #include "model/input.h"
 #include "model/piles.h"
+#include "model/results.h"
+#include "model/sections.h"
 #include "model/runblocks.h"
 #include "services/unitno.h"
 
@@ -28,6 +30,19 @@ std::string grpsolGiveUpText(int reason) {
         case SOLVER_SINGULAR: return {};
         default: return "PILE CAP DISPL DOES NOT CONVERGE AFTER," + io::fmtI(5, CTLPAR.MAXITG) + "  ITERATIONS";
     }
+}
+
+double unloadedCapReference(double headForces) {
+    double shear = 0.0;
+    for (int p = 1; p <= PILE.NPILES; ++p) {
+        const int n = std::clamp(PILESET.NINC(PILE.PSETNO(p)), 1, MAXINC);
+        for (int s = 4; s <= n + 4; ++s) {
+            const double v = std::hypot(RESCUR.RESCURLLP(p, s, 12), RESCUR.RESCURLLP(p, s, 13)) * PILE.PMULT(p);
+            // A shear that is not a number is no measure: the check then judges by the head forces alone.
+            if (v > shear) shear = v;
+        }
+    }
+    return std::max(headForces, shear);
 }
 
 void grpsolWarningLines(int unit, const std::string& text) {

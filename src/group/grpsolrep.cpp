@@ -172,7 +172,7 @@ void grpsolImbalanceWarning(const Vec6& unbalanced, double share, bool ofLoad) {
         for (std::size_t k = 3; k < 6; ++k) WCOLREAL(o, 13, 5, kd(unbalanced[k]));
         WCOLEOL(o);
         o.line() << X{20} << "THE UNBALANCE IS " << F{8, 2, 100.0 * share}
-                 << (ofLoad ? " % OF THE LOAD" : " % OF THE FORCES AT THE PILE HEADS");
+                 << (ofLoad ? " % OF THE LOAD" : " % OF THE FORCES IN THE PILES");
         o.endLine();
     }
     U(RUNTIME_UNIT).flush();

@@ -142,10 +142,10 @@ void updateBendingStiffness(Solve& w) {
     EIMPHIZ(w.p, w.P, w.pz.R, w.pz.y);
 }
 
-// Iteration step 9: new secant moduli at the resultant deflections, and with soil movement the load the
-// moving soil puts on the pile, Es times the free-field movement. Given slopes (a Newton pass), the
-// slopes dEs/dr of the moduli at the deflections are read in the same walk (a node that no layer holds
-// keeps a slope of 0). False when a soil lookup failed.
+// Iteration step 9: new secant moduli at the resultant deflections (the pile's own user curves or the
+// layers'), and with soil movement the load the moving soil puts on the pile, Es times the free-field
+// movement. Given slopes (a Newton pass), the slopes dEs/dr of the moduli at the deflections are read in
+// the same walk (a node that no layer holds keeps a slope of 0). False when a soil lookup failed.
 bool newModuli(Solve& w, int& status, NodeArray* slopes = nullptr) {
     const int n = w.n;
     for (int s = 4; s <= n + 4; ++s) {
@@ -155,20 +155,21 @@ bool newModuli(Solve& w, int& status, NodeArray* slopes = nullptr) {
     }
     if (w.userCurves) {
         PYUSERPILE(w.p, w.ySlot, w.Es, w.ysSlot, w.zsSlot, w.esySlot, w.rSlot);
-        return true;
-    }
-    int st = ST_OK;
-    if (slopes != nullptr) {
-        for (int j = 1; j <= n + 1; ++j) (*slopes)(j) = 0.0;
-        PYLAYERSSLOPE(w.pset, st, w.p, w.yNode, w.esNode, w.ysNode, w.zsNode, w.esyNode, w.rNode, *slopes);
     } else {
-        PYLAYERS(w.pset, st, w.p, w.p, w.yNode, w.esNode, w.ysNode, w.zsNode, w.esyNode, w.rNode);
+        int st = ST_OK;
+        if (slopes != nullptr) {
+            for (int j = 1; j <= n + 1; ++j) (*slopes)(j) = 0.0;
+            PYLAYERSSLOPE(w.pset, st, w.p, w.yNode, w.esNode, w.ysNode, w.zsNode, w.esyNode, w.rNode, *slopes);
+        } else {
+            PYLAYERS(w.pset, st, w.p, w.p, w.yNode, w.esNode, w.ysNode, w.zsNode, w.esyNode, w.rNode);
+        }
+        if (st != ST_OK) {
+            status = st;
+            return false;
+        }
+        for (int j = 1; j <= n + 1; ++j) w.Es(j + 3) = w.esNode(j);
     }
-    if (st != ST_OK) {
-        status = st;
-        return false;
-    }
-    for (int j = 1; j <= n + 1; ++j) w.Es(j + 3) = w.esNode(j);
+    // The moving soil loads a pile on its own user curves as it loads one on the layers' curves.
     if (w.moving) {
         for (int j = 1; j <= n + 1; ++j) {
             const int s = j + 3;
@@ -241,23 +242,20 @@ void storeResults(Solve& w, double T, double Hy, double Hz, const Vec6& u, const
     MATV6(FG, rot, FL, 1);
     ENVTOP(p, stress(4), UG, u, FG, FL);
 
-    // Along the pile the moments are reported as EI y''. With soil movement the soil reaction is the
-    // one the p-y curve gives for the deflection relative to the soil, along the movement.
+    // Along the pile the moments are reported as EI y''. The soil reaction keeps one sign convention
+    // along the whole pile, with soil movement or without: Es times the deflection relative to the soil,
+    // Es (y - ys) in each plane (ys = 0 where the soil stands still), the reaction the beam-column was
+    // solved with, so that the reactions balance the head forces and the load along the pile.
     SlotArray yres{}, mres{}, vres{}, pres{};
     for (int s = 4; s <= n + 4; ++s) {
         py.M(s) = -py.M(s);
         pz.M(s) = -pz.M(s);
-        const int j = s - 3;
-        const double ys = w.ysNode(j), zs = w.zsNode(j);
-        if (w.moving && (ys != 0.0 || zs != 0.0)) {
-            const double r = w.userCurves ? w.rSlot(s) : w.rNode(j);
-            const double m = std::sqrt(ys * ys + zs * zs);
-            py.p(s) = r * ys / m;
-            pz.p(s) = r * zs / m;
-            pres(s) = r;
-        } else {
-            pres(s) = HYPOTZ(py.p(s), pz.p(s));
+        if (w.moving) {
+            const int j = s - 3;
+            py.p(s) = py.p(s) - w.Es(s) * w.ysNode(j);
+            pz.p(s) = pz.p(s) - w.Es(s) * w.zsNode(j);
         }
+        pres(s) = HYPOTZ(py.p(s), pz.p(s));
         yres(s) = HYPOTZ(py.y(s), pz.y(s));
         mres(s) = HYPOTZ(py.M(s), pz.M(s));
         vres(s) = HYPOTZ(py.V(s), pz.V(s));

@@ -113,18 +113,18 @@ void stiffnessAndAxialForce(Solve2D& w, const SlotArray& axforce) {
     for (int s = 3; s <= n + 6; ++s) w.Q(s) = alongPile ? axforce(std::clamp(s, 4, n + 4)) : w.P;
 }
 
-// New secant moduli at the signed deflections; with soil movement the load of the moving soil.
+// New secant moduli at the signed deflections (the pile's own user curves or the layers'); with soil
+// movement the load of the moving soil, on either kind of pile.
 bool newModuli(Solve2D& w, int& status) {
     const int n = w.n;
     for (int s = 4; s <= n + 4; ++s) {
         w.ySlot(s) = w.pl.y(s);
         w.yNode(s - 3) = w.pl.y(s);
     }
-    if (w.userCurves) {
+    if (w.userCurves)
         PYUSERPILE(w.p, w.ySlot, w.Es, w.ysSlot, w.zsSlot, w.esySlot, w.rSlot);
-        return true;
-    }
-    if (!springsAtNodes(w, status)) return false;
+    else if (!springsAtNodes(w, status))
+        return false;
     if (w.moving)
         for (int j = 1; j <= n + 1; ++j) w.pl.W(j + 3) = w.Es(j + 3) * w.ysNode(j) + w.pl.DL(j + 3);
     return true;
@@ -178,13 +178,13 @@ void storeResults(Solve2D& w, double yt, double theta, double V, double M, const
     const double FY = A[1] * w.P + A[4] * V + A[7] * M;
     PTENV2D(p, u1 * cb - yt * sb, u1 * sb + yt * cb, theta, u1, yt, theta, FX, FY, M, w.P, V, M, stress(4));
 
-    // Along the pile the moments are reported as EI y''. With soil movement the soil reaction is the
-    // one the p-y curve gives for the deflection relative to the soil, and the load is the plain
-    // distributed load.
+    // Along the pile the moments are reported as EI y''. The soil reaction keeps the sign convention of
+    // a run without soil movement: Es times the deflection relative to the soil, Es (y - ys), the
+    // reaction the beam-column was solved with; the load is the plain distributed load.
     for (int s = 4; s <= n + 4; ++s) {
         pl.M(s) = -pl.M(s);
         if (w.moving) {
-            pl.p(s) = w.userCurves ? w.rSlot(s) : w.rNode(s - 3);
+            pl.p(s) = pl.p(s) - w.Es(s) * w.ysNode(s - 3);
             pl.W(s) = pl.DL(s);
         }
     }

@@ -2,9 +2,9 @@
 //
 // Passive resistance: the pressure diagram against its own integration by hand (Simpson's rule, exact
 // for the quadratic p x of a linear pressure), for the ground between the cap top and the pile heads
-// (a triangle), above the cap top (a trapezoid) and below the heads (nothing); the shares of Y and Z
-// for a movement along Y alone and a diagonal one; the mean ground of piles on layer springs and on
-// their own user p-y curves.
+// (a triangle), above the cap top (a trapezoid) and below the heads (nothing); the force along the
+// direction of the movement, whole whichever way the cap moves; the mean ground of piles on layer
+// springs and on their own user p-y curves; every pile's cap-level reaction read at the cap's movement.
 //
 // Equivalent lateral spring: the cap as a pseudo-pile on an elastic subgrade whose modulus grows
 // linearly with depth, k = k' x, so that the reaction per length is k' x b u for a translation u. The
@@ -119,13 +119,23 @@ TEST_F(PassiveForce, OpposesAMovementAlongYAlone) {
     }
 }
 
-TEST_F(PassiveForce, SharesADiagonalMovementEqually) {
-    const Vec6 F = force({0.0, 0.2, -0.2, 0.0, 0.0, 0.0});
-    EXPECT_DOUBLE_EQ(F[1], -900.0);
-    EXPECT_DOUBLE_EQ(F[2], 900.0);
-    // Moment about Y of a force along Z at X: -X Fz; about Z of a force along Y: X Fy.
-    EXPECT_NEAR(F[4], -4.0 * F[2], 1e-9 * 1800.0);
-    EXPECT_NEAR(F[5], 4.0 * F[1], 1e-9 * 1800.0);
+// The cap's width is its plan diagonal whichever way it moves: the whole 1800 lb acts against the
+// movement along its direction, U2 / d and U3 / d, not shared by |U2| : |U3|.
+TEST_F(PassiveForce, ActsAlongTheDirectionOfTheMovementWithTheSameSize) {
+    const struct {
+        double uy, uz;
+    } moves[] = {{0.2, -0.2}, {0.3, 0.4}, {-0.05, 0.12}, {0.0, -0.3}};
+    for (const auto& m : moves) {
+        SCOPED_TRACE(::testing::Message() << m.uy << ", " << m.uz);
+        const Vec6 F = force({0.0, m.uy, m.uz, 0.0, 0.0, 0.0});
+        const double d = std::hypot(m.uy, m.uz);
+        EXPECT_NEAR(F[1], -1800.0 * m.uy / d, 1e-12 * 1800.0);
+        EXPECT_NEAR(F[2], -1800.0 * m.uz / d, 1e-12 * 1800.0);
+        EXPECT_NEAR(std::hypot(F[1], F[2]), 1800.0, 1e-12 * 1800.0);
+        // Moment about Y of a force along Z at X: -X Fz; about Z of a force along Y: X Fy.
+        EXPECT_NEAR(F[4], -4.0 * F[2], 1e-9 * 1800.0);
+        EXPECT_NEAR(F[5], 4.0 * F[1], 1e-9 * 1800.0);
+    }
 }
 
 TEST_F(PassiveForce, NothingWithoutHorizontalMovement) {
@@ -196,6 +206,31 @@ TEST_F(PassiveOnPiles, UsesTheCapLevelValuesOfThePiles) {
     ASSERT_EQ(status, 0);
     EXPECT_LT(el(K, 2, 2), 0.0);
     EXPECT_EQ(el(K, 2, 1), 0.0);
+}
+
+// Every pile reads the cap-level reaction at the cap's horizontal movement d = |(U2, U3)|, not at its own
+// head deflection: a twist of the cap moves the two heads (at Y = -30 and +30 in) along Z by different
+// amounts, and a settlement by none, yet both read Matlock's soft clay curve for the cap width at d.
+// b = 120 in, x = 24 in below the ground, c = 5 psi, gamma' = 0.03 lb/in^3, J = 0.5, E50 = 0.02:
+// pu = (3 + gamma' x / c + J x / b) c b = 3.244 x 600 = 1946.4 lb/in, y50 = 2.5 E50 b = 6 in,
+// p(d) = 0.5 pu (d / y50)^(1/3).
+TEST_F(PassiveOnPiles, EveryPileReadsTheCapLevelAtTheCapsMovement) {
+    const double pu = (3.0 + 0.03 * 24.0 / 5.0 + 0.5 * 24.0 / 120.0) * 5.0 * 120.0, y50 = 2.5 * 0.02 * 120.0;
+    const Vec6 moves[] = {{0.0, 0.2, 0.0, 0.0, 0.0, 0.0}, {0.3, 0.2, 0.1, 0.002, 0.0, 0.0}, {0.1, -0.05, 0.4, -0.003, 0.0, 0.0}};
+    for (const Vec6& U : moves) {
+        SCOPED_TRACE(::testing::Message() << U[1] << ", " << U[2] << ", twist " << U[3]);
+        int status = 0;
+        Vec6 F{};
+        CAPPASS(F, U, status);
+        ASSERT_EQ(status, 0);
+        const double d = std::hypot(U[1], U[2]);
+        const double p = 0.5 * pu * std::cbrt(d / y50);
+        for (int i = 1; i <= 2; ++i) EXPECT_NEAR(PYDRV.PCAPLV(i), p, 1e-6 * p) << "pile " << i;
+        // The triangle over the 24 in from the ground to the heads, against the movement.
+        EXPECT_NEAR(std::hypot(F[1], F[2]), 12.0 * p, 1e-6 * 12.0 * p);
+        EXPECT_NEAR(F[1], -12.0 * p * U[1] / d, 1e-6 * 12.0 * p);
+        EXPECT_NEAR(F[2], -12.0 * p * U[2] / d, 1e-6 * 12.0 * p);
+    }
 }
 
 // ---- The equivalent lateral spring ---------------------------------------------------------------

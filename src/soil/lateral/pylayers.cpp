@@ -568,7 +568,11 @@ void runGenerator(Criterion& crit, Call& call) {
             const int points = pointCount(mode);
             for (int i = 1; i <= points; ++i) {
                 double y;
-                if (mode == Mode::Evaluate)
+                if (mode == Mode::Evaluate && capPass && capopt == 1)
+                    // The cap's level is read at the cap's own horizontal movement, the same for every
+                    // pile under it: a battered pile's head deflection holds part of the settlement.
+                    y = PYMODE.CAPHDISP;
+                else if (mode == Mode::Evaluate)
                     y = moving ? std::fabs(call.y(j) - node.ys) : std::fabs(call.y(j));
                 else
                     y = listDeflection(crit, mode, i);
