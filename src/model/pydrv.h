@@ -23,8 +23,11 @@ struct PyDrv {
     // equivalent depth follows. Formed while a layer below still waits for its equivalent depth.
     PileArr2<double, 1, MAXPILE + 1, 1, LAYSLOTS> PUINT;
     // Equivalent depth of the top of each layer (below the ground surface, internal length); 0 until
-    // the first evaluation computes it, then kept for the rest of the run.
+    // the first evaluation under a loading computes it, then kept while the runs keep that loading.
     PileArr2<double, 1, MAXPILE + 1, 1, LAYSLOTS> EQDEP;
+    // The loading (KSTATIC: 1 static, 0 cyclic) under which EQDEP was formed: the resistances it stands
+    // for are those of that loading, so a case under the other loading forms a depth of its own.
+    PileArr2<int, 1, MAXPILE + 1, 1, LAYSLOTS> EQLOAD;
     // First and last node of the pile in each layer; LNFIRST 0 marks a layer without nodes of the pile.
     PileArr2<int, 1, MAXPILE + 1, 1, LAYSLOTS> LNFIRST, LNLAST;
 };

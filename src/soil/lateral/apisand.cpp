@@ -32,7 +32,6 @@ constexpr double PHI_ZERO = 1e-10;          // a friction angle below this is no
 constexpr double XE_ZERO = s(1e-10f);       // a wedge depth below this resists nothing
 constexpr double A_DEEP = s(0.9f);          // A at depth, and under cyclic loading everywhere
 constexpr double A_SLOPE = s(0.8f);         // static A = 3 - 0.8 x_e / b near the surface
-constexpr double BURIED_HEAD = s(1e-5f);    // a head this far below the ground counts as buried
 // Multiples of the reference deflection at which tanh reaches about 0.95, 0.99 and 0.9999: the
 // anchors of the default print points.
 constexpr double TANH95 = 1.8317806720733643, TANH99 = 2.646652936935425, TANH9999 = 4.951635837554932;
@@ -93,17 +92,6 @@ public:
     }
 
     double resistance() const override { return pm_; }
-    // A buried head: the resistance between the ground surface and the head as a triangle up to the
-    // curve's value at 3 b / 80.
-    double aboveBuriedHead(const Call& call) const override {
-        return -0.5 * PILE.GROUND(call.pile) * curve(3.0 * b_ / 80.0);
-    }
-    // With the head well below the ground surface the first layer counts as a triangle of depth
-    // XBOT - XTOP up to its deepest resistance, whatever the nodes.
-    double buriedLayerSum(const Call& call, double S) const override {
-        if (PILE.GROUND(call.pile) < -BURIED_HEAD) return 0.5 * pm_ * (SOILLAY.XBOT(1) - SOILLAY.XTOP(1));
-        return S;
-    }
 
     // p = A pu tanh(y / yk), yk = A pu / (k x_e): straight off with slope k x_e, flattening at A pu.
     double curve(double y) const override {

@@ -115,12 +115,6 @@ public:
     // constants were formed last (none for a criterion that adds nothing to it). The skeleton integrates
     // it over the layer by the trapezoid rule, from the layer's top (or the ground) to its bottom.
     virtual double resistance() const { return 0.0; }
-    // A head below the ground surface: the resistance of the first layer between the ground and the
-    // head, read at the head node (none by default).
-    virtual double aboveBuriedHead(const Call&) const { return 0.0; }
-    // The first layer's integrated resistance as the criterion's own rule for a head buried below the
-    // ground gives it from the layer's deepest reading, or the summed S as it stands.
-    virtual double buriedLayerSum(const Call&, double S) const { return S; }
     // Report mode: the criterion's heading of the node, before its points.
     virtual void heading(const Call&, const Node&) const {}
     // Report and file modes, after the heading: records a criterion writes before the points of a

@@ -65,6 +65,10 @@ SlopeRequest& slopeRequest() {
 // The relative step of the second reading that gives the slope of a criterion without a closed form.
 constexpr double SLOPE_REL = 1e-4;
 
+// The most points of the node spacing above a buried head that a layer's integrated resistance reads
+// (a deeper head gets wider steps at the top).
+constexpr int MAX_ABOVE_HEAD = 4 * MAXNODE;
+
 }  // namespace
 
 namespace py {
@@ -133,13 +137,21 @@ int nodesReaching(int pile, int L, int n, int layers, int (&nodes)[4]) {
 // curves within a layer, vuggy limestone, weak rock, liquefied sand and the elastic subgrade do not).
 bool takesEquivalentDepth(int code) { return code != 5 && code != 6 && code != 9 && code != 11 && code != 12; }
 
+// Whether the equivalent depth of layer L of the pile is kept for the loading of the run in hand: formed,
+// and formed under this loading. The depth stands for the resistance the layers above build up under
+// one loading (cyclic soft clay keeps 0.72 of its static resistance, sand takes other factors A), so a
+// depth formed under the other loading is formed again, never taken over.
+bool depthKept(int pile, int L) {
+    return PYDRV.EQDEP(pile, L) >= DEPTH_TOL && PYDRV.EQLOAD(pile, L) == CTLPAR.KSTATIC;
+}
+
 // Whether a layer below layer L that the pile reaches still waits for its equivalent depth, which takes
 // in the integrated resistance of the layers above it. Once every such depth is kept, no sum is read
 // again, and the walks form none.
 bool sumNeeded(int pile, int L, int n, int layers) {
     for (int k = L + 1; k <= layers; ++k)
         if (PYDRV.LNFIRST(pile, k) != 0 && !tipAlone(pile, k, n) && takesEquivalentDepth(SOILLAY.LCRIT(k)) &&
-            PYDRV.EQDEP(pile, k) < DEPTH_TOL)
+            !depthKept(pile, k))
             return true;
     return false;
 }
@@ -161,7 +173,7 @@ struct Trapezoid {
 };
 
 // The equivalent depth of the top of the call's layer below the first, computed at the layer's first
-// node while the load cases run and the stored value is still 0: the true depth of the layer top when
+// node while the load cases run and no depth is kept for their loading: the true depth of the layer top when
 // the layer above has the same criterion or the criterion's crossing test holds, otherwise from the
 // resistance of the layers above. The test and the depth are those of the layer top itself (its soil
 // values read just inside the layer, its true depth), not of whichever node comes first below it, so
@@ -171,8 +183,14 @@ struct Trapezoid {
 bool substituteTopDepth(Criterion& crit, const Call& call, const Node& node, double& substitute) {
     const int L = call.layer;
     const int pile = call.pile;
-    if (call.kpyop != 0 || PYDRV.EQDEP(pile, L) >= DEPTH_TOL) return false;
+    if (call.kpyop != 0 || depthKept(pile, L)) return false;
     const double trueDepth = SOILLAY.XTOP(L) - PILE.HEADXW(pile) - PILE.GROUND(pile);
+    // A depth formed under the other loading goes before this loading's is formed: one that cannot be
+    // formed leaves none.
+    if (PYDRV.EQLOAD(pile, L) != CTLPAR.KSTATIC) {
+        PYDRV.EQDEP(pile, L) = 0.0;
+        PYDRV.EQLOAD(pile, L) = CTLPAR.KSTATIC;
+    }
     if (SOILLAY.LCRIT(L - 1) == SOILLAY.LCRIT(L)) {
         PYDRV.EQDEP(pile, L) = trueDepth;
         return false;
@@ -403,13 +421,13 @@ void runGenerator(Criterion& crit, Call& call) {
 
     // The layer's integrated ultimate resistance, while a layer below still needs it for its equivalent
     // depth: the criterion's resistance summed by the trapezoid rule from the layer's top (the ground in
-    // the first layer, or the head when it is buried) through the layer's nodes in the soil to its
-    // bottom (to the last node when the pile ends in the layer), read at both ends just inside the layer
-    // after the walk of its nodes (on their own, as a node from outside the layer is). A buried head
-    // keeps the criterion's own rules for the soil above it.
+    // the first layer) through the layer's nodes in the soil to its bottom (to the last node when the
+    // pile ends in the layer), read at both ends just inside the layer after the walk of its nodes (on
+    // their own, as a node from outside the layer is). The soil above a head buried below the layer's
+    // top resists as the rest of the layer does: the sum runs from the top through the points of the
+    // pile's node spacing continued above the head.
     const double g = ground + headX;
-    const bool buriedHead = L == 1 && ground <= 0.0;
-    const double upper = buriedHead ? headX : std::max(layerTop, g);
+    const double upper = std::max(layerTop, g);
     const bool summing = evaluating && call.kpyop == 0 && sumNeeded(pile, L, nodesBelowHead, layers);
     Trapezoid sum;
     bool closed = !summing;
@@ -431,13 +449,27 @@ void runGenerator(Criterion& crit, Call& call) {
         if (sum.started && sum.firstX > upper) {
             const double X = upper == g ? g : layerTop + DEPTH_TOL;
             if (!readAt(call.first, X, v)) return false;
-            S += 0.5 * (v + sum.firstV) * (sum.firstX - upper);
+            // Between the top and the first point summed, the points X = head - k h of the node
+            // spacing h continued above the head (only a head buried below the layer's top has any).
+            double fromX = upper, fromV = v;
+            const double h = incrementBelow(call, 1);
+            if (headX > upper + DEPTH_TOL && h > 0.0) {
+                const int K = static_cast<int>(std::min((headX - upper) / h, static_cast<double>(MAX_ABOVE_HEAD)));
+                for (int k = K; k >= 0; --k) {
+                    const double Xk = headX - k * h;
+                    if (!(Xk > upper + DEPTH_TOL && Xk < sum.firstX - DEPTH_TOL)) continue;
+                    double vk = 0.0;
+                    if (!readAt(call.first, Xk, vk)) return false;
+                    S += 0.5 * (fromV + vk) * (Xk - fromX);
+                    fromX = Xk, fromV = vk;
+                }
+            }
+            S += 0.5 * (fromV + sum.firstV) * (sum.firstX - fromX);
         }
         if (sum.started && reachesBelow && sum.lastX < end) {
             if (!readAt(call.last, end - DEPTH_TOL, v)) return false;
             S += 0.5 * (sum.lastV + v) * (end - sum.lastX);
         }
-        if (buriedHead) S = crit.buriedLayerSum(call, S);
         PYDRV.PUINT(pile, L) = S;
         return true;
     };
@@ -551,12 +583,9 @@ void runGenerator(Criterion& crit, Call& call) {
                 }
             }
             // The layer's own node in the soil is a point of the sum, where the node stands (at the layer's
-            // end for a node the set-up gives a layer thinner than an increment); a buried head adds the
-            // criterion's resistance above it first.
-            if (!closed && !extra && !capPass) {
-                if (buriedHead && j == 1) sum.S += crit.aboveBuriedHead(call);
+            // end for a node the set-up gives a layer thinner than an increment).
+            if (!closed && !extra && !capPass)
                 sum.add(std::min(std::max(NODES.NODEX(pile, j), upper), end), crit.resistance());
-            }
 
             if (moving) {
                 const double a = call.smov1(j), b = call.smov2(j);

@@ -111,8 +111,6 @@ public:
     }
 
     double resistance() const override { return pu_; }
-    // A buried head: the resistance between the ground surface and the head as a triangle.
-    double aboveBuriedHead(const Call& call) const override { return -0.5 * pu_ * PILE.GROUND(call.pile); }
 
     double curve(double y) const override {
         if (flat_) return 0.0;

@@ -30,7 +30,6 @@ constexpr double PI = 3.141592653589793;
 constexpr double K0 = s(0.4f);              // earth pressure at rest
 constexpr double PHI_ZERO = 1e-10;          // a friction angle below this is no silt at all
 constexpr double SIN2_ZERO = s(1e-10f);     // 1 - cos^2 phi below this: no friction within precision
-constexpr double BURIED_HEAD = s(1e-5f);    // a head this far below the ground counts as buried
 
 
 // The notes of a silt layer that the run cannot use, each written whole to the two units in turn.
@@ -125,15 +124,6 @@ public:
     }
 
     double resistance() const override { return pu_; }
-    // A buried head: the resistance between the ground surface and the head as a triangle.
-    double aboveBuriedHead(const Call& call) const override { return -0.5 * pu_ * PILE.GROUND(call.pile); }
-    // With the head well below the ground surface the first layer counts as a trapezoid from the clay's
-    // 3 c b at its top to its deepest resistance, over the layer's thickness.
-    double buriedLayerSum(const Call& call, double S) const override {
-        if (PILE.GROUND(call.pile) < -BURIED_HEAD)
-            return 0.5 * (3.0 * c_ * b_ + pu_) * (SOILLAY.XBOT(1) - SOILLAY.XTOP(1));
-        return S;
-    }
 
     double curve(double y) const override {
         if (xe_ <= 0.0 || shape_ == NO_SHAPE) return 0.0;

@@ -83,8 +83,6 @@ public:
 
     // The ultimate resistance, under cyclic loading its cyclic share.
     double resistance() const override { return kstatic_ == 1 ? pu_ : CYCLIC * pu_; }
-    // A head below the ground surface: the resistance between the ground and the head as a triangle.
-    double aboveBuriedHead(const Call& call) const override { return -0.5 * pu_ * PILE.GROUND(call.pile); }
 
     double curve(double y) const override {
         const double p = curveBelowCap(y);

@@ -123,8 +123,6 @@ public:
     }
 
     double resistance() const override { return pu_; }
-    // A head below the ground surface: the resistance between the ground and the head as a triangle.
-    double aboveBuriedHead(const Call& call) const override { return -0.5 * pu_ * PILE.GROUND(call.pile); }
 
     double curve(double y) const override {
         const double p = kstatic_ == 0 ? std::min(rootBranch(y, stretch_), pu_)

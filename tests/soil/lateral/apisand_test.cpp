@@ -195,16 +195,19 @@ TEST_F(ApiSand, IntegratedUltimateResistance) {
     ASSERT_EQ(evaluate(1), 0);
     EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 1891.7431882329972, 1e-7));
 
-    // Head 24 in below the ground surface: the layer counts as the triangle 0.5 A pu (XBOT - XTOP) with
-    // the layer's deepest A pu, read just above its bottom: x = 54, pst = 0.04 * 54 * (54 C1 + 12 C2) =
-    // 292.10120, A = 0.9, so 0.5 * 262.89108 * 54.
+    // Head 24 in below the ground surface: the soil above the head is summed as the rest of the layer,
+    // by the trapezoids from the ground (no wedge, 0) to the head (x = 24, A pu = 104.67194), node 2
+    // (x = 48: pst = 0.04 * 48 * (48 C1 + 12 C2) = 237.62268, A = 0.9, A pu = 213.86042) and the bottom
+    // read just above it (x = 54: pst = 292.10120, A pu = 262.89108):
+    // 12 * 104.67194 + 12 * (104.67194 + 213.86042) + 3 * (213.86042 + 262.89108) = 6508.7061. (The
+    // triangle 0.5 * 262.89108 * 54 = 7098.06 over the layer's thickness stood for all of it before.)
     SetUp();
     propertySet(1, 240.0, 10, 12.0);
     pile(1, 1, 0.0, -24.0);
     soil({uniform(8, -24.0, 30.0, SAND), uniform(1, 30.0, 600.0, {.gamma = 0.04, .c = 5.0})});
     layOut(1);
     ASSERT_EQ(evaluate(1), 0);
-    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 7098.0591941408275, 1e-7));
+    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 6508.706055588407, 1e-7));
 }
 
 TEST_F(ApiSand, IntegratedResistanceConvergesOnTheExactIntegralAtSecondOrder) {

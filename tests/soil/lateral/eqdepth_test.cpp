@@ -1,6 +1,7 @@
 // Equivalent depth in layered soil: a two-layer soft clay case worked by hand through the integrated
-// ultimate resistance of the upper layer, the closed-form rules at their thresholds, the value kept for
-// the rest of the run, and a depth that cannot be formed (never kept; the true depth of the layer top
+// ultimate resistance of the upper layer (a head buried below the ground included), the closed-form rules
+// at their thresholds, the value kept while the loading stays and formed again under the other loading,
+// and a depth that cannot be formed (never kept; the true depth of the layer top
 // stands in).
 #include <gtest/gtest.h>
 
@@ -72,17 +73,88 @@ TEST_F(EquivalentDepth, StraightResistanceIsSummedExactlyWhereverTheBoundaryFall
     }
 }
 
-TEST_F(EquivalentDepth, KeptForTheRestOfTheRun) {
+TEST_F(EquivalentDepth, BelongsToTheLoadingItWasFormedWith) {
+    // Under cyclic loading the upper soft clay resists 0.72 pu: F = 0.72 * 30458.88, below the lower
+    // layer's cyclic threshold 0.72 Fr, so its depth is the root of a X^2 + d X = F (a = 2.68, d = 360).
+    const double Fc = s(0.72f) * 30458.88;
+    const double cyclicRoot = (std::sqrt(360.0 * 360.0 + 4.0 * 2.68 * Fc) - 360.0) * 0.5 / 2.68;
+    const double staticRoot = (std::sqrt(360.0 * 360.0 + 4.0 * 2.68 * 30458.88) - 360.0) * 0.5 / 2.68;
+    // The springs at a deflected shape, under cyclic loading in a run of its own.
+    auto deflect = [&] {
+        for (int j = 1; j <= 11; ++j) y(j) = 0.05 * (12 - j);
+    };
     build();
-    ASSERT_EQ(evaluate(1), 0);
-    const double first = PYDRV.EQDEP(1, 2);
-    // A cyclic case afterwards, and a stronger upper layer: the stored depth stands, and with no depth
-    // left to form the upper layer's resistance is not summed again.
     CTLPAR.KSTATIC = 0;
+    deflect();
+    ASSERT_EQ(evaluate(1), 0);
+    const double alone = PYDRV.EQDEP(1, 2);
+    EXPECT_TRUE(near(alone, cyclicRoot, 1e-8)) << alone;
+    const NodeArray EsAlone = Es, pAlone = p;
+
+    // The same cyclic evaluation after a static one forms its own depth and gives the same springs, bit
+    // for bit; a static one after it takes the static depth again.
+    SetUp();
+    build();
+    deflect();
+    ASSERT_EQ(evaluate(1), 0);
+    EXPECT_TRUE(near(PYDRV.EQDEP(1, 2), staticRoot, 1e-8));
+    CTLPAR.KSTATIC = 0;
+    ASSERT_EQ(evaluate(1), 0);
+    EXPECT_EQ(PYDRV.EQDEP(1, 2), alone);
+    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), Fc, 1e-8));
+    for (int j = 1; j <= 11; ++j) {
+        EXPECT_EQ(Es(j), EsAlone(j)) << "node " << j;
+        EXPECT_EQ(p(j), pAlone(j)) << "node " << j;
+    }
+    CTLPAR.KSTATIC = 1;
+    ASSERT_EQ(evaluate(1), 0);
+    EXPECT_TRUE(near(PYDRV.EQDEP(1, 2), staticRoot, 1e-8));
+
+    // Within one loading the depth is kept: a stronger upper layer afterwards changes nothing, and with
+    // no depth left to form the upper layer's resistance is not summed again.
     SOILPRF.CU(1) = SOILPRF.CU(2) = 8.0;
     ASSERT_EQ(evaluate(1), 0);
-    EXPECT_EQ(PYDRV.EQDEP(1, 2), first);
+    EXPECT_TRUE(near(PYDRV.EQDEP(1, 2), staticRoot, 1e-8));
     EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 30458.88, 1e-8));
+}
+
+TEST_F(EquivalentDepth, SoilAboveABuriedHeadResistsAsTheRestOfTheLayer) {
+    // The head at X = 0 lies 30 in below the ground (X = -30); the upper layer (code 13, c = 5 psi,
+    // gamma' = 0.03 pci, J = 0.5, b = 12 in) reaches from the ground to X = 90, where x = 120 below the
+    // ground. Its pu(x) = 180 + 2.86 x is straight (below 9 c b = 540 down to x = 125.9), so the
+    // trapezoids from the ground through the points of the node spacing above the head and through the
+    // nodes integrate it exactly, at every mesh: F = 180 * 120 + 1.43 * 120^2 = 42192. (A triangle of
+    // the head's pu over the 30 in above it gave 3987 there instead of 180 * 30 + 1.43 * 900 = 6687.)
+    const double F = 42192.0;
+    // The lower layer's top at x = 120 lies above its transition depth 134.33: the root of
+    // a X^2 + d X = F.
+    const double root = (std::sqrt(360.0 * 360.0 + 4.0 * 2.68 * F) - 360.0) * 0.5 / 2.68;
+    for (const int n : {10, 25, 100}) {
+        SCOPED_TRACE(std::to_string(n) + " increments");
+        SetUp();
+        propertySet(1, 240.0, n, 12.0);
+        pile(1, 1, 0.0, -30.0);
+        soil({uniform(13, -30.0, 90.0, {.gamma = 0.03, .c = 5.0, .e50 = 0.01, .j = 0.5}),
+              uniform(1, 90.0, 600.0, {.gamma = 0.03, .c = 10.0, .e50 = 0.01})});
+        layOut(1);
+        ASSERT_EQ(evaluate(1), 0);
+        EXPECT_TRUE(near(PYDRV.PUINT(1, 1), F, 1e-8)) << PYDRV.PUINT(1, 1);
+        EXPECT_TRUE(near(PYDRV.EQDEP(1, 2), root, 1e-8)) << PYDRV.EQDEP(1, 2);
+    }
+
+    // A head buried below the whole upper layer (X = -30 to -10, x = 0 to 20), in the lower one: the
+    // upper layer's resistance is all above the head, F = 180 * 20 + 1.43 * 400 = 4172, and the lower
+    // layer's depth at its top (x = 20) the root for it.
+    SetUp();
+    propertySet(1, 240.0, 10, 12.0);
+    pile(1, 1, 0.0, -30.0);
+    soil({uniform(13, -30.0, -10.0, {.gamma = 0.03, .c = 5.0, .e50 = 0.01, .j = 0.5}),
+          uniform(1, -10.0, 600.0, {.gamma = 0.03, .c = 10.0, .e50 = 0.01})});
+    layOut(1);
+    ASSERT_EQ(evaluate(1), 0);
+    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 4172.0, 1e-8)) << PYDRV.PUINT(1, 1);
+    EXPECT_TRUE(near(PYDRV.EQDEP(1, 2), (std::sqrt(360.0 * 360.0 + 4.0 * 2.68 * 4172.0) - 360.0) * 0.5 / 2.68, 1e-8))
+        << PYDRV.EQDEP(1, 2);
 }
 
 TEST_F(EquivalentDepth, SameCriterionOrCrossingGivesTheTrueDepth) {

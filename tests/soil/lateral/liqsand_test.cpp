@@ -100,14 +100,14 @@ TEST_F(LiquefiedSand, NoCapLevelValueAndTrapezoidResistance) {
     PYDRV.PCAPLV(1) = 777.0;
     ASSERT_EQ(evaluate(1), 0);
     EXPECT_EQ(PYDRV.PCAPLV(1), 777.0);
-    // pu at z: Pd min(q(150), 15, q(250)); trapezoids of 0.6 m between the nodes from the head (nothing
-    // above a buried head), and one of 0.3 m from the last node to the layer's bottom, read just above it
-    // (z = 2.7 m).
+    // pu at z: Pd min(q(150), 15, q(250)); trapezoids of 0.6 m from the ground surface (z = 0) to the
+    // head and between the nodes, and one of 0.3 m from the last node to the layer's bottom, read just
+    // above it (z = 2.7 m).
     auto pu = [](double z) {
         const Law law(z);
         return Pd(0.5) * std::min({law.q(150.0), 15.0, law.q(250.0)});
     };
-    const double S = 0.6 * (0.5 * (pu(0.6) + pu(1.2)) + 0.5 * (pu(1.2) + pu(1.8)) + 0.5 * (pu(1.8) + pu(2.4))) +
+    const double S = 0.6 * (0.5 * (pu(0.0) + pu(0.6)) + 0.5 * (pu(0.6) + pu(1.2)) + 0.5 * (pu(1.2) + pu(1.8)) + 0.5 * (pu(1.8) + pu(2.4))) +
                      0.3 * 0.5 * (pu(2.4) + pu(2.7 - 1e-6));
     EXPECT_TRUE(near(PYDRV.PUINT(1, 1), S, 1e-9));
 }

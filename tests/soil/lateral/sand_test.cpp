@@ -199,8 +199,8 @@ TEST_F(Sand, IntegratedUltimateResistance) {
     ASSERT_EQ(evaluate(1), 0);
     EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 1657.8088534572355, 1e-7));
 
-    // Head 24 in below the ground surface: the triangle 0.5 * 24 pu1 above the head, then the trapezoids
-    // from the head (pu1, x = 24) through node 2 (pu2 = 201.00629779160568 at x = 48: pst = 227.383,
+    // Head 24 in below the ground surface: the trapezoid from the ground (no wedge, pu = 0) to the head
+    // (pu1, x = 24), 0.5 * 24 pu1, then the trapezoids from the head through node 2 (pu2 = 201.00629779160568 at x = 48: pst = 227.383,
     // A = 0.90 - 0.02 * 0.8 = 0.884) to the bottom (x = 54: pst = 280.58121, A = 0.88, pu = 246.91146):
     // 12 pu1 + 12 (pu1 + pu2) + 3 (pu2 + 246.91146) = 5895.3440.
     SetUp();

@@ -222,16 +222,19 @@ TEST_F(Silt, IntegratedUltimateResistance) {
     ASSERT_EQ(evaluate(1), 0);
     EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 2055.4448006089606, 1e-7));
 
-    // Head 24 in below the ground surface: the trapezoid 0.5 (3 c b + pu) (XBOT - XTOP) with the layer's
-    // deepest pu, read just above its bottom (x = 54: A = 0.89, the wedge 292.1, pu = 259.97007):
-    // 0.5 * (72 + 259.97) * 54.
+    // Head 24 in below the ground surface: the soil above the head is summed as the rest of the layer,
+    // by the trapezoids from the ground (no wedge, pu = 0) to the head (x = 24, pu = PU), node 2 (x = 48:
+    // A = 0.90, the wedge 237.62268, pu = 213.86042) and the bottom read just above it (x = 54: A = 0.89,
+    // the wedge 292.1, pu = 259.97007): 12 PU + 12 (PU + 213.86042) + 3 (213.86042 + 259.97007) =
+    // 6643.4932. (The trapezoid 0.5 (72 + 259.97) * 54 = 8963.19 over the layer's thickness stood for
+    // all of it before.)
     SetUp();
     propertySet(1, 240.0, 10, 12.0);
     pile(1, 1, 0.0, -24.0);
     soil({uniform(7, -24.0, 30.0, SILT), uniform(1, 30.0, 600.0, {.gamma = 0.04, .c = 5.0})});
     layOut(1);
     ASSERT_EQ(evaluate(1), 0);
-    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 8963.1919560305, 1e-7));
+    EXPECT_TRUE(near(PYDRV.PUINT(1, 1), 6643.493216337589, 1e-7));
 }
 
 }  // namespace
