@@ -10,6 +10,7 @@
 
 #include "capstiff/capstiff.h"
 #include "flexcap/flexcap.h"
+#include "group/capconverge.h"
 #include "group/group.h"
 #include "group/point.h"
 #include "group/stepsearch.h"
@@ -630,10 +631,14 @@ bool CapSolution::converged() {
                  << E{13, 5, m.maxR};
     if (it <= 1) return false;
     const bool late = it > 40;
+    const group::KindsSettled cross =
+        group::settledAgainstEachOther(CTLPAR.TOLCAP, m.incD, m.incR, m.totD, m.totR, lever);
     const bool okD = CTLPAR.TOLCAP >= m.errD || INC_SMALL >= m.incD || INC_SMALL >= m.totD ||
-                     (late && (INC_LATE >= m.incD || INC_LATE >= m.totD)) || (alt && CTLPAR.TOLDEFA >= m.maxD);
+                     (late && (INC_LATE >= m.incD || INC_LATE >= m.totD)) || (alt && CTLPAR.TOLDEFA >= m.maxD) ||
+                     cross.translations;
     const bool okR = CTLPAR.TOLCAP >= m.errR || INC_SMALL >= m.incR || INC_SMALL >= m.totR ||
-                     (late && (INC_LATE >= m.incR || INC_LATE >= m.totR)) || (alt && CTLPAR.TOLROTA >= m.maxR);
+                     (late && (INC_LATE >= m.incR || INC_LATE >= m.totR)) || (alt && CTLPAR.TOLROTA >= m.maxR) ||
+                     cross.rotations;
     return okD && okR;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "capstiff/capstiff.h"
+#include "group/capconverge.h"
 #include "group/group.h"
 #include "group/point.h"
 #include "group/stepsearch.h"
@@ -694,8 +695,12 @@ bool PlaneCapSolution::converged() {
     if (alt) t.line() << X{5} << "          " << X{4} << "- MaxDsp " << E{13, 5, maxD} << ", MaxRot " << E{13, 5, maxR};
     t.flush();
     if (it <= 1) return false;
-    const bool okD = CTLPAR.TOLCAP >= errD || FLOOR >= incD || FLOOR >= totD || (alt && CTLPAR.TOLDEFA >= maxD);
-    const bool okR = CTLPAR.TOLCAP >= errR || FLOOR >= incR || FLOOR >= totR || (alt && CTLPAR.TOLROTA >= maxR);
+    const group::KindsSettled cross =
+        group::settledAgainstEachOther(CTLPAR.TOLCAP, incD, incR, totD, totR, lever);
+    const bool okD = CTLPAR.TOLCAP >= errD || FLOOR >= incD || FLOOR >= totD || (alt && CTLPAR.TOLDEFA >= maxD) ||
+                     cross.translations;
+    const bool okR = CTLPAR.TOLCAP >= errR || FLOOR >= incR || FLOOR >= totR || (alt && CTLPAR.TOLROTA >= maxR) ||
+                     cross.rotations;
     return okD && okR;
 }
 

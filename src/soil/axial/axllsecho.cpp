@@ -39,24 +39,43 @@ int marchAxial(const AxialPile& pile, double wt, TipUpValues& P, TipUpValues& W)
     P(1) = tipLoad(pile.tip, wt);
     W(1) = wt;
     const double h = pile.h;
+    const double tol = midpointTolerance(CTLIN.UNITS);
     for (int j = 2; j <= pile.ninc + 1; ++j) {
         // The segment between nodes j - 1 and j, read at its midpoint (at the middle of its part in the
         // soil, over that part only, where the ground surface cuts it).
         const double xm = pile.headx + pile.Lv - (j - 1.5) * pile.hv;
         const double ae = axialRigidity(pile.ae, xm - pile.headx);
         const SoilPart soil = segmentInSoil(xm, pile.hv, pile.ground);
-        double wm = W(j - 1);
+        // The midpoint moves as the lower node does plus the shortening of the lower half under the mean
+        // of the loads at the lower node and at the midpoint: wm = base + perT t(wm), t the unit side
+        // transfer at the midpoint's movement.
+        const double base = W(j - 1) + 0.5 * P(j - 1) * h / ae;
+        const double perT = 0.125 * pile.perimeter * h * soil.share * h / ae;
+        // The side curves are straight between their points, so on the straight piece that holds the
+        // trial movement the equation is linear and its root is exact; the root is taken when it lies on
+        // that piece, else the next trial starts from it. The movement is thus the segment's own, not
+        // one a tolerance away from it, and the head load follows the tip movement without steps. A
+        // piece steeper than the pile can follow (perT slope at least 1) takes the plain repetition
+        // instead, done when the movement changes by at most the tolerance.
+        double wm = W(j - 1), t = 0.0;
         bool settled = false;
         for (int it = 1; it <= MAXSEGITER && !settled; ++it) {
-            const double F = sideTransfer(pile.set, soil.at, wm) * pile.perimeter * h * soil.share;
-            P(j) = P(j - 1) + F;
-            W(j) = W(j - 1) + (P(j - 1) + 0.5 * F) * h / ae;
-            // Movement of the midpoint: the lower half shortens under the mean of the loads at the
-            // lower node and at the midpoint.
-            const double next = W(j - 1) + (P(j - 1) + 0.5 * (P(j - 1) + P(j))) * 0.25 * h / ae;
-            settled = std::fabs(next - wm) <= MIDTOL;
-            wm = next;
+            const TransferPiece piece = sidePiece(pile.set, soil.at, wm);
+            const double stiff = 1.0 - perT * piece.slope;
+            const double repeat = base + perT * piece.t;
+            const double root = stiff > 0.0 ? wm + (repeat - wm) / stiff : repeat;
+            if (stiff > 0.0 && root >= piece.lo && root <= piece.hi) {
+                t = piece.t + piece.slope * (root - wm);
+                settled = true;
+            } else {
+                t = piece.t;
+                settled = !(stiff > 0.0) && std::fabs(repeat - wm) <= tol;
+            }
+            wm = root;
         }
+        const double F = t * pile.perimeter * h * soil.share;
+        P(j) = P(j - 1) + F;
+        W(j) = W(j - 1) + (P(j - 1) + 0.5 * F) * h / ae;
         if (!settled) return j - 2;
     }
     return pile.ninc;

@@ -108,7 +108,9 @@ void AXLSOLVE(int ip, int M, double E, int& /*status*/, int /*count*/, SlotArray
     // The direction of the head movement, for the Newton step on the tip movement's magnitude.
     const double sigma = E < 0.0 ? -1.0 : 1.0;
 
+    // The marches at the tip movement and at a little less and a little more (for the slope).
     TipUpValues P{}, W{};
+    TipUpValues Pm[2]{}, Wm[2]{};
     for (int i = 0; i <= MAXSOLVE; ++i) {
         // The march runs with the magnitude of the tip movement; uplift is written negated.
         const double aw = std::fabs(wt);
@@ -117,13 +119,15 @@ void AXLSOLVE(int ip, int M, double E, int& /*status*/, int /*count*/, SlotArray
         double head[3] = {0.0, 0.0, 0.0};
         const double K[3] = {aw - dw, aw + dw, aw};
         for (int m = 0; m < 3; ++m) {
-            if (marchAxial(pile, K[m], P, W) < ninc) {
+            TipUpValues& Pt = m < 2 ? Pm[m] : P;
+            TipUpValues& Wt = m < 2 ? Wm[m] : W;
+            if (marchAxial(pile, K[m], Pt, Wt) < ninc) {
                 // A segment whose midpoint movement does not settle: the pile cannot be solved at this
                 // head movement. R and S keep the last complete march.
                 raiseSolverState(SOLVER_AXIAL_FAILURE);
                 return;
             }
-            head[m] = sign * W(ninc + 1);
+            head[m] = sign * Wt(ninc + 1);
         }
         // Node k of the march (1 at the tip) is node NINC + 2 - k from the head, at slot NINC + 5 - k.
         for (int k = 1; k <= ninc + 1; ++k) {
@@ -134,11 +138,28 @@ void AXLSOLVE(int ip, int M, double E, int& /*status*/, int /*count*/, SlotArray
 
         const double H = head[2];
         const double diff = E - H;
+        bool done = false;
         if (std::fabs(E) < ZEROHEAD) {
-            if (std::fabs(diff) <= HEADTOL) return;
+            done = std::fabs(diff) <= HEADTOL;
         } else {
             const double rel = std::fabs(diff / E);
-            if (rel <= HEADTOL || (i > 10 && rel <= HEADTOL_LATE)) return;
+            done = rel <= HEADTOL || (i > 10 && rel <= HEADTOL_LATE);
+        }
+        if (done) {
+            // The march matched the head movement to the tolerance; the pile is moved on along the slope
+            // of the neighbouring marches to the head movement itself. Otherwise the head force would be
+            // that of a head movement up to 1e-4 (relatively) away, and would step by that much where a
+            // change of the head movement takes one iteration more: the group's Newton iteration, which
+            // differences the head forces over steps of 1e-7 inch, would see those steps.
+            const double span = head[1] - head[0];
+            if (span != 0.0) {
+                const double f = diff / span;
+                for (int k = 1; k <= ninc + 1; ++k) {
+                    R(ninc + 5 - k) += f * sign * (Wm[1](k) - Wm[0](k));
+                    S(ninc + 5 - k) += f * sign * (Pm[1](k) - Pm[0](k));
+                }
+            }
+            return;
         }
         if (i == MAXSOLVE) break;
 

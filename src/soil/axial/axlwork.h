@@ -16,7 +16,8 @@ inline constexpr double PI_AX = sp(3.1416f);
 inline constexpr double PI_FILE = sp(3.1415927f);
 // A user capacity below this counts as not given.
 inline constexpr double TINY = sp(1e-10f);
-// Convergence of the movement (or wall movement) at a segment midpoint, internal length units.
+// Convergence of a segment midpoint's repetitions: the rotation (radians) of the torque-rotation march,
+// and, in inches, the movement of the axial march (see midpointTolerance).
 inline constexpr double MIDTOL = sp(0.0001f);
 // The fixed-point repetitions of one segment stop here: a movement that still changes is reported.
 inline constexpr int MAXSEGITER = 5000;
@@ -29,6 +30,10 @@ bool knownPileType(int M, int& status);
 // English runs and take the inch-pound form throughout, so that every rule of a curve works in the same
 // units (movements, stiffnesses, depths in feet and capacities alike).
 inline bool metric(int units) { return units == 2; }
+
+// The convergence of the axial march's midpoint movement as one length in every units system: 0.0001
+// inch, in metres in SI runs (not 0.0001 metre, which is 0.1 mm against settlements of a few mm).
+inline double midpointTolerance(int units) { return metric(units) ? MIDTOL * sp(0.0254f) : MIDTOL; }
 
 // Depth in feet from a length in internal units (inches, or metres in SI runs).
 double feet(double length, int units);
@@ -58,6 +63,14 @@ void tipCurveAt(int ptype, double D, double xTip, double zt, int code, double Dt
 
 // A rigidity table read at depth d below the pile head (n entries 0 .. n - 1, two per section).
 double rigidityAt(int n, const Arr<double, 0, RIGSLOTS>& dep, const Arr<double, 0, RIGSLOTS>& val, double d);
+
+// The side curves of a set at x are straight between their points: near movement z the unit side
+// transfer is t + slope (z' - z) for every z' from lo to hi (the piece holds z). lo is minus infinity
+// before the first point and hi infinity beyond the last; all four are NaN for a NaN x or z.
+struct TransferPiece {
+    double t, slope, lo, hi;
+};
+TransferPiece sidePiece(const TzSet& set, double x, double z);
 
 // The nine assumed tip movements of the generated curves: 0.0001 to 1.0 inch and, as the ninth, `ninth`
 // inches; in metres in SI runs.

@@ -219,4 +219,47 @@ double sideTransfer(const TzSet& s, double x, double z) {
     return t0 + (curveTransfer(s, a, z) - t0) * (x - x0) / (s.TZX(a) - x0);
 }
 
+namespace axl {
+
+namespace {
+
+// The straight piece of curve a that holds movement z (z not NaN), read as the lookup above reads it:
+// the first point's value at and before the first point, the last point's value at and beyond the
+// last point, and at a point the segment that starts there.
+TransferPiece curvePiece(const TzSet& s, int a, double z) {
+    constexpr double INF = std::numeric_limits<double>::infinity();
+    if (!(z > s.TZZ(a, 1))) return {s.TZT(a, 1), 0.0, -INF, s.TZZ(a, 1)};
+    int j = 1;
+    while (z - s.TZZ(a, j) > 0.0 && j < TZNPTS) ++j;
+    if (z >= s.TZZ(a, j)) {
+        if (j == TZNPTS) return {s.TZT(a, j), 0.0, s.TZZ(a, j), INF};
+        ++j;  // at point j - 1: the segment that starts there
+    }
+    const double z0 = s.TZZ(a, j - 1), z1 = s.TZZ(a, j), t0 = s.TZT(a, j - 1);
+    const double slope = (s.TZT(a, j) - t0) / (z1 - z0);
+    return {t0 + slope * (z - z0), slope, z0, z1};
+}
+
+}  // namespace
+
+TransferPiece sidePiece(const TzSet& s, double x, double z) {
+    constexpr double INF = std::numeric_limits<double>::infinity();
+    if (std::isnan(x) || std::isnan(z)) {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        return {nan, nan, nan, nan};
+    }
+    if (s.NPTS < 1) return {0.0, 0.0, -INF, INF};
+    int a = 1;
+    while (x - s.TZX(a) > 0.0 && a < s.NPTS) ++a;
+    if (x == s.TZX(a) || (a == s.NPTS && x > s.TZX(a))) return curvePiece(s, a, z);
+    if (a == 1) return {0.0, 0.0, -INF, INF};
+    // Linear in depth between the curves above and below: the straight piece where both are straight.
+    const double share = (x - s.TZX(a - 1)) / (s.TZX(a) - s.TZX(a - 1));
+    const TransferPiece up = curvePiece(s, a - 1, z), down = curvePiece(s, a, z);
+    return {up.t + (down.t - up.t) * share, up.slope + (down.slope - up.slope) * share, std::max(up.lo, down.lo),
+            std::min(up.hi, down.hi)};
+}
+
+}  // namespace axl
+
 }  // namespace kaldo

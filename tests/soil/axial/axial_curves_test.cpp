@@ -680,9 +680,13 @@ TEST_F(AxialCurve, NoSideFrictionOnTheLengthAboveTheGround) {
 }
 
 // First point, tip movement 0.0001 inch, on the first branch of both curves: tip P1 = (Q / sqrt 8)
-// (wt / (wf / 8)); each segment's transfer 18 tmax w at its lower node's movement (one evaluation
-// settles: the midpoint moves far less than 0.0001), then P and W up: P2 = P1 + F1, W2 = wt +
-// (P1 + F1 / 2) h / AE, and the same for the upper segment.
+// (wt / (wf / 8)). Each segment's transfer is read at its midpoint, whose movement wm is the lower
+// node's plus the shortening of the lower quarter under P and of the next under P + F / 2:
+// wm = W + (P / 2 + F / 8) h / AE with F = s wm pi D h on the first straight piece of the curve (slope s
+// = 0.18 tmax / 0.01 inch), so wm = (W + P h / (2 AE)) / (1 - s pi D h^2 / (8 AE)); then P and W up: P2
+// = P1 + F1, W2 = wt + (P1 + F1 / 2) h / AE, and the same for the upper segment. Taking the transfer at
+// the lower node's movement instead (which a tolerance of 0.0001 on the midpoint movement allows, as
+// the midpoint moves far less than that beyond the node) carries 13 % less.
 TEST_F(AxialCurve, FirstPointOnTheRisingBranches) {
     build(dir, clayPile());
     BranchPoints loads{}, moves{};
@@ -693,12 +697,19 @@ TEST_F(AxialCurve, FirstPointOnTheRisingBranches) {
     const double Q = 9.0 * C_PSI * 36.0, w2 = 8.0 * 0.002 * 24.0 / 8.0, wt = sp(0.0001f);
     const double P1 = Q / std::sqrt(8.0) * wt / w2;
     const double slope = sp(0.18f) * 5.0 / sp(0.01f);
-    const double F1 = slope * wt * pD * h, P2 = P1 + F1, W2 = wt + (P1 + 0.5 * F1) * h / AE;
-    const double F2 = slope * W2 * pD * h, P3 = P2 + F2, W3 = W2 + (P2 + 0.5 * F2) * h / AE;
+    const double keep = 1.0 - slope * pD * h * h / (8.0 * AE);
+    const double m1 = (wt + 0.5 * P1 * h / AE) / keep;
+    const double F1 = slope * m1 * pD * h, P2 = P1 + F1, W2 = wt + (P1 + 0.5 * F1) * h / AE;
+    const double m2 = (W2 + 0.5 * P2 * h / AE) / keep;
+    const double F2 = slope * m2 * pD * h, P3 = P2 + F2, W3 = W2 + (P2 + 0.5 * F2) * h / AE;
     EXPECT_NEAR(P1, 1.6572814765395183, 1e-12);
-    EXPECT_NEAR(loads(1), P3, 1e-9);
-    EXPECT_NEAR(moves(1), W3, 1e-15);
+    EXPECT_NEAR(loads(1), P3, 1e-9 * P3);
+    EXPECT_NEAR(moves(1), W3, 1e-12 * W3);
     EXPECT_NEAR(AXLSTAB.LSPTIP(1, 11), P1, 1e-12);
+    // The lower node's reading, for the size of the difference.
+    const double f1 = slope * wt * pD * h, w2n = wt + (P1 + 0.5 * f1) * h / AE;
+    const double lower = P1 + f1 + slope * w2n * pD * h;
+    EXPECT_GT(loads(1), 1.1 * lower);
 }
 
 // A rigid driven pile in sand (40 ft, 24 in, E 1e15 psi: no shortening to speak of) with a user side
@@ -751,13 +762,15 @@ TEST_F(AxialCurve, RigidPileInSandPastTheNinthPointOfItsSideCurves) {
 
 // A driven pile in sand whose side curve is practically a straight line t = z / b (25 degrees, b = 144 /
 // 6000 in/psi, a user friction so large that the hyperbola never bends), 10 ft in one increment, D 1 in:
-// the midpoint movement of the only segment is w' = wt + c w with c = pi D h^2 / (8 AE b). AE is chosen
-// for c = 1 - 4.2e-4, so w creeps towards wt / 4.2e-4 by 4.2e-4 of the way per repetition. At the
-// second tip movement (0.001 inch) the change after 5000 repetitions is still 0.001 x e^-2.1 = 1.2e-4,
-// above the tolerance of 1e-4: the movement does not settle. Twisted, GJ = R^2 AE gives the same creep
-// of the wall movement, R theta, whose tolerance is then R x 1e-4 = 5e-5.
-PileModel creepingPile() {
-    const double h = 120.0, b = 144.0 / 6000.0, eps = 4.2e-4, R = 0.5;
+// the midpoint movement of the only segment is w' = wt + c w with c = pi D h^2 / (8 AE b). Twisted, GJ =
+// R^2 AE gives the same repetition of the wall movement, R theta, whose tolerance is then R x 1e-4 =
+// 5e-5. With c = 1 - 4.2e-4 the rotation creeps towards its value by 4.2e-4 of the way per repetition:
+// at the second tip movement (0.001 inch) the change after 5000 repetitions is still 0.001 x e^-2.1 =
+// 1.2e-4, above the tolerance: it does not settle. The axial march solves the straight piece at once
+// (w = wt / (1 - c)); with c = 1 + 4.2e-4, a pile softer than the soil pulls on its midpoint, the
+// equation has no root on the piece (it would lie at a negative movement) and the repetition runs away.
+PileModel creepingPile(double eps = 4.2e-4) {
+    const double h = 120.0, b = 144.0 / 6000.0, R = 0.5;
     const double AE = sp(3.1416f) * 1.0 * h * h / (8.0 * b * (1.0 - eps));
     PileModel m;
     m.ninc = 1;
@@ -776,7 +789,7 @@ PileModel creepingPile() {
 }
 
 TEST_F(AxialCurve, MovementThatNeverSettlesStopsTheRun) {
-    build(dir, creepingPile());
+    build(dir, creepingPile(-4.2e-4));
     Capture runtime(dir, 10, "case.run");
     BranchPoints loads{}, moves{};
     int n = -1, status = 0;

@@ -382,3 +382,53 @@ TEST_F(AxialSolve, UnknownPileTypeStopsWithItsRecord) {
 
 }  // namespace
 }  // namespace kaldo::test
+
+namespace kaldo::test {
+namespace {
+
+// A steel pipe of 60 ft, 24 in, AE = 1.07e9 lb in 25 increments, on the driven-clay side curve (tmax 5
+// psi, movements 0.01 to 10 inch) and a tip spring, pushed down 0.002 to 0.004 inch in steps of 1e-6
+// inch. The head force grows with the head movement at the pile's axial stiffness, some 3e6 lb/in here
+// and never above the rigid pile's sum of the initial slopes (5.6e6 lb/in): no step between neighbouring
+// movements may be steeper than that. With each midpoint's movement settled only to 0.0001 inch, the
+// force jumped by some 30 lb (a slope of 3e7 lb/in over the step) wherever one segment took one
+// repetition more, and by up to 1e-4 of the force where the head movement took one evaluation more;
+// the group's Newton iteration differences the force over 1e-7 inch and met those steps as walls. The
+// head node also moves by the imposed movement itself, not one a tolerance away.
+TEST_F(AxialSolve, HeadForceFollowsTheHeadMovementWithoutSteps) {
+    Bar b;
+    b.L = 720.0;
+    b.D = 24.0;
+    b.AE = 1.07e9;
+    b.ninc = 25;
+    b.Kt = 2.0e4;
+    placeBar(b);
+    const double tmax = 5.0;
+    const TzSet set = sideCurve({0.0, 0.01, 0.02, 0.04, 0.06, 0.08, 0.12, 0.16, 0.5, 10.0},
+                                {0.0, 0.18 * tmax, 0.38 * tmax, 0.79 * tmax, 0.97 * tmax, tmax, 0.97 * tmax,
+                                 0.93 * tmax, 0.93 * tmax, 0.93 * tmax});
+    const AxAeTab ae = constantAE(b.AE, b.L);
+    const QwTip tip = tipSpring(b.Kt);
+    const double rigid = 0.18 * tmax / 0.01 * PI_AX * b.D * b.L + b.Kt;
+    double lastE = 0.0, lastF = 0.0;
+    int status = 0;
+    for (int i = 0; i <= 2000; ++i) {
+        const double E = 0.002 + 1e-6 * i;
+        R.fill(0.0);
+        S.fill(0.0);
+        AXLSOLVE(1, 1, E, status, 19, R, S, set, ae, tip);
+        ASSERT_EQ(RUNSTATE.RUNSOLVST, 0) << E;
+        EXPECT_NEAR(R(4), E, 1e-12 * E);
+        if (i > 0) {
+            const double slope = (S(4) - lastF) / (E - lastE);
+            EXPECT_GT(slope, 0.0) << E;
+            EXPECT_LT(slope, rigid) << "a step of the head force at " << E << " inch";
+        }
+        lastE = E;
+        lastF = S(4);
+    }
+    EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+}  // namespace kaldo::test
