@@ -85,11 +85,14 @@ std::string readAll(int fd) {
 
 // Under a limit on the size of the files kaldo may write, the first write past it ends the run as on a
 // full disk: status 105 naming the file, which holds what fitted under the limit, never the completion
-// message, and the working folder removed. Under a limit of 1 KB the runtime file cannot take even its
-// header, so the failure and the completion message come on the standard error stream instead; from
-// 2 KB on the runtime file holds them. (Kaldo's standard output goes to a pipe, which no limit cuts.)
+// message, and the working folder removed. Under a limit too small for the runtime file's header, the
+// failure and the completion message come on the standard error stream instead (they used to be told
+// nowhere); under one too small for the file list itself, kaldo names that and the reason (exit 101).
+// Where each limit falls depends on the length of the folder's path, so each is taken as it comes, and
+// every one must name a file and the reason. (Kaldo's standard output goes to a pipe, which no limit
+// cuts.)
 TEST(HostSignals, AFileSizeLimitEndsTheRunAsAFullDisk) {
-    for (const rlim_t limit : {rlim_t(1024), rlim_t(2048), rlim_t(20000)}) {
+    for (const rlim_t limit : {rlim_t(1024), rlim_t(1280), rlim_t(1536), rlim_t(2048), rlim_t(20000)}) {
         SCOPED_TRACE("limit " + std::to_string(limit) + " bytes");
         WorkDir dir;
         example(dir);
@@ -99,8 +102,15 @@ TEST(HostSignals, AFileSizeLimitEndsTheRunAsAFullDisk) {
         close(pipeOut[1]);
         const std::string printed = readAll(pipeOut[0]);
         close(pipeOut[0]);
-        ASSERT_EQ(host.wait(std::chrono::seconds(300)), 105) << host.output() << printed;
+        const int exit = host.wait(std::chrono::seconds(300));
         const std::string out = host.output() + printed;
+        EXPECT_FALSE(dir.exists(".kaldo-job")) << "the working folder was left";
+        if (exit == 101) {
+            EXPECT_NE(out.find("/.kaldo-job/Names.dat: File too large"), std::string::npos) << out;
+            EXPECT_LT(limit, rlim_t(2048)) << "a file list of 23 paths in a test folder is below 2 KB";
+            continue;
+        }
+        ASSERT_EQ(exit, 105) << out;
         const std::string cut = "\" cannot be written: File too large";
         const std::size_t at = out.find(cut);
         ASSERT_NE(at, std::string::npos) << out;
@@ -112,10 +122,9 @@ TEST(HostSignals, AFileSizeLimitEndsTheRunAsAFullDisk) {
         EXPECT_NE(out.find("105, A REPORT OR DATA FILE CANNOT BE WRITTEN"), std::string::npos) << out;
         const std::string runtime = dir.read("job.run");
         EXPECT_EQ(runtime.find("ANALYSIS COMPLETED"), std::string::npos);
-        if (limit >= 2048) {
+        if (limit == 20000) {
             EXPECT_NE(runtime.find("105, A REPORT OR DATA FILE CANNOT BE WRITTEN"), std::string::npos);
         }
-        EXPECT_FALSE(dir.exists(".kaldo-job")) << "the working folder was left";
     }
 }
 

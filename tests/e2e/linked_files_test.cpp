@@ -2,6 +2,7 @@
 // (symbolic or hard). The run is refused with 104 before anything is written, the message names both
 // files, and the input stays as it was, byte for byte. Every planted file is made in the test's own
 // temporary folder, and every run has a time limit.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -218,34 +219,80 @@ TEST(LinkedFiles, ALinkMadeAfterTheRunStartedIsRefusedWhereTheFileIsOpened) {
         {"stiffness-estimation-3d", {"m.sel", "m.inp", true}},
     };
     for (const auto& c : cases) {
-        for (int round = 0; round < 2; ++round) {
-            SCOPED_TRACE(std::string(c.input) + ": " + c.link.name + (c.link.hard ? " = " : " -> ") + c.link.target +
-                         ", round " + std::to_string(round));
-            WorkDir dir;
-            const fs::path example = fs::path(KALDO_EXAMPLES_DIR) / (std::string(c.input) + ".inp");
-            dir.write("m.inp", WorkDir::readPath(fs::exists(example) ? example : CASES / c.input / (std::string(c.input) + ".inp")));
-            const std::string input = dir.read("m.inp");
-            BackgroundHost host(dir, "m.inp");
-            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (!dir.exists("m.run") && host.running() && std::chrono::steady_clock::now() < giveUp) {
-            }
-            std::error_code ec;
-            if (c.link.hard)
-                fs::create_hard_link(dir / c.link.target, dir / c.link.name, ec);
-            else
-                fs::create_symlink(c.link.target, dir / c.link.name, ec);
-            const bool planted = !ec;
-            const int exit = host.wait(std::chrono::seconds(300));
-            const std::string out = host.output();
-            EXPECT_EQ(dir.read("m.inp"), input) << "the input was written over\n" << out;
-            if (planted) {
-                EXPECT_EQ(exit, 104) << out;
-                EXPECT_NE(out.find(std::string(c.link.name) + "\" (record"), std::string::npos) << out;
-                EXPECT_NE(out.find("m.inp\" (record 5 of Names.dat) are one file"), std::string::npos) << out;
-            } else {
-                EXPECT_EQ(exit, 0) << out;
-            }
+        SCOPED_TRACE(std::string(c.input) + ": " + c.link.name + (c.link.hard ? " = " : " -> ") + c.link.target);
+        WorkDir dir;
+        const fs::path example = fs::path(KALDO_EXAMPLES_DIR) / (std::string(c.input) + ".inp");
+        dir.write("m.inp",
+                  WorkDir::readPath(fs::exists(example) ? example : CASES / c.input / (std::string(c.input) + ".inp")));
+        const std::string input = dir.read("m.inp");
+        BackgroundHost host(dir, "m.inp");
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!dir.exists("m.run") && host.running() && std::chrono::steady_clock::now() < giveUp) {
         }
+        std::error_code ec;
+        if (c.link.hard)
+            fs::create_hard_link(dir / c.link.target, dir / c.link.name, ec);
+        else
+            fs::create_symlink(c.link.target, dir / c.link.name, ec);
+        const bool planted = !ec;
+        const int exit = host.wait(std::chrono::seconds(300));
+        const std::string out = host.output();
+        EXPECT_EQ(dir.read("m.inp"), input) << "the input was written over\n" << out;
+        if (planted) {
+            EXPECT_EQ(exit, 104) << out;
+            EXPECT_NE(out.find(std::string(c.link.name) + "\" (record"), std::string::npos) << out;
+            EXPECT_NE(out.find("m.inp\" (record 5 of Names.dat) are one file"), std::string::npos) << out;
+        } else {
+            EXPECT_EQ(exit, 0) << out;
+        }
+    }
+}
+
+// The same, with the moment of the link held fixed: the input comes through a FIFO, which the test
+// feeds only once the run has opened its first files, so the link is made while the engine waits for
+// its input, after every name was compared, and before the curve data file (opened once the control
+// record is read) or the stiffness estimation log (opened when the cases start) is opened. Each lands
+// on a report the run already writes; it is refused with 104 naming both, and that report is not
+// emptied (it keeps its header, with no hole of zero bytes where its start was cut away).
+TEST(LinkedFiles, ALinkMadeWhileTheRunWaitsForItsInputIsRefusedWhereTheFileIsOpened) {
+    const struct {
+        const char* input;
+        Link link;
+    } cases[] = {
+        {"four-pile-group", {"m.crv", "m.echo", true}},
+        {"four-pile-group", {"m.crv", "m.out", false}},
+        {"stiffness-estimation-3d", {"m.sel", "m.out", true}},
+        {"stiffness-estimation-3d", {"m.sel", "m.echo", false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.input) + ": " + c.link.name + (c.link.hard ? " = " : " -> ") + c.link.target);
+        WorkDir dir;
+        const fs::path example = fs::path(KALDO_EXAMPLES_DIR) / (std::string(c.input) + ".inp");
+        const std::string input =
+            WorkDir::readPath(fs::exists(example) ? example : CASES / c.input / (std::string(c.input) + ".inp"));
+        ASSERT_EQ(mkfifo((dir / "m.inp").c_str(), 0644), 0);
+        // Both ends held here: the engine's reads wait for the text instead of meeting an end.
+        const int fifo = ::open((dir / "m.inp").c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fifo, 0);
+        BackgroundHost host(dir, "m.inp");
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!(dir.exists("m.run") && dir.exists(c.link.target)) && host.running() &&
+               std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (c.link.hard)
+            fs::create_hard_link(dir / c.link.target, dir / c.link.name);
+        else
+            fs::create_symlink(c.link.target, dir / c.link.name);
+        EXPECT_EQ(::write(fifo, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+        ::close(fifo);
+        EXPECT_EQ(host.wait(std::chrono::seconds(300)), 104) << host.output();
+        const std::string out = host.output();
+        EXPECT_NE(out.find(std::string(c.link.name) + "\" (record"), std::string::npos) << out;
+        EXPECT_NE(out.find(std::string(c.link.target) + "\" (record "), std::string::npos) << out;
+        EXPECT_NE(out.find("are one file"), std::string::npos) << out;
+        const std::string report = dir.read(c.link.target);
+        EXPECT_NE(report.find("Time and Date of Analysis"), std::string::npos) << c.link.target << " was emptied";
+        EXPECT_EQ(report.find('\0'), std::string::npos) << c.link.target << " was cut at its start";
     }
 }
 
