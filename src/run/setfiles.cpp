@@ -1,7 +1,7 @@
 // The file list: Names.dat binds every file of the run to its unit.
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flexcap/flexcap.h"
