@@ -366,6 +366,20 @@ std::vector<std::string> unconverged(const std::string& caseStatus) {
 }
 
 
+// The other file of the run that the report stem + ext is through a link (symbolic or hard): the input
+// or another report beside it; "" when it is a file of its own (or is not there). The engine refuses
+// such a run before it writes anything, so the file is not a report of this run.
+std::string oneFileWith(const fs::path& folder, const std::string& stem, const std::string& name, const char* ext) {
+    std::error_code ec;
+    const fs::path report = folder / (stem + ext);
+    if (fs::equivalent(report, folder / name, ec)) return name;
+    for (const OutputFile& o : OUTPUTS) {
+        if (o.place != Place::Report || std::strcmp(o.ext, ext) == 0) continue;
+        if (fs::equivalent(report, folder / (stem + o.ext), ec)) return stem + o.ext;
+    }
+    return "";
+}
+
 // The engine's idle threads sleep while they wait for work instead of spinning: on a machine shared
 // with other work, spinning threads take the processors that the busy threads of this run and other
 // programs need. The thread runtime reads its wait policy from the environment once, when it is loaded,
@@ -585,13 +599,18 @@ int main(int argc, char** argv) {
         if (!main && fs::exists(p, ec) && fs::is_regular_file(p, ec) && fs::file_size(p, ec) == 0) fs::remove(p, ec);
     }
 
-    std::cout << "\nReports in " << folder.string() << "/:\n";
+    std::string reports;
     for (const OutputFile& o : OUTPUTS) {
         if (o.place != Place::Report) continue;
         const std::string file = stem + o.ext;
-        if (fs::exists(folder / file, ec))
-            std::cout << "  " << file << std::string(stem.size() + 7 - file.size(), ' ') << o.what << "\n";
+        // A name that is the input through a link is the input, not a report.
+        if (fs::exists(folder / file, ec) && oneFileWith(folder, stem, name, o.ext) != name)
+            reports += "  " + file + std::string(stem.size() + 7 - file.size(), ' ') + o.what + "\n";
     }
+    if (reports.empty())
+        std::cout << "\nNo reports in " << folder.string() << "/.\n";
+    else
+        std::cout << "\nReports in " << folder.string() << "/:\n" << reports;
     if (keepScratch)
         std::cout << "Working folder with the file list and the scratch files kept: " << work.string() << "/\n";
     else if (!lock.remove())
@@ -631,7 +650,12 @@ int main(int argc, char** argv) {
         relayWarnings(warnings, runtimeName);
         return status;
     }
-    if (message.empty())
+    const std::string runtimeTwin = oneFileWith(folder, stem, name, ".run");
+    if (message.empty() && !runtimeTwin.empty())
+        std::cout << "The run was refused: the runtime file " << runtimeName << " and " << runtimeTwin
+                  << " are one file (a symbolic or hard link), so the engine wrote nothing to it and gave its "
+                     "message on the standard error stream; give each file of the run a file of its own.\n";
+    else if (message.empty())
         std::cout << "The runtime file " << runtimeName << " holds no message (it could not be written).\n";
     std::cout << "Analysis ended with status " << status << " (see README.md for the codes).\n";
     relayWarnings(warnings, runtimeName);

@@ -2,7 +2,7 @@
 // file list, and the export of the cap's plate model.
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <tuple>
 
 #include "flexcap/flexcap.h"
 #include "flexcap/slab.h"
@@ -30,11 +30,15 @@ std::string padded(const std::string& path) { return path.size() < 75 ? path + s
 
 SlabPaths FCAPNAMES(int& status) {
     const SlabPaths p = slabPaths(namesPath(REC_INPUT));
-    std::ofstream list("gslab.dat", std::ios::trunc);
+    io::Unit list(12);
+    if (!list.open(SLABLIST, io::Mode::Write)) {
+        reportFault(status, ST_FILEOPEN, "the slab file list gslab.dat cannot be opened: " + list.openError());
+        return p;
+    }
     // Each path in full: a path cut to a fixed width would name another file.
-    for (const std::string* s : {&p.keyword, &p.model, &p.listing, &p.results, &p.convergence}) list << padded(*s) << "\n";
-    list.flush();
-    if (!list) reportFault(status, ST_FILEOPEN, "the slab file list gslab.dat cannot be written");
+    for (const std::string* s : {&p.keyword, &p.model, &p.listing, &p.results, &p.convergence}) list.line() << padded(*s);
+    list.close();
+    writeFailureStops(status);
     return p;
 }
 
@@ -56,9 +60,14 @@ void FCAPWRIT(const Vec6& loads, int& status) {
     if (!(E > 0.0) || !(nu > -1.0 && nu < 0.5))
         return refuse(ST_BADVALUE, "the plate needs a Young's modulus above 0 and a Poisson's ratio from -1 to 0.5");
 
-    std::ofstream sf(paths.model, std::ios::trunc), kf(paths.keyword, std::ios::trunc);
-    if (!sf || !kf) return refuse(ST_FILEOPEN, "the plate model files " + paths.model + " and " + paths.keyword + " cannot be written");
-    auto line = [](std::ofstream& f, const std::string& s) { f << s << "\n"; };
+    // Opened as the reports are: a FIFO, a device or a folder at either name is refused at once, and a
+    // file that is another file of the run (the input through a link) is refused before it is emptied.
+    io::Unit sf(5), kf(4);
+    for (const auto& [u, path, what] : {std::tuple{&sf, &paths.model, "plate model file"},
+                                        std::tuple{&kf, &paths.keyword, "keyword model file"}})
+        if (!u->open(*path, io::Mode::Write))
+            return refuse(ST_FILEOPEN, std::string("the ") + what + " \"" + *path + "\" cannot be opened: " + u->openError());
+    auto line = [](io::Unit& f, const std::string& s) { f.line() << s; };
     auto e13 = [](std::initializer_list<double> v) {
         std::string s;
         for (double x : v) s += io::fmtE(13, 5, x);
@@ -163,9 +172,9 @@ void FCAPWRIT(const Vec6& loads, int& status) {
     line(kf, timeRecord);
     line(kf, "END_TIME_STEPPING_DATA");
     line(kf, "END_DATA");
-    sf.flush();
-    kf.flush();
-    if (!sf || !kf) return refuse(ST_FILEOPEN, "the plate model files " + paths.model + " and " + paths.keyword + " cannot be written");
+    sf.close();
+    kf.close();
+    if (writeFailureStops(status)) return;
     writeRecordTo({RUNTIME_UNIT}, {"     FLEXIBLE CAP: PLATE MODEL WRITTEN TO " + paths.model,
                                    "                   KEYWORD MODEL WRITTEN TO " + paths.keyword});
 }

@@ -1,6 +1,10 @@
 // The flexible pile cap: the cap as a plate of finite elements on its piles.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "model/vectors.h"
 
 namespace kaldo {
@@ -12,5 +16,11 @@ namespace kaldo {
 // files. Nothing of the slab analysis returns into the group solution. A fault of the slab model or its
 // solution, or of a pile analysed for it, sets status and ends the run with its message.
 void FCAPRUN(Vec6& P, int& status);
+
+// The files of the flexible cap for the input data file at inputPath, each with what it is: the plate
+// model (read by the slab analysis, written by the export), the keyword model file, the slab listing,
+// results, convergence and trace files beside the input, and the slab file list gslab.dat in the working
+// folder. They are named after the input alone, so a run knows them before it reads the input.
+std::vector<std::pair<std::string, std::string>> flexCapFiles(const std::string& inputPath);
 
 }  // namespace kaldo

@@ -302,6 +302,8 @@ struct SlabPaths {
     std::string model, keyword, listing, results, convergence, trace;
 };
 SlabPaths slabPaths(const std::string& inputPath);
+// The slab file list's name, in the working folder.
+inline constexpr const char* SLABLIST = "gslab.dat";
 
 // The slab program as the flexible-cap run starts it: the file list gslab.dat in the working folder
 // names the model, keyword, listing, result and convergence files (one per line); the trace file stands

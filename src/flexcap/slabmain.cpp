@@ -3,7 +3,6 @@
 // of the slab on its piles; a step that does not converge is cut in half down to DTMIN.
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "flexcap/slab.h"
 #include "io/format.h"
@@ -183,15 +182,42 @@ SlabPaths slabPaths(const std::string& inputPath) {
     return {with(".slab"), with(".slabkw"), with(".slablst"), with(".slabres"), with(".slabcnv"), with(".slabtrc")};
 }
 
+}  // namespace kaldo::slab
+
+namespace kaldo {
+
+std::vector<std::pair<std::string, std::string>> flexCapFiles(const std::string& inputPath) {
+    const slab::SlabPaths p = slab::slabPaths(inputPath);
+    return {{p.model, "the plate model of the flexible cap"},
+            {p.keyword, "the keyword model file of the flexible cap"},
+            {p.listing, "the slab listing"},
+            {p.results, "the slab result file"},
+            {p.convergence, "the slab convergence file"},
+            {p.trace, "the slab trace file"},
+            {slab::SLABLIST, "the slab file list"}};
+}
+
+}  // namespace kaldo
+
+namespace kaldo::slab {
+
 Outcome SLBMAIN(PileLink& piles) {
     Outcome out;
     std::vector<std::string> lines;
     {
-        std::ifstream list("gslab.dat");
-        std::string l;
-        while (lines.size() < 5 && std::getline(list, l)) {
-            while (!l.empty() && (l.back() == ' ' || l.back() == '\r')) l.pop_back();
-            lines.push_back(l);
+        // Read as every file of the run is: a FIFO or a device is never waited for.
+        io::Unit list(4);
+        if (list.open(SLABLIST, io::Mode::Read)) {
+            list.limitLines(LINELEN);
+            std::string l;
+            try {
+                while (lines.size() < 5 && list.nextLine(l)) {
+                    while (!l.empty() && l.back() == ' ') l.pop_back();
+                    lines.push_back(l);
+                }
+            } catch (const io::LineTooLong&) {
+                lines.clear();
+            }
         }
     }
     if (lines.size() < 5) {
@@ -199,6 +225,12 @@ Outcome SLBMAIN(PileLink& piles) {
         out.message = "THE SLAB FILE LIST gslab.dat IS MISSING OR HAS FEWER THAN 5 LINES";
         return out;
     }
+    // The plate model is opened first, so that a file the slab analysis writes is compared with it (and
+    // with every other file of the run) before anything of it is emptied.
+    io::Unit model(5);
+    const bool modelOpen = model.open(lines[1], io::Mode::Read);
+    const std::string modelWhy = model.openError();
+    const bool modelShared = model.openRefusedShared();
     Files files;
     const std::string trace = std::filesystem::path(lines[2]).replace_extension(".slabtrc").string();
     const std::pair<io::Unit*, const std::string*> outputs[] = {
@@ -206,14 +238,15 @@ Outcome SLBMAIN(PileLink& piles) {
     for (const auto& [u, path] : outputs) {
         if (!u->open(*path, io::Mode::Write, io::Form::Text, true)) {
             out.status = ST_FILEOPEN;
-            out.message = "THE SLAB FILE " + *path + " CANNOT BE OPENED";
+            out.message = "THE SLAB FILE " + *path + " CANNOT BE OPENED: " + u->openError();
             return out;
         }
     }
-    io::Unit model(5);
-    if (!model.open(lines[1], io::Mode::Read)) {
-        out.status = ST_NOINPUT;
-        out.message = "THE SLAB INPUT FILE " + lines[1] + " IS MISSING OR UNREADABLE (FLXCAP = 2 WRITES IT)";
+    if (!modelOpen) {
+        // A plate model that is another file of the run is refused as such; a missing one is asked for.
+        out.status = modelShared ? ST_FILEOPEN : ST_NOINPUT;
+        out.message = modelShared ? "THE SLAB INPUT FILE " + lines[1] + " CANNOT BE OPENED: " + modelWhy
+                             : "THE SLAB INPUT FILE " + lines[1] + " IS MISSING OR UNREADABLE (FLXCAP = 2 WRITES IT)";
         files.listing.line() << " *** THE SLAB ANALYSIS STOPPED: " << out.message;
         return out;
     }

@@ -374,7 +374,8 @@ void openCurveDataFile(int& status) {
     const std::string& path = namesPath(REC_CURVEDATA);
     if (!io::unit(CURVEDATA_UNIT).open(path, io::Mode::Write, form))
         reportFault(status, ST_FILEOPEN,
-                    "the curve data file \"" + path + "\" (record 24 of Names.dat) cannot be opened");
+                    "the curve data file \"" + path + "\" (record 24 of Names.dat) cannot be opened: " +
+                        io::unit(CURVEDATA_UNIT).openError());
 }
 
 // An embedded cap needs piles (its passive resistance is the mean of what the piles' soil gives at cap

@@ -101,8 +101,10 @@ bool isExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 
 
 // The shape of a real: optional sign, digits with an optional decimal point (at least one digit), then
 // optionally an exponent: a letter E, e, D or d with an optional sign and at least one digit, or, after
-// a mantissa with a decimal point, a sign and at least one digit without a letter. The report writers
-// print a three-digit exponent that way (0.10000-119), so a file the engine wrote reads back. Gives the
+// a mantissa with a decimal point, a sign and exactly three digits without a letter. The fixed-format
+// writers print an exponent of three digits that way (0.10000-119, 1.00000000+120), so a file the
+// engine wrote reads back; any other letterless form ("1.5-2", "12.5-3", "1-2") is most likely two
+// numbers whose blank was left out, and is malformed rather than read as one small number. Gives the
 // position where the exponent starts, its letter or its sign (npos when there is none).
 bool realShape(std::string_view s, size_t& expAt) {
     size_t i = 0;
@@ -119,11 +121,15 @@ bool realShape(std::string_view s, size_t& expAt) {
     if (digits == 0) return false;
     expAt = std::string_view::npos;
     const bool letter = i < n && isExponentLetter(s[i]);
-    if (letter || (point && i < n && (s[i] == '+' || s[i] == '-'))) {
-        expAt = i;
-        if (letter) ++i;
+    if (letter) {
+        expAt = i++;
         if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
         if (i == n || !isDigit(s[i])) return false;
+        while (i < n && isDigit(s[i])) ++i;
+    } else if (point && i < n && (s[i] == '+' || s[i] == '-')) {
+        expAt = i++;
+        constexpr size_t WRITTEN_DIGITS = 3;
+        if (n - i != WRITTEN_DIGITS) return false;
         while (i < n && isDigit(s[i])) ++i;
     }
     return i == n;

@@ -4,9 +4,9 @@
 // belong to the separator); a record runs over as many lines as its items need and whatever is left on
 // its last line is ignored. Items:
 //   numbers     integers, or reals in any decimal or exponent form (E, e, D or d exponent letter, or
-//               after a decimal point a signed exponent without its letter, 0.10000-119, as the
-//               fixed-format writers print a three-digit exponent); a real where an integer is due is
-//               an error, an integer where a real is due is fine
+//               after a decimal point a sign and three digits without the letter, 0.10000-119, as the
+//               fixed-format writers print a three-digit exponent; "1.5-2" is malformed); a real where
+//               an integer is due is an error, an integer where a real is due is fine
 //   texts       one word, or a text in apostrophes or double quotes (a doubled quote stands for itself;
 //               a quoted text may hold blanks, commas and slashes)
 //   r*value     r copies of the value;  r*  r empty values

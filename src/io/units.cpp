@@ -60,6 +60,53 @@ bool isPrivate(const std::string& path) {
     return std::find(g_private.begin(), g_private.end(), path) != g_private.end();
 }
 
+// The run's table of files (beginRunFiles): each file of the run by its path and what it is, with the
+// identity last seen at the path. One path may be named twice (two records giving one name): two
+// entries, which are one file.
+struct KnownFile {
+    RunFile file;
+    bool known = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+std::mutex g_runFilesMutex;
+bool g_runFilesOn = false;
+std::vector<KnownFile> g_runFiles;
+
+bool sameIdentity(const KnownFile& k, const struct stat& st) {
+    return k.known && k.dev == st.st_dev && k.ino == st.st_ino;
+}
+
+// Whether the file of identity st may be opened at path, writing or not: none of the run's files under
+// another name is that file while either of the two is written (why then names the other). A path that
+// the table names as written counts as written whatever this open does. With record, the identity is
+// kept for every entry of the path (a path not named yet is added, as written when this open writes).
+bool claimIdentity(const std::string& path, const struct stat& st, bool writes, bool record, std::string& why) {
+    std::lock_guard<std::mutex> lock(g_runFilesMutex);
+    if (!g_runFilesOn) return true;
+    bool named = false;
+    for (const KnownFile& k : g_runFiles) {
+        if (k.file.path != path) continue;
+        named = true;
+        writes = writes || k.file.written;
+    }
+    for (const KnownFile& k : g_runFiles) {
+        if (k.file.path != path && sameIdentity(k, st) && (writes || k.file.written)) {
+            why = oneFileText(k.file);
+            return false;
+        }
+    }
+    if (!record) return true;
+    if (!named) g_runFiles.push_back({RunFile{path, "", writes}});
+    for (KnownFile& k : g_runFiles) {
+        if (k.file.path != path) continue;
+        k.known = true;
+        k.dev = st.st_dev;
+        k.ino = st.st_ino;
+    }
+    return true;
+}
+
 // What a file that is not a regular one is, for the message that refuses it.
 std::string kindOf(mode_t mode) {
     if (S_ISDIR(mode)) return "it is a folder, not a regular file";
@@ -75,7 +122,8 @@ std::string kindOf(mode_t mode) {
 // once the file is known. Unless special, only a regular file (or a link to one) is taken: anything
 // else is closed again untouched (nothing emptied) and why says what it is; a folder is never taken.
 // noFollow refuses a link at the path's end.
-std::FILE* openStream(const std::string& path, const char* how, bool special, bool noFollow, std::string& why) {
+std::FILE* openStream(const std::string& path, const char* how, bool special, bool noFollow, std::string& why,
+                      bool& shared) {
     const std::string_view h(how);
     int flags = O_RDONLY;
     if (h == "ab") flags = O_WRONLY | O_CREAT | O_APPEND;
@@ -102,6 +150,12 @@ std::FILE* openStream(const std::string& path, const char* how, bool special, bo
     }
     if (S_ISDIR(st.st_mode) || (!special && !S_ISREG(st.st_mode))) {
         why = kindOf(st.st_mode);
+        ::close(fd);
+        return nullptr;
+    }
+    // The file actually opened, before anything of it is emptied: a link made at any moment is seen.
+    if (!claimIdentity(path, st, h == "r+b" || h == "w+b", true, why)) {
+        shared = true;
         ::close(fd);
         return nullptr;
     }
@@ -286,12 +340,14 @@ bool Unit::open(const std::string& path, Mode mode, Form form, bool buffered) {
     if (borrowed_) return false;
     close();
     openError_.clear();
+    openShared_ = false;
     std::FILE* fp = nullptr;
     bool emptyLater = false;
     int dropFd = -1;
     const bool noFollow = isPrivate(path);
     std::string why;  // the reason the last attempt failed
-    auto attempt = [&](const char* how, bool special) { return openStream(path, how, special, noFollow, why); };
+    bool shared = false;  // refused as another file of the run
+    auto attempt = [&](const char* how, bool special) { return openStream(path, how, special, noFollow, why, shared); };
     switch (mode) {
         case Mode::Read:
             fp = attempt("rb", true);
@@ -320,9 +376,15 @@ bool Unit::open(const std::string& path, Mode mode, Form form, bool buffered) {
                     ::access(path.c_str(), W_OK) == 0) {
                     const int old = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
                     struct stat held {};
-                    if (old >= 0 && fstat(old, &held) == 0 && S_ISREG(held.st_mode) && ::unlink(path.c_str()) == 0) {
+                    // The old file goes only when it is no other file of the run (reached by a link).
+                    if (old >= 0 && fstat(old, &held) == 0 && S_ISREG(held.st_mode) &&
+                        claimIdentity(path, held, true, false, why) && ::unlink(path.c_str()) == 0) {
                         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
-                        if (fd >= 0) {
+                        struct stat made {};
+                        if (fd >= 0 && (fstat(fd, &made) != 0 || !claimIdentity(path, made, true, true, why))) {
+                            shared = true;
+                            ::close(fd);
+                        } else if (fd >= 0) {
                             (void)fchmod(fd, st.st_mode & 07777);  // the mode as it was, whatever the umask
                             fp = fdopen(fd, "w+b");
                             if (!fp) ::close(fd);
@@ -349,6 +411,7 @@ bool Unit::open(const std::string& path, Mode mode, Form form, bool buffered) {
     if (!fp) {
         if (dropFd >= 0) ::close(dropFd);
         openError_ = why;
+        openShared_ = shared;
         return false;
     }
     fp_ = fp;
@@ -814,6 +877,65 @@ void replay(const std::vector<Capture::Text>& texts) {
     for (const Capture::Text& t : texts) unit(t.unit).putWritten(t.bytes, t.leftOpen, t.openLine);
 }
 
+
+void beginRunFiles() {
+    std::lock_guard<std::mutex> lock(g_runFilesMutex);
+    g_runFiles.clear();
+    g_runFilesOn = true;
+}
+
+void endRunFiles() {
+    std::lock_guard<std::mutex> lock(g_runFilesMutex);
+    g_runFiles.clear();
+    g_runFilesOn = false;
+}
+
+std::optional<RunFile> nameRunFile(const std::string& path, const std::string& what, bool written) {
+    std::lock_guard<std::mutex> lock(g_runFilesMutex);
+    if (!g_runFilesOn) return std::nullopt;
+    struct stat st {};
+    const bool exists = !path.empty() && ::stat(path.c_str(), &st) == 0;
+    std::optional<RunFile> clash;
+    KnownFile* mine = nullptr;
+    for (KnownFile& k : g_runFiles) {
+        const bool same = k.file.path == path;
+        if (same && (k.file.what == what || k.file.what.empty())) {
+            mine = &k;
+            continue;
+        }
+        if ((same || (exists && sameIdentity(k, st))) && (written || k.file.written) && !clash) clash = k.file;
+    }
+    if (mine == nullptr) {
+        g_runFiles.push_back({RunFile{path, what, written}});
+        mine = &g_runFiles.back();
+    }
+    mine->file.what = what;
+    mine->file.written = mine->file.written || written;
+    if (exists) {
+        mine->known = true;
+        mine->dev = st.st_dev;
+        mine->ino = st.st_ino;
+    }
+    return clash;
+}
+
+std::optional<RunFile> runFileSharing(const std::string& path) {
+    std::lock_guard<std::mutex> lock(g_runFilesMutex);
+    for (const KnownFile& mine : g_runFiles) {
+        if (mine.file.path != path) continue;
+        for (const KnownFile& k : g_runFiles) {
+            if (&k == &mine || k.file.what == mine.file.what) continue;
+            if (k.file.path == path || (mine.known && k.known && k.dev == mine.dev && k.ino == mine.ino)) return k.file;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string oneFileText(const RunFile& other) {
+    return "it and file \"" + other.path + "\"" + (other.what.empty() ? "" : " (" + other.what + ")") +
+           " are one file (a symbolic or hard link, or one name given twice): the run would write over the one "
+           "through the other; give each file of the run a file of its own";
+}
 
 void openWithoutLinks(std::vector<std::string> paths) {
     std::lock_guard<std::mutex> lock(g_privateMutex);

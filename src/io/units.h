@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -104,6 +105,9 @@ public:
     // Why the last open() failed, e.g. "it is a FIFO (named pipe), not a regular file" ("" after one
     // that succeeded).
     const std::string& openError() const { return openError_; }
+    // True when the last open() was refused because the file is another file of the run under a second
+    // name (see beginRunFiles()).
+    bool openRefusedShared() const { return openShared_; }
     // Holds the lines nextLine() returns to at most longest characters (0: no bound) until the unit is
     // closed: a longer line throws LineTooLong as soon as its first longest + 2 characters are read, so
     // that a file with no line end (a device without end, a stray binary file) is never read whole.
@@ -188,6 +192,7 @@ private:
     int readError_ = 0;
     std::size_t longest_ = 0;  // the longest line nextLine() returns; 0: no bound
     std::string openError_;
+    bool openShared_ = false;
     // The large output buffer of a buffered unit; left unwritten when made, so that only the part a
     // run's output reaches is ever touched.
     std::unique_ptr<char[]> buffer_;
@@ -251,6 +256,31 @@ void injectWriteFailure(const std::string& pathEnd, long long limit);
 // own scratch and protocol files, which no one has a reason to replace by a link, so that a link planted
 // there never sends a write elsewhere. Replaces the paths of the previous call (an empty list ends it).
 void openWithoutLinks(std::vector<std::string> paths);
+
+// The files of a run, told apart by their device and inode. While a run's table lives (from
+// beginRunFiles() to endRunFiles()) every open of a unit takes part: once the file is open, and before
+// anything of it is emptied or written, the identity of the file actually opened (the descriptor's, so a
+// link planted at any moment is seen where it leads) is compared with the files of the run under other
+// names. When the two are one file and either is written by the run, the open is refused untouched
+// (openError() names the other file), so that no report or scratch file is ever written over the input,
+// a file the run reads, or another file it writes. Each open records the identity under its path.
+struct RunFile {
+    std::string path;
+    std::string what;  // what the file is to the run, for messages ("record 7 of Names.dat"); may be ""
+    bool written = false;
+};
+void beginRunFiles();
+void endRunFiles();
+// Names a file of the run before it is opened: its path as the run opens it, what it is, and whether the
+// run (or its host) writes it. The identity of what stands at the path now (where a link leads) is
+// taken when there is a file. Gives the file of another name that it already is, with one of the two
+// written (none when the table is not in use or the file is one of its own).
+std::optional<RunFile> nameRunFile(const std::string& path, const std::string& what, bool written);
+// A file of another name in the table that the file at path is (written or not), for telling where a
+// message may go.
+std::optional<RunFile> runFileSharing(const std::string& path);
+// The refusal text of two names of one file, naming the other ("it and file ... are one file ...").
+std::string oneFileText(const RunFile& other);
 
 // The unit table: units 0 to 99. Unit 0 writes to the standard error stream.
 Unit& unit(int n);

@@ -32,6 +32,7 @@ extern "C" int IKALDO(int code) {
         if (status == kaldo::ST_OK) status = kaldo::ST_INTERNAL;
         try {
             kaldo::io::closeAllUnits();
+            kaldo::io::endRunFiles();
         } catch (...) {
         }
     }

@@ -70,6 +70,9 @@ void RUNMAIN(int& status) {
     // A write that failed in a phase (a full disk) ends the run after it.
     auto go = [&status] { return status == ST_OK && !writeFailureStops(status); };
 
+    // Every file the run opens from here on is compared with the run's other files (two names of one
+    // file are refused), until the run's units are closed.
+    io::beginRunFiles();
     guarded(status, [&] { SETFILES(status); });
     if (go()) guarded(status, [&] { READIN(status); });
     RUNTIME.RUNTHRMAX = omp_get_max_threads();
@@ -88,6 +91,7 @@ void RUNMAIN(int& status) {
     guarded(status, [&] { ENDRUN(status); });
     io::closeAllUnits();
     io::openWithoutLinks({});
+    io::endRunFiles();
 }
 
 void ENDRUN(int& status) {
@@ -126,6 +130,19 @@ void ENDRUN(int& status) {
             for (const std::string& text : completionLines(status)) rt.free() << text;
             rt.close();
         }
+    }
+    if (rt.writeFailed()) {
+        // The runtime file could take no message at all (a limit on the size of the files the process
+        // may write, smaller than its header): the failure and the completion message go to the
+        // standard error stream, which the host shows, so that the run never ends unexplained.
+        io::Unit& err = io::unit(0);
+        const io::WriteFailure f = io::firstWriteFailure();
+        if (f.any && status == ST_WRITEFAIL) {
+            err.free() << "    **** KALDO ERROR " << status << " ****";
+            err.free() << "    file \"" + f.path + "\" cannot be written: " + f.reason;
+        }
+        for (const std::string& text : completionLines(status)) err.free() << text;
+        err.flush();
     }
 }
 

@@ -1,10 +1,10 @@
 // The file list: Names.dat binds every file of the run to its unit.
-#include <sys/stat.h>
-
-#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "flexcap/flexcap.h"
 #include "io/units.h"
 #include "model/files.h"
 #include "run/run.h"
@@ -107,50 +107,41 @@ void readNames(int& status) {
 // Record 0 stands for the file list itself, which is read.
 bool onlyRead(int rec) { return rec == 0 || rec == REC_INPUT || rec == REC_MPHILIST; }
 
-std::string pathOf(int rec) { return rec == 0 ? std::string(NAMES_FILE) : namesPath(rec); }
-
 std::string recordText(int rec) {
     return rec == 0 ? "the file list itself" : "record " + std::to_string(rec) + " of Names.dat";
 }
 
-// Two records that name one file (a link, symbolic or hard, from a report to the input, or two report
-// names on one file) would have the run empty or write over the one through the other: a report linked
-// to the input would replace the input by the report. Such a list is refused before any file is opened
-// for writing; two files that are both only read may be one. Files are told apart by their device and
-// inode; a file that does not exist yet is one of its own. The runtime file takes the message only
-// when it is none of the files that collide; otherwise the standard error stream does.
+// Two names of one file (a link, symbolic or hard, from a report to the input, two report names on one
+// file, or one name given twice) would have the run empty or write over the one through the other: a
+// report linked to the input would replace the input by the report. Every file of the run is named to
+// the run's table of files before any is opened for writing: the list's own files, the file list itself
+// and the flexible cap's files, which are named after the input (they are known before the input is
+// read, so they take part whatever the cap). Such a list is refused here; two files that are both only
+// read may be one. A link made later is refused where the file is opened (the table compares the file
+// actually opened). The runtime file takes the message only when it is none of the files that collide;
+// otherwise the standard error stream does.
 void refuseSharedFiles(int& status) {
     struct Named {
-        int rec;
-        dev_t dev;
-        ino_t ino;
+        std::string path, what;
+        bool written;
     };
-    std::vector<Named> files;
-    for (int rec = 0; rec <= NAMESRECS; ++rec) {
-        if (rec > 0 && rec < REC_INPUT) continue;
-        const std::string path = pathOf(rec);
-        struct stat st {};
-        if (!path.empty() && ::stat(path.c_str(), &st) == 0) files.push_back({rec, st.st_dev, st.st_ino});
+    std::vector<Named> files{{NAMES_FILE, recordText(0), false}};
+    for (int rec = REC_INPUT; rec <= NAMESRECS; ++rec)
+        if (!namesPath(rec).empty()) files.push_back({namesPath(rec), recordText(rec), !onlyRead(rec)});
+    for (const auto& [path, what] : flexCapFiles(namesPath(REC_INPUT))) files.push_back({path, what, true});
+    std::optional<std::pair<Named, io::RunFile>> first;
+    for (const Named& f : files) {
+        const std::optional<io::RunFile> other = io::nameRunFile(f.path, f.what, f.written);
+        if (other && !first) first.emplace(f, *other);
     }
-    auto same = [](const Named& a, const Named& b) { return a.rec != b.rec && a.dev == b.dev && a.ino == b.ino; };
-    auto shared = [&](const Named& n) { return std::any_of(files.begin(), files.end(), [&](const Named& o) { return same(n, o); }); };
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        for (std::size_t j = i + 1; j < files.size(); ++j) {
-            const Named& a = files[i];
-            const Named& b = files[j];
-            if (!same(a, b) || (onlyRead(a.rec) && onlyRead(b.rec))) continue;
-            const bool runtimeFree =
-                std::none_of(files.begin(), files.end(), [&](const Named& n) { return n.rec == REC_RUNTIME && shared(n); });
-            if (runtimeFree && !io::unit(RUNTIME_UNIT).isOpen())
-                io::unit(RUNTIME_UNIT).open(namesPath(REC_RUNTIME), io::Mode::Write);
-            reportFault(status, ST_FILEOPEN,
-                        "file \"" + pathOf(b.rec) + "\" (" + recordText(b.rec) + ") and file \"" + pathOf(a.rec) +
-                            "\" (" + recordText(a.rec) +
-                            ") are one file (a symbolic or hard link, or one name given twice): the run would write "
-                            "over the one through the other; give each file of the run a file of its own");
-            return;
-        }
-    }
+    if (!first) return;
+    if (!io::runFileSharing(namesPath(REC_RUNTIME)) && !io::unit(RUNTIME_UNIT).isOpen())
+        io::unit(RUNTIME_UNIT).open(namesPath(REC_RUNTIME), io::Mode::Write);
+    const auto& [f, other] = *first;
+    reportFault(status, ST_FILEOPEN,
+                "file \"" + f.path + "\" (" + f.what + ") and file \"" + other.path + "\" (" + other.what +
+                    ") are one file (a symbolic or hard link, or one name given twice): the run would write over "
+                    "the one through the other; give each file of the run a file of its own");
 }
 
 // Opens one file of the list. When it fails and the runtime file is not open yet, the runtime file is
@@ -167,7 +158,7 @@ void openFile(const UnitFile& f, int& status) {
     const std::string why = u.openError();
     if (!io::unit(RUNTIME_UNIT).isOpen())
         io::unit(RUNTIME_UNIT).open(namesPath(REC_RUNTIME), io::Mode::Write);
-    if (f.unit == INPUT_UNIT)
+    if (f.unit == INPUT_UNIT && !u.openRefusedShared())
         reportFault(status, ST_NOINPUT, "the input data file \"" + path + "\" cannot be opened for reading: " + why);
     else
         reportFault(status, ST_FILEOPEN,

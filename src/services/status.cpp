@@ -86,7 +86,7 @@ void openListedFile(int unit, int record, io::Mode mode, io::Form form, bool buf
     const std::string& path = namesPath(record);
     if (io::unit(unit).open(path, mode, form, buffered)) return;
     throw FileFault(ST_FILEOPEN, "file \"" + path + "\" (record " + std::to_string(record) +
-                                     " of Names.dat) cannot be opened");
+                                     " of Names.dat) cannot be opened: " + io::unit(unit).openError());
 }
 
 bool writeFailureStops(int& status) {

@@ -68,28 +68,64 @@ TEST(HostSignals, AClosedOutputStopsThePrintingNotTheRun) {
     }
 }
 
+// Everything the pipe gives until its writer has gone, waiting at most a minute.
+std::string readAll(int fd) {
+    std::string got;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        struct pollfd p {fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        char buf[4096];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        got.append(buf, static_cast<std::size_t>(n));
+    }
+    return got;
+}
+
 // Under a limit on the size of the files kaldo may write, the first write past it ends the run as on a
 // full disk: status 105 naming the file, which holds what fitted under the limit, never the completion
-// message, and the working folder removed.
+// message, and the working folder removed. Under a limit too small for the runtime file's header, the
+// failure and the completion message come on the standard error stream instead (they used to be told
+// nowhere); under one too small for the file list itself, kaldo names that and the reason (exit 101).
+// Where each limit falls depends on the length of the folder's path, so each is taken as it comes, and
+// every one must name a file and the reason. (Kaldo's standard output goes to a pipe, which no limit
+// cuts.)
 TEST(HostSignals, AFileSizeLimitEndsTheRunAsAFullDisk) {
-    constexpr rlim_t LIMIT = 20000;
-    WorkDir dir;
-    example(dir);
-    BackgroundHost host(dir, {"job.inp"}, Launch{.fileSizeLimit = LIMIT});
-    ASSERT_EQ(host.wait(std::chrono::seconds(300)), 105) << host.output();
-    const std::string out = host.output();
-    const std::string cut = "\" cannot be written: File too large";
-    const std::size_t at = out.find(cut);
-    ASSERT_NE(at, std::string::npos) << out;
-    const std::size_t open = out.rfind('"', at - 1);
-    ASSERT_NE(open, std::string::npos) << out;
-    const fs::path named = out.substr(open + 1, at - open - 1);
-    EXPECT_EQ(named.parent_path(), dir.path()) << named;
-    EXPECT_EQ(fs::file_size(named), LIMIT) << named;
-    EXPECT_NE(out.find("105, A REPORT OR DATA FILE CANNOT BE WRITTEN"), std::string::npos) << out;
-    EXPECT_NE(dir.read("job.run").find("105, A REPORT OR DATA FILE CANNOT BE WRITTEN"), std::string::npos);
-    EXPECT_EQ(dir.read("job.run").find("ANALYSIS COMPLETED"), std::string::npos);
-    EXPECT_FALSE(dir.exists(".kaldo-job")) << "the working folder was left";
+    for (const rlim_t limit : {rlim_t(1024), rlim_t(1280), rlim_t(1536), rlim_t(2048), rlim_t(20000)}) {
+        SCOPED_TRACE("limit " + std::to_string(limit) + " bytes");
+        WorkDir dir;
+        example(dir);
+        int pipeOut[2];
+        ASSERT_EQ(pipe2(pipeOut, O_CLOEXEC), 0);
+        BackgroundHost host(dir, {"job.inp"}, Launch{.output = pipeOut[1], .fileSizeLimit = limit});
+        close(pipeOut[1]);
+        const std::string printed = readAll(pipeOut[0]);
+        close(pipeOut[0]);
+        const int exit = host.wait(std::chrono::seconds(300));
+        const std::string out = host.output() + printed;
+        EXPECT_FALSE(dir.exists(".kaldo-job")) << "the working folder was left";
+        if (exit == 101) {
+            EXPECT_NE(out.find("/.kaldo-job/Names.dat: File too large"), std::string::npos) << out;
+            EXPECT_LT(limit, rlim_t(2048)) << "a file list of 23 paths in a test folder is below 2 KB";
+            continue;
+        }
+        ASSERT_EQ(exit, 105) << out;
+        const std::string cut = "\" cannot be written: File too large";
+        const std::size_t at = out.find(cut);
+        ASSERT_NE(at, std::string::npos) << out;
+        const std::size_t open = out.rfind('"', at - 1);
+        ASSERT_NE(open, std::string::npos) << out;
+        const fs::path named = out.substr(open + 1, at - open - 1);
+        EXPECT_EQ(named.parent_path(), dir.path()) << named;
+        EXPECT_EQ(fs::file_size(named), limit) << named;
+        EXPECT_NE(out.find("105, A REPORT OR DATA FILE CANNOT BE WRITTEN"), std::string::npos) << out;
+        const std::string runtime = dir.read("job.run");
+        EXPECT_EQ(runtime.find("ANALYSIS COMPLETED"), std::string::npos);
+        if (limit == 20000) {
+            EXPECT_NE(runtime.find("105, A REPORT OR DATA FILE CANNOT BE WRITTEN"), std::string::npos);
+        }
+    }
 }
 
 }  // namespace

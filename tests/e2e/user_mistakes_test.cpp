@@ -138,6 +138,11 @@ std::vector<Mistake> mistakes() {
          {"reading may have gone wrong at line 17 of section \"LOAD CASES\": the record there holds 9 values, the "
           "line gave 8"},
          {"Analysis ended with status 110"}},
+        // A blank left out between a value and a negative one: "12.5-3" is no number, not 0.0125.
+        {"blank left out before a negative value",
+         edited(CONCRETE, {{17, "600000.0 0.0 0.0 30000.0 12.5-3 0.0 0.0 0.0 0.0"}}), 110,
+         {"malformed number \"12.5-3\" in section \"LOAD CASES\", line 17"},
+         {"Analysis ended with status 110"}},
         {"pile count larger than given", edited(CONCRETE, {{25, "7"}}), 110,
          {"the count 7 of pile rows at line 25 of section \"PILE GROUPS\" may be above the records given"},
          {"Analysis ended with status 110"}},

@@ -187,7 +187,7 @@ TEST(ListRead, RealsTakeAnyDecimalOrExponentForm) {
         {"1e-400", 0.0},  {"0.00001e-320", 0.0},  // below the smallest double: read as zero
         // A three-digit exponent as the fixed-format writers print it, without its letter.
         {"0.10000-119", 1e-120}, {"-.12345+101", -0.12345e101}, {"1.2345678-100", 1.2345678e-100},
-        {"+2.5+003", 2500.0},          {"5.-2", 0.05},                {"0.1-400", 0.0},
+        {"+2.5+003", 2500.0},          {"5.-002", 0.05},              {"0.1-400", 0.0},
     };
     for (const auto& c : cases) {
         StringSource src(c.input);
@@ -374,8 +374,19 @@ TEST(ListRead, FaultsNameKindSectionLineAndText) {
          "malformed number \"1-2\" in section \"LOAD CASES\", line 1"},
         {"0.5+400", "d", K::Malformed, 1, "0.5+400",
          "number out of range \"0.5+400\" in section \"LOAD CASES\", line 1"},
-        {"1.5-3", "i", K::RealForInteger, 1, "1.5-3",
-         "a real \"1.5-3\" where an integer is due in section \"LOAD CASES\", line 1"},
+        {"1.5-003", "i", K::RealForInteger, 1, "1.5-003",
+         "a real \"1.5-003\" where an integer is due in section \"LOAD CASES\", line 1"},
+        // A letterless exponent other than the writers' sign and three digits: two numbers run together.
+        {"1.5-2", "d", K::Malformed, 1, "1.5-2",
+         "malformed number \"1.5-2\" in section \"LOAD CASES\", line 1"},
+        {"12.5-3", "d", K::Malformed, 1, "12.5-3",
+         "malformed number \"12.5-3\" in section \"LOAD CASES\", line 1"},
+        {"5.+12", "d", K::Malformed, 1, "5.+12",
+         "malformed number \"5.+12\" in section \"LOAD CASES\", line 1"},
+        {"0.1-0400", "d", K::Malformed, 1, "0.1-0400",
+         "malformed number \"0.1-0400\" in section \"LOAD CASES\", line 1"},
+        {"1.5-3", "i", K::Malformed, 1, "1.5-3",
+         "malformed number \"1.5-3\" in section \"LOAD CASES\", line 1"},
         {"Inf", "d", K::Malformed, 1, "Inf",
          "malformed number \"Inf\" in section \"LOAD CASES\", line 1"},
         {"nan", "d", K::Malformed, 1, "nan",

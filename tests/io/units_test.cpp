@@ -534,5 +534,71 @@ TEST(Units, BoundedLinesAreRefusedBeyondTheBound) {
     u.close();
 }
 
+// The run's table of files: the file actually opened is compared with the files named before, in every
+// mode that writes and in every route of the open (emptied at the open, emptied on the writing thread,
+// an old plain file replaced, written over), so a link made after the names were compared is refused
+// untouched. Reading a file that is only read under two names is allowed; the table ended, nothing
+// is compared any more.
+TEST(Units, AFileOpenedUnderASecondNameOfAFileOfTheRunIsRefusedUntouched) {
+    WorkDir dir;
+    const std::string input = (dir / "m.inp").string(), report = (dir / "m.out").string();
+    dir.write("m.inp", "the input\n");
+    dir.write("m.out", "an old report\n");
+    beginRunFiles();
+    EXPECT_FALSE(nameRunFile(input, "the input", false));
+    EXPECT_FALSE(nameRunFile(report, "the report", true));
+    EXPECT_FALSE(nameRunFile((dir / "m.lst").string(), "a listing", false));
+    Unit& u = unit(47);
+    ASSERT_TRUE(u.open(input, Mode::Read));
+    u.close();
+    // Links made now, after the names were compared.
+    ASSERT_EQ(symlink(input.c_str(), (dir / "sym.txt").string().c_str()), 0);
+    ASSERT_EQ(link(input.c_str(), (dir / "hard.txt").string().c_str()), 0);
+    ASSERT_EQ(link(report.c_str(), (dir / "twin.txt").string().c_str()), 0);
+    const struct {
+        Mode mode;
+        bool buffered;
+    } opens[] = {{Mode::Write, false}, {Mode::Write, true}, {Mode::Update, false}, {Mode::Overwrite, false}};
+    for (const char* name : {"sym.txt", "hard.txt", "twin.txt"}) {
+        for (const auto& o : opens) {
+            SCOPED_TRACE(std::string(name) + ", mode " + std::to_string(static_cast<int>(o.mode)) +
+                         (o.buffered ? " buffered" : ""));
+            EXPECT_FALSE(u.open((dir / name).string(), o.mode, Form::Text, o.buffered));
+            EXPECT_TRUE(u.openRefusedShared());
+            const std::string other = std::string(name) == "twin.txt" ? report + "\" (the report)" : input + "\" (the input)";
+            EXPECT_NE(u.openError().find("it and file \"" + other + " are one file"), std::string::npos) << u.openError();
+        }
+    }
+    EXPECT_EQ(dir.read("m.inp"), "the input\n");
+    EXPECT_EQ(dir.read("m.out"), "an old report\n");
+    // The listing is only read: the input under its name may be read, never written.
+    ASSERT_EQ(link(input.c_str(), (dir / "m.lst").string().c_str()), 0);
+    EXPECT_TRUE(u.open((dir / "m.lst").string(), Mode::Read));
+    u.close();
+    EXPECT_FALSE(u.open((dir / "m.lst").string(), Mode::Write));
+    // The report itself, under its own name, is written.
+    ASSERT_TRUE(u.open(report, Mode::Write, Form::Text, true));
+    u.line() << "the new report";
+    u.close();
+    EXPECT_EQ(dir.read("m.out"), "the new report\n");
+    // A plain file that a file of the run reaches through a link is not dropped and replaced by a new
+    // one (which would leave the link's reader with the report): it is refused as it stands.
+    dir.write("m.plain", "read through a link\n");
+    ASSERT_EQ(symlink((dir / "m.plain").string().c_str(), (dir / "m.alias").string().c_str()), 0);
+    EXPECT_FALSE(nameRunFile((dir / "m.alias").string(), "the model", false));
+    EXPECT_FALSE(u.open((dir / "m.plain").string(), Mode::Write, Form::Text, true));
+    EXPECT_EQ(dir.read("m.plain"), "read through a link\n");
+    // A name given to two files is one file even before it exists.
+    EXPECT_FALSE(nameRunFile((dir / "m.new").string(), "a second report", true));
+    EXPECT_FALSE(nameRunFile((dir / "m.new").string(), "a second report", true)) << "the same file named again";
+    const std::optional<RunFile> twice = nameRunFile((dir / "m.new").string(), "a third report", true);
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice->what, "a second report");
+    endRunFiles();
+    ASSERT_TRUE(u.open((dir / "sym.txt").string(), Mode::Update));
+    u.close();
+    EXPECT_EQ(dir.read("m.inp"), "the input\n");
+}
+
 }  // namespace
 }  // namespace kaldo::io
