@@ -2,6 +2,7 @@
 // lines, with every fault naming the section, the line and the text.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -115,10 +116,25 @@ public:
     // and combination's name, each pile's geometry record (head X, ground), each soil layer's record of
     // its top and bottom, and each property set's last section record; each pile's first record (its
     // set and curve numbers) and the count of sets of user p-y curves and of reduction factors.
+    //
+    // For the checks of the curves against the piles: each cross section's first record of values, each
+    // soil movement point, each user p-y curve's record of its X, and per user p-y set the point of
+    // largest deflection; per moment-curvature curve the record of its second point (the end of its
+    // first segment), or of its axial load when it has fewer points.
+    struct PeakPoint {
+        double y = 0.0;
+        int curve = 0, point = 0;
+        Where at;
+    };
     struct Places {
         std::vector<Where> caseName, combName, pileGeometry, layerLimits, propertySet;
         std::vector<Where> pileRefs;
         std::optional<Where> pySetCount, rfSetCount;
+        std::vector<Where> section, soilMovement;
+        std::vector<std::vector<Where>> pyCurve;
+        std::vector<std::optional<PeakPoint>> pySetPeak;
+        std::vector<std::vector<Where>> userMphiCurve;
+        std::vector<std::array<std::vector<Where>, 2>> sectionMphiCurve;
     };
     Places places;
 

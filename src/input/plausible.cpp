@@ -256,7 +256,8 @@ void checkZeroLoads(const InputFile& in) {
     }
 }
 
-// Whether any load case or combination is analysed (only an analysis lays out the pile nodes).
+}  // namespace
+
 bool anyAnalysis() {
     for (int c = 1; c <= LCDEF.NLC; ++c)
         if (LCCNT(c, 8) != 1) return true;
@@ -264,8 +265,6 @@ bool anyAnalysis() {
         if (LCBCNT(m, 6) != 1) return true;
     return false;
 }
-
-}  // namespace
 
 void checkWholeModel(const InputFile& in) {
     checkGround(in);

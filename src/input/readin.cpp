@@ -478,6 +478,8 @@ void READIN(int& status) {
         in.runDeferred();
         checkWholeModel(in);
         checkSetSwitches(in);
+        checkCurveUse(in);
+        checkUserCurveReach(in);
         checkPileTips(in, status);
     } catch (const io::InputError& e) {
         // A fault of shape (a word where a number is due, a heading of numbers, the end of the file) is

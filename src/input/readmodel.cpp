@@ -279,15 +279,29 @@ void checkSectionValues(const InputFile& in, int t, int base, bool elastic);
 // The moments of inertia that a pile bends with, at one end of cross section t (top: base 0, bottom:
 // 18): Iz, and Iy when asked. One below the least that the section table takes is replaced there by the
 // solid round section's 0.0491 D^4: 0 asks for that, any other value so small is a unit mistake (m4
-// where mm4 are due); the warning gives the value used. One above D^4 / 12, the inertia of the solid
-// square as wide as the section, is more than any section of that width has.
+// where mm4 are due); the warning gives the value used.
+//
+// The others are held against what a section whose soil-facing width is D can have. The stiffest is a
+// solid rectangle D wide and 5 D deep (a barrette, or an I shape whose D is its flange width, lies inside
+// one): b h^3 / 12 = 125 D^4 / 12, about 10.4 D^4, so an inertia above 12 D^4 belongs to no pile (in4
+// given for mm4 is 416231 times too large). The most slender is the same rectangle bending about its
+// weak axis with D its long side: (D / 5)^3 D / 12 = D^4 / 1500; thin pipes (D / t up to 200: pi t D^3
+// / 8 = D^4 / 510) and H piles (about D^4 / 170) lie well above it. An inertia below D^4 / 2000 is a
+// unit slip (ft4 for in4 is 20736 times too small, cm4 or m4-scaled values for mm4).
+constexpr double STIFFEST = 12.0;        // times D^4
+constexpr double SLENDEREST = 1.0 / 2000.0;
+
 void checkInertias(const Where& at, int t, int base, bool withIz, bool withIy) {
     const bool si = CTLIN.UNITS == 2, english = CTLIN.UNITS == 1;
     const std::string unit = si ? " mm4" : english ? " in4" : "";
     const double d = SECTIN.SECTSR(t, base + 1);
+    const double d4 = d * d * d * d;
     const double toInternal = si ? 1.0e-12 : 1.0;
     const std::string sect = std::string(base == 0 ? "" : " at the bottom") + " of cross section " + num(t);
     const std::string width = "D " + num(d) + (si ? " mm" : english ? " in" : "");
+    const std::string givenIn = si        ? "; moments of inertia are given in mm4"
+                                : english ? "; moments of inertia are given in in4"
+                                          : "";
     // The value the section table takes, back in the input's units.
     const double solid = inertiaOrSolid(0.0, si ? d * 1.0e-3 : d) / toInternal;
     for (int k : {11, 12}) {
@@ -297,17 +311,19 @@ void checkInertias(const Where& at, int t, int base, bool withIz, bool withIy) {
         if (inertia > 0.0 && inertia * toInternal < INERTIA_MISSING)
             InputFile::warnAt(at, field + " is " + num(inertia) + unit + ", below the least the analysis takes (" +
                                       (si ? "100 mm4, 1e-10 m4" : "1e-10" + unit) +
-                                      "): it uses that of a solid round section, 0.0491 D^4 = " +
-                                      num(solid) +
-                                      unit + " (" + width + "), instead" +
-                                      (si        ? "; moments of inertia are given in mm4"
-                                       : english ? "; moments of inertia are given in in4"
-                                                 : "") +
+                                      "): it uses that of a solid round section, 0.0491 D^4 = " + num(solid) +
+                                      unit + " (" + width + "), instead" + givenIn +
                                       " (0 asks for the solid round section)");
-        else if (inertia > d * d * d * d / 12.0)
-            InputFile::warnAt(at, field + " is " + num(inertia) + unit + ", above the " + num(d * d * d * d / 12.0) +
-                                      unit + " of a solid square as wide as the section (D^4 / 12, " + width +
-                                      "): no section of that width is so stiff");
+        else if (inertia > 0.0 && inertia < SLENDEREST * d4)
+            InputFile::warnAt(at, field + " is " + num(inertia) + unit + ", below D^4 / 2000 = " +
+                                      num(SLENDEREST * d4) + unit + " (" + width +
+                                      "): no pile section of that width is so slender (a solid rectangle 1 to 5 "
+                                      "about its weak axis has D^4 / 1500)" + givenIn);
+        else if (inertia > STIFFEST * d4)
+            InputFile::warnAt(at, field + " is " + num(inertia) + unit + ", above 12 D^4 = " + num(STIFFEST * d4) +
+                                      unit + " (" + width +
+                                      "): no pile section of that width is so stiff (a solid rectangle D wide and "
+                                      "5 D deep has 125 D^4 / 12)" + givenIn);
     }
 }
 
@@ -324,6 +340,7 @@ void readElasticSection(InputFile& in, int t) {
         for (int k = 9; k <= 18; ++k) r >> sr(t, k);
         r >> SECTIN.STAPER(t);
     }
+    in.places.section.push_back(in.here());
     checkSectionValues(in, t, 0, true);
     checkInertias(in.here(), t, 0, true, CTLIN.ANTYPE == 3);
     in.checkCode(SECTIN.STAPER(t), {0, 1}, "taper switch of cross section " + num(t),
@@ -418,6 +435,7 @@ void readNonlinearSection(InputFile& in, int t, std::vector<std::pair<Where, int
         for (int k : TOP) sr(t, k + 18) = sr(t, k);
     }
     const Where valuesAt = in.here();
+    in.places.section.push_back(valuesAt);
     checkSectionValues(in, t, 0, false);
     {
         io::ListRecord r = in.record();
@@ -570,10 +588,11 @@ void checkSoilRanges(const InputFile& in, int l, int row) {
     const int c = SOILIN.LCRITIN(l);
     auto is = [c](std::initializer_list<int> codes) { return std::find(codes.begin(), codes.end(), c) != codes.end(); };
     const bool si = CTLIN.UNITS == 2, united = CTLIN.UNITS != 3;
-    // Soils weigh from about 30 pcf (a light soil under water) to 150 pcf (a dense dry gravel).
+    // Effective unit weights run from about 0.5 kN/m3 (a peat under water) to 23 kN/m3 (a dense dry
+    // gravel). One range holds in both systems: 0.3 to 32 kN/m3, 1.9 to 204 pcf (1 pcf = 0.157087 kN/m3).
     if (united)
-        in.warnOutside(v(1), si ? 2.0 : 10.0, si ? 32.0 : 200.0, "effective unit weight" + at, si ? " kN/m3" : " pcf",
-                       "the unit weights of soil", si ? "2 to 32 kN/m3" : "10 to 200 pcf");
+        in.warnOutside(v(1), si ? 0.3 : 1.9, si ? 32.0 : 204.0, "effective unit weight" + at, si ? " kN/m3" : " pcf",
+                       "the unit weights of soil", si ? "0.3 to 32 kN/m3" : "1.9 to 204 pcf");
     // Undrained strengths run from about 100 psf (5 kPa) in a very soft clay to 8000 psf (400 kPa) in a
     // hard one; a cohesion in ksf (or psi) is below the range.
     if (united && is({1, 2, 3, 7, 10, 13, 14}))
@@ -685,13 +704,17 @@ void readUserPyCurves(InputFile& in) {
     const int nset = in.readCount(MAXPYSET, "user p-y curve sets");
     in.places.pySetCount = in.here();
     PYUSRIN.NPYSETIN = nset;
+    in.places.pyCurve.assign(static_cast<std::size_t>(nset), {});
+    in.places.pySetPeak.assign(static_cast<std::size_t>(nset), std::nullopt);
     for (int s = 1; s <= nset; ++s) {
         int ident = 0, ncrv = 0;
         in.record() >> ident >> ncrv;
         in.checkCount(ncrv, MAXPYCRV, "curves of user p-y set " + num(s));
         PYUSRIN.PYNCRVIN(s) = ncrv;
+        std::optional<InputFile::PeakPoint>& peak = in.places.pySetPeak[static_cast<std::size_t>(s - 1)];
         for (int c = 1; c <= ncrv; ++c) {
             in.record() >> PYUSRIN.PYXIN(s, c);
+            in.places.pyCurve[static_cast<std::size_t>(s - 1)].push_back(in.here());
             in.coordinate(PYUSRIN.PYXIN(s, c), "depth of curve " + num(c) + " of user p-y set " + num(s));
             const int npt =
                 in.readCount(MAXCRVPT, "points of curve " + num(c) + " of user p-y set " + num(s));
@@ -701,6 +724,8 @@ void readUserPyCurves(InputFile& in) {
                 const std::string pt = " of point " + num(p) + " of curve " + num(c) + " of user p-y set " + num(s);
                 in.finite(PYUSRIN.PYPIN(s, c, p), "p" + pt);
                 in.finite(PYUSRIN.PYYIN(s, c, p), "y" + pt);
+                const double y = std::abs(PYUSRIN.PYYIN(s, c, p));
+                if (!peak || y > peak->y) peak = InputFile::PeakPoint{y, c, p, in.here()};
             }
         }
     }
@@ -746,13 +771,16 @@ void readUserMphi(InputFile& in, int generated) {
                 " sets go to the nonlinear cross sections)";
     const int nset = in.readCount(MAXMPSET - generated, what);
     MPHIIN.NUMPHI = nset;
+    in.places.userMphiCurve.assign(static_cast<std::size_t>(nset), {});
     for (int s = 1; s <= nset; ++s) {
         int ident = 0, ncrv = 0;
         in.record() >> ident >> ncrv;
         in.checkCount(ncrv, MAXMPCRV, "curves of moment-curvature set " + num(s));
         MPHIIN.MPNCRVIN(s) = ncrv;
+        std::vector<Where>& curveAt = in.places.userMphiCurve[static_cast<std::size_t>(s - 1)];
         for (int c = 1; c <= ncrv; ++c) {
             in.record() >> MPHIIN.MPAXLIN(s, c);
+            curveAt.push_back(in.here());
             in.finite(MPHIIN.MPAXLIN(s, c), "axial load of curve " + num(c) + " of moment-curvature set " + num(s));
             int unusedItem = 0, npt = 0;
             in.record() >> unusedItem >> npt;
@@ -760,6 +788,7 @@ void readUserMphi(InputFile& in, int generated) {
             MPHIIN.MPNPTIN(s, c) = npt;
             for (int p = 1; p <= npt; ++p) {
                 in.record() >> MPHIIN.MPMOMIN(s, c, p) >> MPHIIN.MPPHIIN(s, c, p);
+                if (p == 2) curveAt.back() = in.here();
                 const std::string pt =
                     " of point " + num(p) + " of curve " + num(c) + " of moment-curvature set " + num(s);
                 in.finite(MPHIIN.MPMOMIN(s, c, p), "moment" + pt);
@@ -776,8 +805,10 @@ void readMphiFamily(InputFile& in, int i, int f) {
     in.record() >> ident >> ncrv;
     in.checkCount(ncrv, MAXMPCRV, "moment-curvature curves of " + fam);
     MPHIGENIN.MGNCRV(i, f) = ncrv;
+    std::vector<Where>& curveAt = in.places.sectionMphiCurve.at(static_cast<std::size_t>(i - 1))[f - 1];
     for (int c = 1; c <= ncrv; ++c) {
         in.record() >> MPHIGENIN.MGAXL(i, f, c);
+        curveAt.push_back(in.here());
         in.finite(MPHIGENIN.MGAXL(i, f, c), "axial load of curve " + num(c) + " of " + fam);
         double unusedValue = 0.0;
         in.record() >> unusedValue;
@@ -787,6 +818,7 @@ void readMphiFamily(InputFile& in, int i, int f) {
         MPHIGENIN.MGNPT(i, f, c) = npt;
         for (int p = 1; p <= npt; ++p) {
             in.record() >> MPHIGENIN.MGMOM(i, f, c, p) >> MPHIGENIN.MGPHI(i, f, c, p);
+            if (p == 2) curveAt.back() = in.here();
             const std::string pt = " of point " + num(p) + " of curve " + num(c) + " of " + fam;
             in.finite(MPHIGENIN.MGMOM(i, f, c, p), "moment" + pt);
             in.finite(MPHIGENIN.MGPHI(i, f, c, p), "curvature" + pt);
@@ -798,6 +830,7 @@ void readSectionMphi(InputFile& in) {
     in.heading();
     const int n = in.readCount(MAXMPGEN, "cross sections with moment-curvature curves");
     MPHIGENIN.NGMPHI = n;
+    in.places.sectionMphiCurve.assign(static_cast<std::size_t>(n), {});
     for (int i = 1; i <= n; ++i) {
         readMphiFamily(in, i, 1);
         if (CTLIN.ANTYPE == 3)
@@ -864,6 +897,7 @@ void readSoilMovement(InputFile& in) {
     SMOV.NSMOV = n;
     for (int i = 1; i <= n; ++i) {
         in.record() >> SMOV.SMX(i) >> SMOV.SMY(i) >> SMOV.SMZ(i);
+        in.places.soilMovement.push_back(in.here());
         in.coordinate(SMOV.SMX(i), "X of soil movement point " + num(i));
         // The movement at a node between two points closer than 1e-5 (single precision) is their mean.
         if (i > 1)

@@ -23,6 +23,18 @@ void checkSetSwitches(const InputFile& in);
 // the analysis, naming the pile, its tip and the layer's bottom.
 void checkPileTips(const InputFile& in, int& status);
 
+// Curves against the piles that use them, warned on the runtime file: nonlinear sections whose
+// moment-curvature curves control item 9 leaves unused, moment-curvature curves whose first slope lies
+// far from the section's E I, a soil movement larger than the widest pile, and user p-y deflections past
+// ten diameters of the piles on the set.
+void checkCurveUse(const InputFile& in);
+// A pile on its own user p-y curves whose set stops above its tip is refused (status 115), naming the
+// pile, its tip, the set's deepest curve and their lines.
+void checkUserCurveReach(const InputFile& in);
+
+// Whether any load case or combination is analysed (only an analysis lays out the pile nodes).
+bool anyAnalysis();
+
 // Piles of the arrangement as read (rows of the plane arrangement), 0 when the analysis type has none:
 // the range of every pile number that a later record names.
 int arrangementPiles();

@@ -61,10 +61,25 @@ struct Mistake {
 };
 
 const std::string CONCRETE = "concrete-pile-group";
-// The concrete example's control record with reduction factors along depth (item 18), and a pile's first
-// record that names reduction-factor set 1 (item 7).
-const std::string RFDEP_ON = "1 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0";
+// The concrete example's control record (its piles bending on their moment-curvature curves, item 9)
+// with reduction factors along depth (item 18), and a pile's first record that names reduction-factor set
+// 1 (item 7).
+const std::string RFDEP_ON = "1 3 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 1 0 0 0";
 const std::string RFSET_1 = "2 2 1 0 0 0 1 0 1 1";
+
+// Any exit status: the row is about what the run tells, not how the slip ends.
+constexpr int ANY_EXIT = -1;
+// The concrete example's control record with every option off, its piles bending with E I as typed.
+const std::string CONTROL_ALL_OFF = "1 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+// The concrete example with user p-y curves (item 5), and a pile's first record naming user p-y set 1.
+const std::string USERPY_ON = "1 3 0 0 1 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0";
+const std::string PILE_ON_SET_1 = "2 2 1 1 0 0 0 0 1 1";
+const std::string SHAFT_ON_SET_1 = "2 2 1 1 0 0 0 0 1 1";
+// A user p-y section after the concrete example's soil layers: one set of two curves, at X = 0 and at
+// the depth given (ft), the second curve's X on line 89.
+std::string userCurvesDownTo(const std::string& x) {
+    return "USER P-Y CURVES\n1\n1 2\n0.0\n2\n0.0 0.0\n1000.0 1.0\n" + x + "\n2\n0.0 0.0\n5000.0 1.0";
+}
 
 std::vector<Mistake> mistakes() {
     return {
@@ -98,10 +113,13 @@ std::vector<Mistake> mistakes() {
           "area of cross section 1 is 0.636173 mm2, below any pile's (100 mm2 = 1 cm2)",
           "Young modulus of cross section 1 is 25 kPa"},
          {"did not converge fully"}},
+        // The modulus slip is told twice more by the section's curves, whose first slopes (6.542e10 lb-in2)
+        // lie 1000 times above E I = 4030 x 16286 lb-in2 about both axes.
         {"moduli in ksi", edited(CONCRETE, {{53, "24.0 452.4 16286.0 16286.0 5.47e10 0.0 0.0 4030.0"}}), 0,
          {"Young modulus of cross section 1 is 4030 psi, far from the moduli of pile materials",
-          "(line 53 of section \"CROSS SECTIONS\")"},
-         {"Analysis completed.", "1 warning in case.run:"}},
+          "(line 53 of section \"CROSS SECTIONS\")",
+          "is 996.77 times the section's E Iz (4030 psi times 16286 in4, 6.56326e+07 lb-in2)"},
+         {"Analysis completed.", "3 warnings in case.run"}},
         {"load case of zeros", edited(CONCRETE, {{17, "0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}}), 0,
          {"load case 1 (\"Dead load and a lateral load along Z\") has no load",
           "(line 11 of section \"LOAD CASES\")"},
@@ -159,24 +177,24 @@ std::vector<Mistake> mistakes() {
         // Points along depth written from the bottom up, sets and switches that contradict each other,
         // loads that a plane run drops, and the title and counts where the reading breaks.
         {"reduction factors from the bottom up",
-         edited(CONCRETE, {{4, RFDEP_ON}}, {{107, "REDUCTION FACTORS ALONG DEPTH\n1\n1 3\n20.0 0.6 1.0\n10.0 0.8 1.0\n"
+         edited(CONCRETE, {{4, RFDEP_ON}}, {{109, "REDUCTION FACTORS ALONG DEPTH\n1\n1 3\n20.0 0.6 1.0\n10.0 0.8 1.0\n"
                                                   "0.0 1.0 1.0"}}),
          115,
          {"X 10 ft of point 2 of reduction-factor set 1 lies above the point before it (X 20 ft)",
-          "give them from the top down in section \"REDUCTION FACTORS ALONG DEPTH\", line 112"},
+          "give them from the top down in section \"REDUCTION FACTORS ALONG DEPTH\", line 114"},
          {"Analysis ended with status 115"}},
         // Two points at one depth, exactly and within a millionth of an inch, keep their order.
         {"reduction factors with two points at one depth",
          edited(CONCRETE, {{4, RFDEP_ON}, {26, RFSET_1}},
-                {{107, "REDUCTION FACTORS ALONG DEPTH\n1\n1 4\n0.0 0.6 1.0\n10.0 0.8 1.0\n10.0 0.9 1.0\n"
+                {{109, "REDUCTION FACTORS ALONG DEPTH\n1\n1 4\n0.0 0.6 1.0\n10.0 0.8 1.0\n10.0 0.9 1.0\n"
                        "9.99999999 1.0 1.0"}}),
          0, {}, {"Analysis completed."}},
         {"soil movement from the bottom up",
-         edited(CONCRETE, {{4, "1 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0"}},
-                {{107, "SOIL MOVEMENT\n3\n20.0 0.0 0.0\n10.0 0.5 0.0\n0.0 1.0 0.0"}}),
+         edited(CONCRETE, {{4, "1 3 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 1 0 0"}},
+                {{109, "SOIL MOVEMENT\n3\n20.0 0.0 0.0\n10.0 0.5 0.0\n0.0 1.0 0.0"}}),
          115,
          {"X 10 ft of point 2 of the soil movement lies above the point before it (X 20 ft)",
-          "where the soil does not move", "in section \"SOIL MOVEMENT\", line 111"},
+          "where the soil does not move", "in section \"SOIL MOVEMENT\", line 113"},
          {"Analysis ended with status 115"}},
         {"piles name a reduction-factor set with item 18 at 0", edited(CONCRETE, {{29, RFSET_1}, {38, RFSET_1}}), 0,
          {"piles 2 and 5 name reduction-factor sets (item 7 of their first record; pile 2 names set 1), but control "
@@ -185,14 +203,14 @@ std::vector<Mistake> mistakes() {
          {}},
         {"reduction-factor sets that no pile names",
          edited(CONCRETE, {{4, RFDEP_ON}},
-                {{107, "REDUCTION FACTORS ALONG DEPTH\n2\n1 2\n0.0 0.6 1.0\n20.0 1.0 1.0\n2 1\n0.0 0.5 1.0"}}),
+                {{109, "REDUCTION FACTORS ALONG DEPTH\n2\n1 2\n0.0 0.6 1.0\n20.0 1.0 1.0\n2 1\n0.0 0.5 1.0"}}),
          0,
          {"control item 18 is 1 and 2 reduction-factor sets are given, but no pile names one (item 7 of every pile's "
           "first record is 0): the multipliers along depth act on no pile",
-          "(line 109 of section \"REDUCTION FACTORS ALONG DEPTH\")"},
+          "(line 111 of section \"REDUCTION FACTORS ALONG DEPTH\")"},
          {}},
         {"user p-y curves that no pile names",
-         edited(CONCRETE, {{4, "1 3 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"}},
+         edited(CONCRETE, {{4, "1 3 0 0 1 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0"}},
                 {{81, "USER P-Y CURVES\n1\n1 2\n0.0\n2\n0.0 0.0\n1000.0 1.0\n80.0\n2\n0.0 0.0\n5000.0 1.0"}}),
          0,
          {"control item 5 is 1 and 1 user p-y curve set is given, but no pile names one (item 4 of every pile's first "
@@ -224,8 +242,73 @@ std::vector<Mistake> mistakes() {
          {"the control record (21 integers) is due on the line after its heading, the third line of the file",
           "a blank line inside the title", "malformed number \"CONTROL\""},
          {"Analysis ended with status 110"}},
+        // The concrete piles with control item 9 at 0: their section's curves are left unused.
+        {"section curves left unused", edited(CONCRETE, {{4, CONTROL_ALL_OFF}, {88, DROP}, {89, DROP}}), 0,
+         {"cross section 1 is nonlinear (type 2, round concrete shaft) with moment-curvature curves, but control item "
+          "9 is 0: the curves are not used and its piles bend with E I as typed (E 4030000 psi times Iz 16286 in4)",
+          "(line 53 of section \"CROSS SECTIONS\")"},
+         {"Analysis completed."}},
+        // Points of the first family given curvature first: the first slope 1.07e-5 / 7e5 lb-in2 against
+        // E Iz = 4.03e6 x 16286 = 6.5633e10 lb-in2.
+        {"moment-curvature columns swapped",
+         edited(CONCRETE, {{97, "1.07e-5 7.0e5"}, {98, "1.0e-4 2.5e6"}, {99, "4.0e-4 4.2e6"}, {100, "1.5e-3 4.6e6"}}),
+         ANY_EXIT,
+         {"the first slope of curve 1 of the moment-curvature curves for Iz of cross section 1, 1.07e-05 lb-in at "
+          "700000 rad/in (1.52857e-11 lb-in2), is 2.32898e-22 times the section's E Iz (4030000 psi times 16286 "
+          "in4, 6.56326e+10 lb-in2)",
+          "each point is the moment in lb-in, then the curvature in rad/in", "(line 97 of section \"SECTION MOMENT "
+          "CURVATURE\")"},
+         {}},
+        // The second family's moments in kip-in: 700 / 1.07e-5 = 6.54206e7 lb-in2, a thousandth of E Iy.
+        {"moments in kip-in", edited(CONCRETE, {{106, "700.0 1.07e-5"}, {107, "2500.0 1.0e-4"}, {108, "4200.0 4.0e-4"},
+                                                {109, "4600.0 1.5e-3"}}),
+         ANY_EXIT,
+         {"the first slope of curve 1 of the moment-curvature curves for Iy of cross section 1, 700 lb-in at 1.07e-05 "
+          "rad/in (6.54206e+07 lb-in2), is 0.00099677 times the section's E Iy",
+          "(line 106 of section \"SECTION MOMENT CURVATURE\")"},
+         {}},
+        // Soil moving 50 mm given as 50 in an SI run: 50 m against the shafts' 900 mm.
+        {"soil movement in millimetres",
+         edited("drilled-shafts-si", {{4, "2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0"}},
+                {{65, "SOIL MOVEMENT\n2\n0.0 50.0 0.0\n10.0 0.0 0.0"}}),
+         ANY_EXIT,
+         {"soil movement point 1 moves the soil 50 m (along Y 50 m, along Z 0 m), more than the widest pile's "
+          "diameter, 0.9 m; soil movements are given in metres",
+          "(line 68 of section \"SOIL MOVEMENT\")"},
+         {}},
+        // User p-y deflections in millimetres for metres: 1000 against ten times the 0.9 m shafts.
+        {"user p-y deflections in millimetres",
+         edited("drilled-shafts-si",
+                {{4, "2 3 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"}, {26, SHAFT_ON_SET_1}, {29, SHAFT_ON_SET_1},
+                 {32, SHAFT_ON_SET_1}, {35, SHAFT_ON_SET_1}},
+                {{57, "USER P-Y CURVES\n1\n1 2\n0.0\n3\n0.0 0.0\n200.0 10.0\n400.0 1000.0\n25.0\n3\n0.0 0.0\n"
+                      "800.0 10.0\n1600.0 1000.0"}}),
+         ANY_EXIT,
+         {"y 1000 m of point 3 of curve 1 of user p-y set 1 runs past ten times the diameter of the piles on the set "
+          "(10 x 0.9 m = 9 m); the deflections of user p-y curves are given in metres",
+          "(line 65 of section \"USER P-Y CURVES\")"},
+         {}},
+        // 2549 in4 given in ft4 (0.1229): a 24 in pipe has at least 24^4 / 2000 = 165.888 in4.
+        {"moment of inertia in ft4",
+         edited("four-pile-group", {{61, "11.2e6 36.91 0.1229 2549.0 0.0 5.71e10 0.0 0.0 29.0e6 0.0 0"}}), ANY_EXIT,
+         {"moment of inertia Iz of cross section 1 is 0.1229 in4, below D^4 / 2000 = 165.888 in4 (D 24 in): no pile "
+          "section of that width is so slender",
+          "moments of inertia are given in in4", "(line 61 of section \"CROSS SECTIONS\")"},
+         {}},
+        // Pile 1 on user curves that end at 15 ft, 35 ft above its tip at 50 ft.
+        {"user p-y curves stop above the tip",
+         edited(CONCRETE, {{4, USERPY_ON}, {26, PILE_ON_SET_1}}, {{81, userCurvesDownTo("15.0")}}), 115,
+         {"pile 1 (line 26) stands on user p-y set 1 down to its tip at X = 50 ft (head X 0 ft plus its length 50 ft of "
+          "property set 1), but the set's deepest curve, curve 2 (line 89), lies at X = 15 ft, 35 ft above the tip: "
+          "the curves give the pile no springs below it; give a curve at or below the tip",
+          "in section \"PILE GROUPS\", line 26"},
+         {"Analysis ended with status 115"}},
+        // The same curves reaching the tip exactly: the tip node takes the curve there.
+        {"user p-y curves down to the tip",
+         edited(CONCRETE, {{4, USERPY_ON}, {26, PILE_ON_SET_1}}, {{81, userCurvesDownTo("50.0")}}), 0, {},
+         {"Analysis completed."}},
         {"p-y print request count one too many",
-         edited(CONCRETE, {{4, "1 3 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0"}},
+         edited(CONCRETE, {{4, "1 3 0 0 0 0 0 0 1 0 1 0 0 0 0 0 0 0 0 0 0"}},
                 {{81, "P-Y PRINT REQUESTS\n2\n1 10.0\n0"}}),
          110,
          {"the count 2 of p-y print requests at line 83 of section \"P-Y PRINT REQUESTS\" may be above the records "
@@ -240,7 +323,9 @@ TEST(NewUserMistakes, AreToldOnTheConsoleAndInTheRuntimeFile) {
         dir.write("case.inp", m.input);
         const HostOutcome r = runHostIn(dir, "case.inp");
         const std::string runtime = dir.read("case.run");
-        EXPECT_EQ(r.exit, m.exit) << m.name << "\n" << r.out;
+        if (m.exit != ANY_EXIT) {
+            EXPECT_EQ(r.exit, m.exit) << m.name << "\n" << r.out;
+        }
         for (const std::string& piece : m.both) {
             EXPECT_NE(r.out.find(piece), std::string::npos) << m.name << ": no [" << piece << "] on the console\n"
                                                             << r.out;
@@ -280,11 +365,12 @@ std::vector<Slip> slips() {
           "moment of inertia Iy of cross section 1 is 0.0010633 mm4"},
          {"* MOMENTS OF INERTIA TAKEN AS 0.0491 D**4 (SOLID ROUND SECTION) *",
           "CROSS SECTION    1      Iz READ ", "USED   6.79831E+09 MM**4"}},
-        // 5.37e9 in4 for a 24 in pipe: a solid square 24 in wide has 24^4 / 12 = 27648 in4.
-        {"moment of inertia larger than a solid square",
+        // 5.37e9 in4 for a 24 in pipe: no section 24 in wide has more than 12 x 24^4 = 3981312 in4 (a
+        // solid rectangle 24 in x 120 in has 24 x 120^3 / 12 = 3456000 in4).
+        {"moment of inertia larger than any section of its width",
          edited(PIPES, {{61, "11.2e6 36.91 5.37e9 2549.0 0.0 5.71e10 0.0 0.0 29.0e6 0.0 0"}}), 0,
-         {"moment of inertia Iz of cross section 1 is 5370000000 in4, above the 27648 in4 of a solid square as wide "
-          "as the section (D^4 / 12, D 24 in)"},
+         {"moment of inertia Iz of cross section 1 is 5370000000 in4, above 12 D^4 = 3981312 in4 (D 24 in): no pile "
+          "section of that width is so stiff"},
          {}},
         {"cohesion in ksf", edited(CONCRETE, {{75, "110.0 0.5 0.0 0.0 0.0 0.02 0.5 500.0 0.0"}}), 0,
          {"undrained cohesion at the top of soil layer 1 is 0.5 psf, far from the cohesions of clays (20 to 20000 "
@@ -350,7 +436,9 @@ TEST(NewUserMistakes, TheGoldenCasesHoldNoSlipWarnings) {
                                  "far from the friction",       "far from the subgrade moduli",
                                  "far from the strains at 50",  "far from the krm",
                                  "far from the moduli of rock", "far from the RQD",
-                                 "below the least the analysis takes", "of a solid square as wide",
+                                 "below the least the analysis takes", "no pile section of that width",
+                                 "control item 9 is 0: the curves",  "the first slope of curve",
+                                 "more than the widest pile's",      "runs past ten times the diameter",
                                  "do not cover its pile",       "stand at one place",
                                  "are not used: with control item 8",
                                  "no effect: a plane analysis",  "but no pile names one",
@@ -364,6 +452,42 @@ TEST(NewUserMistakes, TheGoldenCasesHoldNoSlipWarnings) {
             for (const char* mark : marks) EXPECT_EQ(run.find(mark), std::string::npos) << f.path() << ": " << mark;
         }
     EXPECT_GE(runs, 15);
+}
+
+// Correct sections and soils that lie near the bounds of the plausibility warnings run without any
+// warning. The inertias are those of the shapes (b h^3 / 12 for a rectangle, the handbook's for a W
+// shape), the unit weights those of submerged peat.
+TEST(NewUserMistakes, CorrectInputsRunWithoutAWarning) {
+    struct Correct {
+        const char* name;
+        std::string input;
+    };
+    const std::string SI = "drilled-shafts-si";
+    const Correct inputs[] = {
+        // 800 x 2500 mm: Iz = 800 x 2500^3 / 12 = 1.0417e12 mm4 = 2.5 D^4, Iy = 2500 x 800^3 / 12.
+        {"barrette 800 x 2500 mm, D its width",
+         edited(SI, {{47, "800.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"},
+                     {48, "1.04e7 2.0e6 1.0417e12 1.0667e11 0.0 6.7e5 0.0 0.0 2.5e7 0.0 0"}})},
+        // 500 x 2500 mm facing the soil with its long side: Iy = 2500 x 500^3 / 12 = 2.604e10 mm4 =
+        // D^4 / 1500, Iz = 500 x 2500^3 / 12 = 6.51e11 mm4.
+        {"rectangle 1 to 5, D its long side",
+         edited(SI, {{47, "2500.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"},
+                     {48, "1.04e7 1.25e6 6.51e11 2.604e10 0.0 6.7e5 0.0 0.0 2.5e7 0.0 0"}})},
+        // W36x150 with D its flange width 12 in: Ix = 9040 in4 = 0.44 D^4, Iy = 270 in4.
+        {"W36x150, D its flange width",
+         edited("h-pile-row", {{43, "'W36x150'"}, {44, "12.0 0.0 12.0 35.9 0.0 0.0 0.94 0.625"},
+                               {45, "11.2e6 44.3 9040.0 270.0 0.0 1.0e7 0.0 0.0 29.0e6 0.0 0"}})},
+        {"submerged peat, 1.5 kN/m3", edited(SI, {{56, "1.5 75.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}})},
+        // 0.5 kN/m3 is 3.18 pcf.
+        {"submerged peat, 3.2 pcf", edited(CONCRETE, {{75, "3.2 500.0 0.0 0.0 0.0 0.02 0.5 500.0 0.0"}})},
+    };
+    for (const Correct& c : inputs) {
+        WorkDir dir;
+        dir.write("case.inp", c.input);
+        const HostOutcome r = runHostIn(dir, "case.inp");
+        EXPECT_EQ(r.exit, 0) << c.name << "\n" << r.out;
+        EXPECT_EQ(dir.read("case.run").find("WARNING"), std::string::npos) << c.name << "\n" << dir.read("case.run");
+    }
 }
 
 // A blank line before a heading is passed over like a blank line between records; a blank heading is
@@ -400,7 +524,7 @@ TEST(NewUserMistakes, AnInertiaOf0TakesTheSolidRoundSectionWithoutWarning) {
 // 0.5 (a unit of the user's own) is not.
 TEST(NewUserMistakes, GenericUnitsHoldOnlyTheValuesWithoutAUnit) {
     WorkDir dir;
-    dir.write("case.inp", edited(CONCRETE, {{4, "3 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"},
+    dir.write("case.inp", edited(CONCRETE, {{4, "3 3 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0"},
                                             {75, "110.0 0.5 0.0 0.0 0.0 0.5 0.5 500.0 0.0"}}));
     runHostIn(dir, "case.inp");
     const std::string runtime = dir.read("case.run");
@@ -449,18 +573,19 @@ TEST(NewUserMistakes, APlaneEchoOfCapOption2PromisesNoPassiveResistance) {
 
 // The console shows the count of warnings, the first three in full, and where the others are.
 TEST(NewUserMistakes, ManyWarningsShowTheFirstThreeAndTheCount) {
-    // Four layers' worth of mistakes: the section's diameter and area (two), its modulus, and a load of 0.
+    // Four layers' worth of mistakes: the section's diameter and area (two), its modulus (told again by the
+    // first slopes of its two families of curves), and a load of 0.
     WorkDir dir;
     dir.write("case.inp", edited(CONCRETE, {{53, "1.5 0.1 16286.0 16286.0 5.47e10 0.0 0.0 4030.0"},
                                             {17, "0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}}));
     const HostOutcome r = runHostIn(dir, "case.inp");
-    EXPECT_NE(r.out.find("4 warnings in case.run, the first 3:\n"
+    EXPECT_NE(r.out.find("6 warnings in case.run, the first 3:\n"
                          "  ** WARNING ** diameter of cross section 1 is 1.5 in, below any pile's (2 in)"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("  ** WARNING ** Young modulus of cross section 1 is 4030 psi"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("has no load"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("The other 1 are in case.run.\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("The other 3 are in case.run.\n"), std::string::npos) << r.out;
     EXPECT_NE(dir.read("case.run").find("has no load"), std::string::npos);
 }
 

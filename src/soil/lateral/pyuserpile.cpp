@@ -35,8 +35,10 @@ public:
     explicit Bracket(int set) : s_(set), n_(PYUSR.PYNCRV(set) < MAXPYCRV ? PYUSR.PYNCRV(set) : MAXPYCRV) {}
 
     // Moves the pointer down to the first curve at or below X; false when the set's curves end above X.
+    // A curve within the depth tolerance above X counts as at X: a node at the tip, a sum of increments,
+    // may lie a rounding below a curve given at the tip's depth.
     bool reach(double X) {
-        while (PYUSR.PYX(s_, c_) < X) {
+        while (PYUSR.PYX(s_, c_) < X - RUNCONST.DEPTOL) {
             if (++c_ > n_) return false;
         }
         return true;

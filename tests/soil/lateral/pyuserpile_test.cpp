@@ -141,5 +141,19 @@ TEST_F(PyUserPile, CurvesShorterThanThePile) {
     EXPECT_EQ(text(10), record);
 }
 
+// A curve given at the tip's depth serves the tip node, which, as a sum of increments, may lie a
+// rounding below it: 11 increments of 50 / 11 end at 50.00000000000001.
+TEST_F(PyUserPile, ACurveAtTheTipServesTheTipNode) {
+    PYUSR.PYX(1, 3) = 50.0;
+    build(0.0, 50.0, 11);
+    ASSERT_GT(PILE.HEADXW(1) + 11 * PILESET.HINC(1), 50.0);
+    y(15) = 1.0;  // the tip, node 11
+    run();
+    EXPECT_EQ(RUNSTATE.RUNSOLVST, 0);
+    EXPECT_NEAR(Es(15), 400.0, 1e-9);  // the curve at 50 (400 at y = 1), to within the rounding
+    EXPECT_DOUBLE_EQ(p(15), -400.0);
+    EXPECT_EQ(text(10), "");
+}
+
 }  // namespace
 }  // namespace kaldo::test
