@@ -73,7 +73,7 @@ TEST_F(EchoCurves, Full3dRequestsUserCurvesAndGeneratedBlocks) {
         "          " + "    2" + "           " + "     100.000" + "         " + "     0.50000" + " \n" +
         "          " + "    3" + "           " + "     150.000" + "         " + "     2.00000" + " \n" +
         "\n"
-        "        CURVE       2      DISTANCE FROM ORIGIN (X-COORD.)      15.0000 FT \n" +
+        "        CURVE       2      DISTANCE FROM ORIGIN (X-COORD.)      60.0000 FT \n" +
         gHeading + "          " + "    1" + "           " + ZERO12 + "         " + ZERO12 + " \n" +
         "          " + "    2" + "           " + "     200.000" + "         " + "     1.00000" + " \n" +
         "\n\n\n"
@@ -133,7 +133,7 @@ TEST_F(EchoCurves, Full3dRequestsUserCurvesAndGeneratedBlocks) {
     EXPECT_EQ(PYUSR.PYNPT(1, 1), 3);
     EXPECT_EQ(PYUSR.PYP(1, 1, 3), 150.0);
     EXPECT_EQ(PYUSR.PYY(1, 1, 3), 2.0);
-    EXPECT_EQ(PYUSR.PYX(1, 2), 180.0);
+    EXPECT_EQ(PYUSR.PYX(1, 2), 720.0);  // 60 ft
     EXPECT_EQ(TZCRV.NTZUSR, 1);
     EXPECT_EQ(TZCRV.TZNPT(1), 3);
     EXPECT_EQ(TZCRV.TZF(1, 2), 100000.0);
