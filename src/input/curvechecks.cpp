@@ -129,7 +129,7 @@ void checkFirstSlopes(const std::string& name, int t, int inertiaItem, const std
     }
     if (first == 0) return;
     const std::string eiUnit = unit(" lb-in2", " kN-m2");
-    std::string factor = firstSlope > 0.0 ? real(firstSlope / ei) + " times" : "of the other sign than";
+    const std::string factor = firstSlope > 0.0 ? real(firstSlope / ei) + " times" : "of the other sign than";
     std::string text = "the first slope of curve " + num(first) + " of " + name + ", " + num(m2) +
                        unit(" lb-in", " kN-m") + " at " + num(p2) + unit(" rad/in", " rad/m") + " (" +
                        real(firstSlope) + eiUnit + "), is " + factor + " the section's E " + axis + " (" +
