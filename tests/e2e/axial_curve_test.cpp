@@ -80,16 +80,16 @@ std::string pileInput(const Profile& p, double load, bool tz) {
     return s;
 }
 
-struct Run {
+struct PileRun {
     int exit = -1;
     double settlement = 0.0;  // the cap's vertical movement (of the first case), internal length units
     std::vector<double> loads, moves;  // the nine compression points of the listing, internal units
 };
 
-Run runPile(const std::string& input) {
+PileRun runPile(const std::string& input) {
     WorkDir dir;
     dir.write("pile.inp", input);
-    Run r;
+    PileRun r;
     r.exit = runHostIn(dir, "pile.inp").exit;
     const std::vector<std::string> sum = lines(dir.read("pile.sum"));
     for (size_t i = 0; i + 1 < sum.size() && r.settlement == 0.0; ++i)
@@ -114,7 +114,7 @@ Run runPile(const std::string& input) {
 }
 
 // The movement on the straight line between the listed points at a load.
-double chordMovement(const Run& r, double load) {
+double chordMovement(const PileRun& r, double load) {
     for (size_t k = 1; k < r.loads.size(); ++k)
         if (load <= r.loads[k])
             return r.moves[k - 1] + (r.moves[k] - r.moves[k - 1]) * (load - r.loads[k - 1]) /
@@ -125,22 +125,22 @@ double chordMovement(const Run& r, double load) {
 // Loads halfway between the fourth and fifth and between the fifth and sixth listed points (tip
 // movements 0.01, 0.05 and 0.1 inch), where the curve bends most, settle within 1 % of the t-z path;
 // the straight lines between the listed points alone would be off by several per cent there.
-TEST(AxialCurve, LoadsBetweenTheListedPointsSettleAsTheTzPath) {
+TEST(ReadCurve, LoadsBetweenTheListedPointsSettleAsTheTzPath) {
     const Profile profiles[] = {{"driven pipe, SI, stiff over soft clay", false, 1},
                                 {"drilled shaft, SI, stiff over soft clay", false, 2},
                                 {"driven pipe, English, soft clay over sand", true, 1},
                                 {"drilled shaft, English, soft clay over sand", true, 2}};
     for (const Profile& p : profiles) {
         SCOPED_TRACE(p.name);
-        const Run listed = runPile(pileInput(p, p.english ? 50000.0 : 300.0, false));
+        const PileRun listed = runPile(pileInput(p, p.english ? 50000.0 : 300.0, false));
         ASSERT_EQ(listed.exit, 0);
         ASSERT_EQ(listed.loads.size(), 9u);
         double chordError = 0.0;
         for (size_t k : {4u, 5u}) {
             const double load = 0.5 * (listed.loads[k - 1] + listed.loads[k]);
             SCOPED_TRACE(load);
-            const Run curve = runPile(pileInput(p, load, false));
-            const Run tz = runPile(pileInput(p, load, true));
+            const PileRun curve = runPile(pileInput(p, load, false));
+            const PileRun tz = runPile(pileInput(p, load, true));
             EXPECT_EQ(curve.exit, 0);
             EXPECT_EQ(tz.exit, 0);
             ASSERT_GT(tz.settlement, 0.0);
@@ -153,9 +153,9 @@ TEST(AxialCurve, LoadsBetweenTheListedPointsSettleAsTheTzPath) {
 
 // The case the fault was found with: 510 kN on the driven SI pipe settles 1.2374 mm by an independent
 // t-z solution; the straight line between the listed points gave 1.456 mm.
-TEST(AxialCurve, TheDrivenPipeUnder510kNSettlesAsTheIndependentSolution) {
+TEST(ReadCurve, TheDrivenPipeUnder510kNSettlesAsTheIndependentSolution) {
     const Profile pipe{"driven pipe, SI", false, 1};
-    const Run curve = runPile(pileInput(pipe, 510.0, false));
+    const PileRun curve = runPile(pileInput(pipe, 510.0, false));
     EXPECT_EQ(curve.exit, 0);
     EXPECT_NEAR(curve.settlement, 1.23741e-3, 0.01 * 1.23741e-3);
 }
@@ -206,7 +206,7 @@ std::string clayOverSand(const std::string& sandBottom, const std::string& below
 // The tip (60 ft) in sand that ends 20 or 40 ft below it: the same results, the same listing of side and
 // tip curves; the echo differs only in the layer's bottom and what is estimated there. (Before, the
 // sand's three curves spread over the whole layer and the pile settled 0.0396698 in and 0.0397702 in.)
-TEST(AxialCurve, WhereTheTipLayerEndsBelowTheTipChangesNoResult) {
+TEST(ReadCurve, WhereTheTipLayerEndsBelowTheTipChangesNoResult) {
     const Reports to80 = reportsOf(withLayers("sand to 80 ft", clayOverSand("80.0")));
     const Reports to100 = reportsOf(withLayers("sand to 80 ft", clayOverSand("100.0")));
     EXPECT_EQ(to80.exit, 0);
@@ -230,18 +230,20 @@ TEST(AxialCurve, WhereTheTipLayerEndsBelowTheTipChangesNoResult) {
 // A layer wholly below the tips changes no result: weak rock 20 ft below the tips (whose friction angle
 // of 0 used to set the exponent of the sand tip's curve), and sand a hundredth of an inch thick 20 ft
 // below tips in soft clay (whose curves, squeezed into the layer, used to stop the run with status 25).
-TEST(AxialCurve, ALayerBelowTheTipsChangesNoResult) {
+TEST(ReadCurve, ALayerBelowTheTipsChangesNoResult) {
     struct Pair {
         const char* name;
         std::string without, with;
     };
-    const std::string clayTo80 = std::string("1\n1 1\n0.0 80.0\n") + CLAY_ROWS;
+    // The clay's strength grows linearly over its layer, so the clay alone ends where it ends above the
+    // thin sand.
+    const std::string clayAlone = std::string("1\n1 1\n0.0 79.999\n") + CLAY_ROWS;
     const std::string clayThenThinSand =
         std::string("2\n1 1\n0.0 79.999\n") + CLAY_ROWS + "2 4\n79.999 80.0\n" + SAND_ROWS;
     const Pair pairs[] = {
         {"weak rock from 80 to 100 ft below sand", clayOverSand("80.0"),
          clayOverSand("80.0", std::string("3 9\n80.0 100.0\n") + ROCK_ROWS)},
-        {"sand from 79.999 to 80 ft below soft clay", clayTo80, clayThenThinSand},
+        {"sand from 79.999 to 80 ft below soft clay", clayAlone, clayThenThinSand},
     };
     for (const Pair& p : pairs) {
         SCOPED_TRACE(p.name);

@@ -102,9 +102,8 @@ SoilRow clayRow(double fmax = 0.0) {
 const double C_PSI = 1000.0 / 144.0;   // 1000 psf
 const double G_PCI = 120.0 / 1728.0;   // 120 pcf
 
-// The curve positions in a 50 ft layer under a pile whose head sits on the ground at x = 0.
-const double X3 = sp(0.1f);                 // 0.1 inch below the ground
-const double X4 = (sp(0.1f) + 600.0) / 2.0; // mid-layer
+// The first curve of a layer under a pile whose head sits on the ground at x = 0.
+const double X3 = sp(0.1f);  // 0.1 inch below the ground
 
 class Axial : public ::testing::Test {
 protected:
@@ -195,8 +194,9 @@ TEST_F(TzCurves, DrivenSandHyperbolaStiffensWithFrictionAngle) {
     EXPECT_EQ(s.TZTMAX(1), sp(0.001f));
 }
 
-// Soft clay, 1000 psf, 120 pcf, 50 ft, driven pile: alpha = 0.5 / sqrt(psi) at mid-layer
-// (psi = c / (gamma z) = 1/3), 0.5 / psi^0.25 just below the ground (psi = 1000).
+// Soft clay, 1000 psf, 120 pcf, 50 ft, a driven pile 40 ft long: the layer's curves lie over the 40 ft
+// the pile reaches, 0.1 inch inside its ends and midway (x4 = 240.05 in). alpha = 0.5 / sqrt(psi) at
+// x4 (psi = c / (gamma z) = 100 / 240.05), 0.5 / psi^0.25 just below the ground (psi = 1000).
 TEST_F(TzCurves, DrivenPileInClayPlacesCurvesAndTakesAdhesion) {
     PileModel m;
     m.layers = {uniform(1, 50.0, clayRow())};
@@ -206,7 +206,8 @@ TEST_F(TzCurves, DrivenPileInClayPlacesCurvesAndTakesAdhesion) {
     buildSideCurves(1, 1, true, s, status);
     ASSERT_EQ(status, 0);
     ASSERT_EQ(s.NPTS, 5);
-    const double x[] = {0.0, 0.0, X3, X4, 600.0 - sp(0.1f)};
+    const double x4 = (sp(0.1f) + 480.0) / 2.0;
+    const double x[] = {0.0, 0.0, X3, x4, 480.0 - sp(0.1f)};
     for (int a = 1; a <= 5; ++a) {
         EXPECT_DOUBLE_EQ(s.TZX(a), x[a - 1]) << a;
         EXPECT_EQ(s.TZCODE(a), 1);
@@ -215,7 +216,7 @@ TEST_F(TzCurves, DrivenPileInClayPlacesCurvesAndTakesAdhesion) {
     EXPECT_EQ(s.TZTMAX(1), sp(1e-6f));
     EXPECT_EQ(s.TZTMAX(2), sp(1e-6f));
     EXPECT_NEAR(s.TZTMAX(3), 0.6174581307859479, 1e-12);
-    EXPECT_NEAR(s.TZTMAX(4), 6.01456645529431, 1e-11);
+    EXPECT_NEAR(s.TZTMAX(4), 0.5 / std::sqrt(C_PSI / (G_PCI * x4)) * C_PSI, 1e-11);
     // The driven clay shape: its peak at 0.08 inch is tmax.
     EXPECT_DOUBLE_EQ(s.TZZ(4, 6), sp(0.08f));
     EXPECT_DOUBLE_EQ(s.TZT(4, 6), s.TZTMAX(4));
@@ -246,8 +247,9 @@ TEST_F(TzCurves, WeakClayTakesFullAdhesionAndNoStrengthNoWeightGivesNoFriction) 
     }
 }
 
-// Maximum side transfer at mid-layer (x = 300.05 in, 25 ft) by criterion and pile type; 30 degrees,
-// 1000 psf and 120 pcf where the criterion uses them. Drilled shafts: beta = 1.5 - 0.135 sqrt(25 ft).
+// Maximum side transfer at mid-layer (x = 300.05 in, 25 ft) by criterion and pile type, the pile as long
+// as the layer is deep; 30 degrees, 1000 psf and 120 pcf where the criterion uses them. Drilled shafts:
+// beta = 1.5 - 0.135 sqrt(25 ft).
 TEST_F(TzCurves, MaximumSideTransferByCriterionAndPileType) {
     struct Case {
         int units, code, ptype;
@@ -281,8 +283,9 @@ TEST_F(TzCurves, MaximumSideTransferByCriterionAndPileType) {
         r.k = 100.0;
         r.e50 = 0.01;
         r.fmax = k.fmax;
+        m.length = 50.0;
         if (si) {
-            m.length = 12.0;
+            m.length = 15.0;
             m.diameter = 600.0;
             m.area = 282743.0;
         }
