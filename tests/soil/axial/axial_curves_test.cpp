@@ -763,6 +763,77 @@ TEST_F(AxialCurve, RigidPileInSandPastTheNinthPointOfItsSideCurves) {
     }
 }
 
+// The branches of the read curve of the same rigid pile: the head moves with the tip, so the head load at
+// head movement H is the tip load at H plus pi D L t(H), t the side curve (straight between its points,
+// kinks at 0.01, 0.02, 0.04, 0.06, 0.08, 0.12, 0.16 and 0.5 inch) and the tip curve (straight between its
+// points; practically nothing in uplift). Read linearly between its points the read curve stays within a
+// few READTOL of that at any movement; the nine listed points alone miss it by far more between 0.01 and
+// 0.05 inch. The nine points are points of the read curve, which grows only where the march bends: none
+// are added on the straight last segment of the side curve (0.5 to 2.5 inches) but where the tip curve
+// bends: at 0.8 inch in compression, nowhere in uplift.
+TEST_F(AxialCurve, ReadBranchesFollowTheMarchBetweenTheListedPoints) {
+    PileModel m;
+    m.modulus = 1.0e15;
+    SoilRow sand;
+    sand.gamma = 120.0;
+    sand.phi = 25.0;
+    sand.k = 90.0;
+    sand.fmax = 720.0;
+    m.layers = {uniform(4, 50.0, sand)};
+    build(dir, m);
+    const double side = sp(3.1416f) * 24.0 * 480.0;
+    for (int branch : {2, 1}) {
+        SCOPED_TRACE(branch == 1 ? "uplift" : "compression");
+        BranchPoints loads{}, moves{};
+        ReadBranch read{};
+        int n = 0, status = 0;
+        AXLLSECHO(1, branch, 1, 1, status, n, loads, moves, &read);
+        ASSERT_EQ(status, 0);
+        TzSet s{};
+        QwTip tip{};
+        buildSideCurves(1, 1, true, s, status);
+        buildTipCurve(1, 1, branch == 1, TipRule::Echo, s, tip, status);
+        ASSERT_EQ(status, 0);
+        auto exact = [&](double H) { return tipLoad(tip, H) + side * curveTransfer(s, 4, H); };
+
+        ASSERT_GT(read.n, 9);
+        ASSERT_LE(read.n, MAXLSREAD);
+        int listed = 1;
+        std::vector<int> at(10, 0);
+        for (int k = 1; k <= read.n; ++k) {
+            if (k > 1) EXPECT_GT(read.movements(k), read.movements(k - 1)) << k;
+            if (listed <= 9 && read.movements(k) == moves(listed) && read.loads(k) == loads(listed)) at[listed++] = k;
+        }
+        ASSERT_EQ(listed, 10) << "every listed point is a point of the read curve";
+        EXPECT_EQ(at[9], at[8] + 1);
+        if (branch == 1) EXPECT_EQ(at[8], at[7] + 1);
+        if (branch == 2) EXPECT_GT(at[8], at[7] + 1);
+
+        // Linear between neighbours, from the origin on.
+        auto readAt = [&](double H, bool listedOnly) {
+            double h0 = 0.0, p0 = 0.0;
+            const int count = listedOnly ? 9 : read.n;
+            for (int k = 1; k <= count; ++k) {
+                const double h1 = listedOnly ? moves(k) : read.movements(k);
+                const double p1 = listedOnly ? loads(k) : read.loads(k);
+                if (H <= h1) return p0 + (p1 - p0) * (H - h0) / (h1 - h0);
+                h0 = h1;
+                p0 = p1;
+            }
+            return p0;
+        };
+        double worst = 0.0, worstListed = 0.0;
+        for (int i = 0; i <= 400; ++i) {
+            const double H = 1e-4 * std::pow(2.0e4, i / 400.0);
+            const double want = exact(H);
+            worst = std::max(worst, std::fabs(readAt(H, false) / want - 1.0));
+            worstListed = std::max(worstListed, std::fabs(readAt(H, true) / want - 1.0));
+        }
+        EXPECT_LT(worst, 4.0 * READTOL);
+        EXPECT_GT(worstListed, 0.03);
+    }
+}
+
 // A driven pile in sand whose side curve is practically a straight line t = z / b (25 degrees, b = 144 /
 // 6000 in/psi, a user friction so large that the hyperbola never bends), 10 ft in one increment, D 1 in:
 // the midpoint movement of the only segment is w' = wt + c w with c = pi D h^2 / (8 AE b). Twisted, GJ =
