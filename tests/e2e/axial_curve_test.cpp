@@ -39,18 +39,6 @@ std::string num(double v) {
     return b;
 }
 
-std::vector<double> numbers(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<double> v;
-    for (std::string tok; in >> tok;) {
-        char* end = nullptr;
-        const double d = std::strtod(tok.c_str(), &end);
-        if (end == tok.c_str() || *end != '\0') return {};
-        v.push_back(d);
-    }
-    return v;
-}
-
 // ---- The piles ------------------------------------------------------------------------------------------
 
 // A single vertical pile under a vertical load at its head; `tz` asks for the axial force along the pile
@@ -94,7 +82,7 @@ PileRun runPile(const std::string& input) {
     const std::vector<std::string> sum = lines(dir.read("pile.sum"));
     for (size_t i = 0; i + 1 < sum.size() && r.settlement == 0.0; ++i)
         if (sum[i].find("DISP X,") != std::string::npos) {
-            const std::vector<double> v = numbers(sum[i + 1]);
+            const std::vector<double> v = lineNumbers(sum[i + 1]);
             if (!v.empty()) r.settlement = v[0];
         }
     // The listing's table of head load, head movement, tip movement and tip load: the uplift branch
@@ -103,7 +91,7 @@ PileRun runPile(const std::string& input) {
     for (size_t i = 0; i < axt.size(); ++i) {
         if (axt[i].find("TOP  LOAD     TOP MOVEMENT") == std::string::npos) continue;
         for (size_t k = i + 2; k < i + 11 && k < axt.size(); ++k) {
-            const std::vector<double> v = numbers(axt[k]);
+            const std::vector<double> v = lineNumbers(axt[k]);
             if (v.size() == 4 && v[0] > 0.0) {
                 r.loads.push_back(v[0]);
                 r.moves.push_back(v[1]);

@@ -720,7 +720,7 @@ TEST_F(AxialCurve, FirstPointOnTheRisingBranches) {
 // head load is the tip load plus pi D L t(wt), t of the sand hyperbola. The last two tip movements, 1.0
 // and 2.0 inch, lie in its last segment (0.5 to 2.5 inch): t = t9 + (t10 - t9) (wt - 0.5) / 2, i.e.
 // 4.216942 and 4.586308 psi, not t10 = 4.770992 psi. The seventh, 0.5 inch, sits on the ninth point.
-TEST_F(AxialCurve, RigidPileInSandPastTheNinthPointOfItsSideCurves) {
+PileModel rigidSandPile() {
     PileModel m;
     m.modulus = 1.0e15;
     SoilRow sand;
@@ -729,7 +729,20 @@ TEST_F(AxialCurve, RigidPileInSandPastTheNinthPointOfItsSideCurves) {
     sand.k = 90.0;
     sand.fmax = 720.0;
     m.layers = {uniform(4, 50.0, sand)};
-    build(dir, m);
+    return m;
+}
+
+// The side curves of property set 1 under pile 1 and the tip curve of the branch (uplift: a tip area of
+// 0.0001, so practically nothing).
+void branchCurves(int branch, TzSet& s, QwTip& tip) {
+    int status = 0;
+    buildSideCurves(1, 1, true, s, status);
+    buildTipCurve(1, 1, branch == 1, TipRule::Echo, s, tip, status);
+    ASSERT_EQ(status, 0);
+}
+
+TEST_F(AxialCurve, RigidPileInSandPastTheNinthPointOfItsSideCurves) {
+    build(dir, rigidSandPile());
     const double b = 144.0 / 6000.0, t9 = 0.5 / (0.5 / 5.0 + b), t10 = 2.5 / (2.5 / 5.0 + b);
     const double side = sp(3.1416f) * 24.0 * 480.0;  // pi D L, square inches of shaft
     const double wt[] = {0.5, 1.0, 2.0};
@@ -742,12 +755,9 @@ TEST_F(AxialCurve, RigidPileInSandPastTheNinthPointOfItsSideCurves) {
         int n = 0, status = 0;
         AXLLSECHO(1, branch, 1, 1, status, n, loads, moves);
         ASSERT_EQ(status, 0);
-        // The tip curve of the branch (uplift: a tip area of 0.0001, so practically nothing).
         TzSet s{};
         QwTip tip{};
-        buildSideCurves(1, 1, true, s, status);
-        buildTipCurve(1, 1, branch == 1, TipRule::Echo, s, tip, status);
-        ASSERT_EQ(status, 0);
+        branchCurves(branch, s, tip);
         for (int i = 0; i < 3; ++i) {
             const int k = 7 + i;
             const double want = tipLoad(tip, wt[i]) + side * t[i];
@@ -772,15 +782,7 @@ TEST_F(AxialCurve, RigidPileInSandPastTheNinthPointOfItsSideCurves) {
 // are added on the straight last segment of the side curve (0.5 to 2.5 inches) but where the tip curve
 // bends: at 0.8 inch in compression, nowhere in uplift.
 TEST_F(AxialCurve, ReadBranchesFollowTheMarchBetweenTheListedPoints) {
-    PileModel m;
-    m.modulus = 1.0e15;
-    SoilRow sand;
-    sand.gamma = 120.0;
-    sand.phi = 25.0;
-    sand.k = 90.0;
-    sand.fmax = 720.0;
-    m.layers = {uniform(4, 50.0, sand)};
-    build(dir, m);
+    build(dir, rigidSandPile());
     const double side = sp(3.1416f) * 24.0 * 480.0;
     for (int branch : {2, 1}) {
         SCOPED_TRACE(branch == 1 ? "uplift" : "compression");
@@ -791,9 +793,7 @@ TEST_F(AxialCurve, ReadBranchesFollowTheMarchBetweenTheListedPoints) {
         ASSERT_EQ(status, 0);
         TzSet s{};
         QwTip tip{};
-        buildSideCurves(1, 1, true, s, status);
-        buildTipCurve(1, 1, branch == 1, TipRule::Echo, s, tip, status);
-        ASSERT_EQ(status, 0);
+        branchCurves(branch, s, tip);
         auto exact = [&](double H) { return tipLoad(tip, H) + side * curveTransfer(s, 4, H); };
 
         ASSERT_GT(read.n, 9);
@@ -801,13 +801,18 @@ TEST_F(AxialCurve, ReadBranchesFollowTheMarchBetweenTheListedPoints) {
         int listed = 1;
         std::vector<int> at(10, 0);
         for (int k = 1; k <= read.n; ++k) {
-            if (k > 1) EXPECT_GT(read.movements(k), read.movements(k - 1)) << k;
+            if (k > 1) {
+                EXPECT_GT(read.movements(k), read.movements(k - 1)) << k;
+            }
             if (listed <= 9 && read.movements(k) == moves(listed) && read.loads(k) == loads(listed)) at[listed++] = k;
         }
         ASSERT_EQ(listed, 10) << "every listed point is a point of the read curve";
         EXPECT_EQ(at[9], at[8] + 1);
-        if (branch == 1) EXPECT_EQ(at[8], at[7] + 1);
-        if (branch == 2) EXPECT_GT(at[8], at[7] + 1);
+        if (branch == 1) {
+            EXPECT_EQ(at[8], at[7] + 1);
+        } else {
+            EXPECT_GT(at[8], at[7] + 1);
+        }
 
         // Linear between neighbours, from the origin on.
         auto readAt = [&](double H, bool listedOnly) {
