@@ -159,6 +159,23 @@ void joinBranches(Table& move, Table& force, int j, int n, const BranchPoints& m
     force(j, n + 1) = 0.0;
 }
 
+// The read curve of generated curve j in the same order: the uplift branch reversed and negated, the
+// origin, the compression branch.
+void joinReadBranches(int j, const ReadBranch& up, const ReadBranch& down) {
+    TzCrv& t = TZCRV;
+    t.TZRNPT(j) = up.n + 1 + down.n;
+    for (int p = 1; p <= up.n; ++p) {
+        t.TZRW(j, p) = -up.movements(up.n + 1 - p);
+        t.TZRF(j, p) = -up.loads(up.n + 1 - p);
+    }
+    t.TZRW(j, up.n + 1) = 0.0;
+    t.TZRF(j, up.n + 1) = 0.0;
+    for (int p = 1; p <= down.n; ++p) {
+        t.TZRW(j, up.n + 1 + p) = down.movements(p);
+        t.TZRF(j, up.n + 1 + p) = down.loads(p);
+    }
+}
+
 bool someSoil() { return SOILIN.NLAYIN >= 1; }
 
 // Table H: the axial load-settlement curves.
@@ -194,12 +211,14 @@ void tableH(io::Unit& u, int& status) {
         const int set = PILE.PSETNO(pile);
         BranchPoints move1{}, load1{}, move2{}, load2{};
         int n1 = 0, n2 = 0;
-        AXLLSECHO(set, 1, j, pile, status, n1, load1, move1);
+        ReadBranch read1{}, read2{};
+        AXLLSECHO(set, 1, j, pile, status, n1, load1, move1, &read1);
         if (status != ST_OK) return;
-        AXLLSECHO(set, 2, j, pile, status, n2, load2, move2);
+        AXLLSECHO(set, 2, j, pile, status, n2, load2, move2, &read2);
         if (status != ST_OK) return;
         TZCRV.TZGNPT(j) = 2 * n1 + 1;
         joinBranches(TZCRV.TZGW, TZCRV.TZGF, j, n1, move1, load1, move2, load2);
+        joinReadBranches(j, read1, read2);
     }
 
     io::Unit& plot = io::unit(PLOT_UNIT);

@@ -10,6 +10,10 @@ namespace kaldo {
 // (which may name every pile and the cap slot), and at most 50 torque-rotation curves.
 inline constexpr int MAXTZGEN = MAXPILE + 1;
 inline constexpr int MAXTQGEN = 50;
+// Points of one branch of the read curve of a generated axial curve: the nine points of the march and
+// those added where the curve bends between them; the read curve holds both branches and the origin.
+inline constexpr int MAXLSREAD = 128;
+inline constexpr int MAXLSREADPT = 2 * MAXLSREAD + 1;
 
 // User p-y curves, copied unchanged from the input: per set its curves, each applying at a depth X
 // (internal length), with points (y, p) in the order given; y is the interpolation axis.
@@ -34,6 +38,11 @@ struct TzCrv {
     Arr<int, 1, MAXTZGEN> TZGPILE;                    // representative pile of generated curve j
     Arr<int, 1, MAXTZGEN> TZGNPT;                     // points of generated curve j (2n + 1)
     Arr2<double, 1, MAXTZGEN, 1, MAXCRVPT> TZGF, TZGW;  // load and displacement of point p of curve j
+    // The curve the analysis reads in place of generated curve j: the points above and, between them,
+    // further points of the same march where linear interpolation between neighbours would stray from
+    // it; by increasing displacement, one curve's points together.
+    Arr<int, 1, MAXTZGEN> TZRNPT;                               // points of the read curve of curve j
+    Arr2<double, 1, MAXTZGEN, 1, MAXLSREADPT, true> TZRF, TZRW;  // its load and displacement of point p
 };
 inline TzCrv TZCRV;
 

@@ -25,24 +25,30 @@ namespace kaldo {
 
 namespace {
 
-// The pile's load-settlement curve: user curve c > 0 or generated curve -c. A number outside the
-// tables gives a curve without points.
+// The pile's load-settlement curve: user curve c > 0, or the read curve of generated curve -c (its
+// nine-point branches when the echo kept no read curve). A number outside the tables gives a curve
+// without points.
 HeadCurve axialCurve(int p) {
     HeadCurve c;
     const int k = PILE.LSCRV(p);
     const TzCrv& t = TZCRV;
     if (k > 0 && k <= MAXUSRCRV) {
         c.n = std::clamp(t.TZNPT(k), 0, MAXCRVPT);
-        for (int i = 1; i <= c.n; ++i) {
-            c.x[static_cast<std::size_t>(i - 1)] = t.TZW(k, i);
-            c.f[static_cast<std::size_t>(i - 1)] = t.TZF(k, i);
-        }
+        c.x = &t.TZW(k, 1);
+        c.f = &t.TZF(k, 1);
+        c.stride = decltype(t.TZW)::n1;
     } else if (k < 0 && -k <= MAXTZGEN) {
         const int g = -k;
-        c.n = std::clamp(t.TZGNPT(g), 0, MAXCRVPT);
-        for (int i = 1; i <= c.n; ++i) {
-            c.x[static_cast<std::size_t>(i - 1)] = t.TZGW(g, i);
-            c.f[static_cast<std::size_t>(i - 1)] = t.TZGF(g, i);
+        if (t.TZRNPT(g) > 0) {
+            c.n = std::min(t.TZRNPT(g), MAXLSREADPT);
+            c.x = &t.TZRW(g, 1);
+            c.f = &t.TZRF(g, 1);
+            c.sorted = true;
+        } else {
+            c.n = std::clamp(t.TZGNPT(g), 0, MAXCRVPT);
+            c.x = &t.TZGW(g, 1);
+            c.f = &t.TZGF(g, 1);
+            c.stride = decltype(t.TZGW)::n1;
         }
     }
     return c;
@@ -53,10 +59,22 @@ HeadCurve axialCurve(int p) {
 CurveRead readHeadCurve(const HeadCurve& c, double v, bool keepEnd) {
     CurveRead r;
     if (c.n < 1) return r;
-    auto x = [&](int k) { return c.x[static_cast<std::size_t>(k - 1)]; };
-    auto f = [&](int k) { return c.f[static_cast<std::size_t>(k - 1)]; };
+    auto x = [&](int k) { return c.X(k); };
+    auto f = [&](int k) { return c.F(k); };
+    // The first point from the second on at or past v (n + 1 when there is none).
     int k = 2;
-    while (k <= c.n && x(k) < v) ++k;
+    if (c.sorted) {
+        int hi = c.n + 1;
+        while (k < hi) {
+            const int mid = k + (hi - k) / 2;
+            if (x(mid) < v)
+                k = mid + 1;
+            else
+                hi = mid;
+        }
+    } else {
+        while (k <= c.n && x(k) < v) ++k;
+    }
     if (k > c.n) {
         // Past the last point (a one-point curve has no segment and always lands here).
         r.reach = CurveReach::BeyondLast;

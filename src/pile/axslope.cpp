@@ -1,6 +1,7 @@
 // Initial stiffness of a pile head's axial load-settlement and torque-rotation curves: the slope of the
 // curve's segment that holds zero movement. The lateral solver takes it as the equivalent axial or
-// torsional stiffness of a head that has not moved. Reads the curve tables only.
+// torsional stiffness of a head that has not moved. Reads the curve tables only (a generated axial curve
+// through the curve the analysis reads).
 #include "model/curves.h"
 #include "model/piles.h"
 #include "pile/pile.h"
@@ -30,9 +31,15 @@ void AXSLOPE(int pile, int, double& slope) {
         const int n = t.TZNPT(c) < MAXCRVPT ? t.TZNPT(c) : MAXCRVPT;
         slope = slopeAtZero(n, [&](int k) { return t.TZW(c, k); }, [&](int k) { return t.TZF(c, k); });
     } else if (c < 0 && -c <= MAXTZGEN) {
+        // A generated curve is read through its read curve when the echo kept one.
         const int g = -c;
-        const int n = t.TZGNPT(g) < MAXCRVPT ? t.TZGNPT(g) : MAXCRVPT;
-        slope = slopeAtZero(n, [&](int k) { return t.TZGW(g, k); }, [&](int k) { return t.TZGF(g, k); });
+        if (t.TZRNPT(g) > 0) {
+            const int n = t.TZRNPT(g) < MAXLSREADPT ? t.TZRNPT(g) : MAXLSREADPT;
+            slope = slopeAtZero(n, [&](int k) { return t.TZRW(g, k); }, [&](int k) { return t.TZRF(g, k); });
+        } else {
+            const int n = t.TZGNPT(g) < MAXCRVPT ? t.TZGNPT(g) : MAXCRVPT;
+            slope = slopeAtZero(n, [&](int k) { return t.TZGW(g, k); }, [&](int k) { return t.TZGF(g, k); });
+        }
     }
 }
 

@@ -109,10 +109,17 @@ void AXIAL2D(int p, double& force, const Vec3& u, SlotArray& axdisp, SlotArray& 
 // (TRCRV as LSCRV above) with the same treatment of twists beyond the ends (RUNWARNTORS).
 void TORSRES(int p, double& torque, const Vec6& u);
 
-// A head-response curve copied from the curve tables: n points (x by increasing value, f).
+// A head-response curve read in place in the curve tables: n points (x by increasing value, f), point
+// k at x[(k - 1) * stride] and f[(k - 1) * stride]. `sorted` says the abscissae are known to increase
+// strictly (the read curves the engine generates), so that the point is found by bisection.
 struct HeadCurve {
     int n = 0;
-    std::array<double, MAXCRVPT> x{}, f{};
+    const double* x = nullptr;
+    const double* f = nullptr;
+    std::ptrdiff_t stride = 1;
+    bool sorted = false;
+    double X(int k) const { return x[(k - 1) * stride]; }
+    double F(int k) const { return f[(k - 1) * stride]; }
 };
 // Where a value lies on a head curve.
 enum class CurveReach { Inside, BeyondLast, BeforeFirst };

@@ -25,17 +25,15 @@ HeadCurve torsionCurve(int p) {
     const TqCrv& t = TQCRV;
     if (k > 0 && k <= MAXUSRCRV) {
         c.n = std::clamp(t.TQNPT(k), 0, MAXCRVPT);
-        for (int i = 1; i <= c.n; ++i) {
-            c.x[static_cast<std::size_t>(i - 1)] = t.TQR(k, i);
-            c.f[static_cast<std::size_t>(i - 1)] = t.TQT(k, i);
-        }
+        c.x = &t.TQR(k, 1);
+        c.f = &t.TQT(k, 1);
+        c.stride = decltype(t.TQR)::n1;
     } else if (k < 0 && -k <= MAXTQGEN) {
         const int g = -k;
         c.n = std::clamp(t.TQGNPT(g), 0, MAXCRVPT);
-        for (int i = 1; i <= c.n; ++i) {
-            c.x[static_cast<std::size_t>(i - 1)] = t.TQGR(g, i);
-            c.f[static_cast<std::size_t>(i - 1)] = t.TQGT(g, i);
-        }
+        c.x = &t.TQGR(g, 1);
+        c.f = &t.TQGT(g, 1);
+        c.stride = decltype(t.TQGR)::n1;
     }
     return c;
 }

@@ -94,18 +94,6 @@ struct Curves {
     std::vector<double> q, w;               // the tip curve
 };
 
-std::vector<double> numbers(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<double> v;
-    for (std::string tok; in >> tok;) {
-        char* end = nullptr;
-        const double d = std::strtod(tok.c_str(), &end);
-        if (end == tok.c_str() || *end != '\0') return {};
-        v.push_back(d);
-    }
-    return v;
-}
-
 // The side curves follow their heading, three lines down: a line "curve, points, depth" (the depth in
 // feet in English runs), then one line per point; the tip curve's ten points follow its heading four
 // lines down.
@@ -115,13 +103,13 @@ Curves listedCurves(const std::string& listing, bool english) {
     size_t i = 0;
     while (i < ls.size() && ls[i].find("T-Z CURVES, PILE PROPERTY:") == std::string::npos) ++i;
     for (i += 4; i < ls.size();) {
-        const std::vector<double> head = numbers(ls[i]);
+        const std::vector<double> head = lineNumbers(ls[i]);
         if (head.size() != 3) break;
         c.x.push_back(english ? 12.0 * head[2] : head[2]);
         c.t.emplace_back();
         c.z.emplace_back();
         for (int p = 1; p <= static_cast<int>(head[1]); ++p) {
-            const std::vector<double> pt = numbers(ls[i + p]);
+            const std::vector<double> pt = lineNumbers(ls[i + p]);
             if (pt.size() != 2) return {};
             c.t.back().push_back(pt[0]);
             c.z.back().push_back(pt[1]);
@@ -130,7 +118,7 @@ Curves listedCurves(const std::string& listing, bool english) {
     }
     while (i < ls.size() && ls[i].find("Q-W CURVE, PILE PROPERTY:") == std::string::npos) ++i;
     for (i += 4; i < ls.size() && c.q.size() < 10; ++i) {
-        const std::vector<double> pt = numbers(ls[i]);
+        const std::vector<double> pt = lineNumbers(ls[i]);
         if (pt.size() != 2) break;
         c.q.push_back(pt[0]);
         c.w.push_back(pt[1]);
@@ -218,7 +206,7 @@ Outcome run(const Case& c) {
     const std::vector<std::string> sum = lines(dir.read("pile.sum"));
     for (size_t i = 0; i + 1 < sum.size(); ++i)
         if (sum[i].find("DISP X,") != std::string::npos) {
-            const std::vector<double> v = numbers(sum[i + 1]);
+            const std::vector<double> v = lineNumbers(sum[i + 1]);
             if (!v.empty()) o.kaldo = v[0];
         }
     const Curves curves = listedCurves(dir.read("pile.axt"), c.english);

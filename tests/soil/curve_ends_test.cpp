@@ -85,10 +85,11 @@ TEST(CurveEnds, TipCurveReadsItsOwnPointsOnly) {
 // A head curve of three points, (-1, -5), (0, 0), (2, 8): beyond either end 0, or the end's force when
 // the end is kept, with the end named; NaN gives NaN and never a point of another slot.
 TEST(CurveEnds, HeadCurveNamesTheEndItPasses) {
+    const double xs[] = {-1.0, 0.0, 2.0}, fs[] = {-5.0, 0.0, 8.0};
     HeadCurve c;
     c.n = 3;
-    c.x = {-1.0, 0.0, 2.0};
-    c.f = {-5.0, 0.0, 8.0};
+    c.x = xs;
+    c.f = fs;
     struct Case {
         double v;
         bool keep;
@@ -107,6 +108,20 @@ TEST(CurveEnds, HeadCurveNamesTheEndItPasses) {
         EXPECT_EQ(r.reach, k.reach) << k.v;
     }
     EXPECT_TRUE(std::isnan(readHeadCurve(c, NaN, true).force));
+    // The same curve known to be sorted, read by bisection, and laid out with a stride: the same readings.
+    const double strided[] = {-1.0, -5.0, 0.0, 0.0, 2.0, 8.0};
+    HeadCurve s;
+    s.n = 3;
+    s.x = strided;
+    s.f = strided + 1;
+    s.stride = 2;
+    s.sorted = true;
+    for (const Case& k : cases) {
+        const CurveRead r = readHeadCurve(s, k.v, k.keep);
+        EXPECT_DOUBLE_EQ(r.force, k.force) << k.v;
+        EXPECT_EQ(r.reach, k.reach) << k.v;
+    }
+    EXPECT_TRUE(std::isnan(readHeadCurve(s, NaN, true).force));
 }
 
 // A user p-y curve (0, 0), (1, 100), (3, 200): the first segment extended before its first point,

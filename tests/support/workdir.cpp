@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -95,6 +96,18 @@ std::vector<std::string> lines(const std::string& text) {
     std::istringstream in(text);
     for (std::string l; std::getline(in, l);) out.push_back(l);
     return out;
+}
+
+std::vector<double> lineNumbers(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<double> v;
+    for (std::string tok; in >> tok;) {
+        char* end = nullptr;
+        const double d = std::strtod(tok.c_str(), &end);
+        if (end == tok.c_str() || *end != '\0') return {};
+        v.push_back(d);
+    }
+    return v;
 }
 
 }  // namespace kaldo::test

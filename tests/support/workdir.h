@@ -43,4 +43,7 @@ std::string maskVolatile(const std::string& report);
 // The lines of a text, without their line ends.
 std::vector<std::string> lines(const std::string& text);
 
+// The numbers of a report line, each word read whole; empty when some word of the line is not a number.
+std::vector<double> lineNumbers(const std::string& line);
+
 }  // namespace kaldo::test

@@ -15,6 +15,7 @@
 
 #include "model/arr.h"
 #include "model/capacity.h"
+#include "model/curves.h"
 #include "model/tzset.h"
 #include "model/vectors.h"
 
@@ -39,15 +40,17 @@ void TZSPEAK01(int i, double D, TzPoints& TZT, TzPoints& TZZ, const TzValues& TZ
 enum class TipRule { Echo, Group };
 
 // The side-curve set of property set M placed by pile ip (its HEADXW and GROUND): two curves at the
-// ground surface (axial sets only, groundCurves = true) and three per layer, each with its maximum
-// unit side transfer by pile type and criterion, its friction angle and its shape. Returns at once
+// ground surface (axial sets only, groundCurves = true) and three in each layer the pile reaches, over
+// the part of the layer between the pile's head and tip, each with its maximum unit side transfer by
+// pile type and criterion, its friction angle and its shape. Returns at once
 // when a profile lookup sets the status; a pile type other than 1 (driven) or 2 (drilled shaft) sets
 // ST_BADVALUE.
 void buildSideCurves(int M, int ip, bool groundCurves, TzSet& set, int& status);
 // The axial rigidity table of property set M.
 void buildAxialRigidity(int M, AxAeTab& tab);
-// The tip capacity and tip curve of property set M placed by pile ip, its side curves built: uplift
-// takes a tip area of 0.0001 (the tip then carries practically nothing). A driven pile in a cohesive
+// The tip capacity and tip curve of property set M placed by pile ip from the soil at its tip (the
+// exponent of a driven sand tip from the friction angle there; `set` is not read): uplift takes a tip
+// area of 0.0001 (the tip then carries practically nothing). A driven pile in a cohesive
 // tip layer without E50 or without capacity sets ST_LSCURVE_NO_E50 or ST_LSCURVE_NO_COHESION with its
 // warning.
 void buildTipCurve(int M, int ip, bool uplift, TipRule rule, const TzSet& set, QwTip& tip, int& status);
@@ -106,14 +109,26 @@ void AXLUNITQ(int code, double x, int& sideFlag, double& fsDriven, double& fsDri
 inline constexpr int NLSPT = 9;  // points of one branch of a generated curve
 using BranchPoints = Arr<double, 1, NLSPT>;
 
+// The points of one branch of the curve the analysis reads (positive in both branches, by increasing
+// tip movement, the origin not included).
+struct ReadBranch {
+    int n = 0;
+    Arr<double, 1, MAXLSREAD> loads, movements;
+};
+// Largest departure allowed, relative to the load, of the load read between two neighbouring points of
+// a read curve from the load of the march between them.
+inline constexpr double READTOL = 1e-3;
+
 // One branch of the generated axial load-settlement curve of property set M under pile ip (branch 1
 // uplift, 2 compression): nine head loads and head movements, positive in both branches, for nine
 // assumed tip movements. Lists the side and tip curves and the results on the axial-torsion listing
 // (unit 20) and the load along the pile on the load-transfer curve file (unit 27), and keeps the points
 // in AXLSTAB. A segment whose movement does not settle within the iteration bound stops the run with
-// ST_NOCONVERGE.
+// ST_NOCONVERGE. With `read`, also the branch of the curve the analysis reads: the nine points and, where
+// the head load between two of them strays from the straight line joining them by more than READTOL,
+// further marches at tip movements between them (at most MAXLSREAD points in all).
 void AXLLSECHO(int M, int branch, int curve, int ip, int& status, int& n, BranchPoints& loads,
-               BranchPoints& movements);
+               BranchPoints& movements, ReadBranch* read = nullptr);
 // The same for the torque-rotation curve (three-dimensional runs): head torques and rotations (radians),
 // equal in both branches. A section without torsional rigidity is reported on the results and runtime
 // files and stops the run with ST_ZEROGJ.

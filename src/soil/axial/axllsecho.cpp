@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "io/units.h"
 #include "model/input.h"
@@ -116,10 +117,72 @@ void listTipCurve(io::Unit& u, const QwTip& tip, int curve) {
     for (int p = 1; p <= QWNPTS; ++p) u.line() << io::G{18, 4, tip.QWQ(p)} << io::G{19, 4, tip.QWW(p)};
 }
 
+// A point of the march: the tip movement, and the movement and load it gives at the head.
+struct MarchPoint {
+    double wt = 0.0, H = 0.0, P = 0.0;
+};
+
+// The load on the straight line from a to b at head movement H.
+double chordLoad(const MarchPoint& a, const MarchPoint& b, double H) {
+    const double span = b.H - a.H;
+    return span == 0.0 ? b.P : a.P + (b.P - a.P) * (H - a.H) / span;
+}
+
+// The tip movement halfway between two, on the scale of the nine assumed movements (which grow by
+// decades): their geometric mean, or half the upper one next to the origin.
+double between(double lo, double hi) { return lo > 0.0 ? std::sqrt(lo * hi) : 0.5 * hi; }
+
+// The branch of the read curve from the nine points of the march (tip movements wt, head movements and
+// loads): each gap between neighbours, the origin and the first point included, is marched once more
+// at the tip movement halfway; where the head load there lies off the straight line between the
+// neighbours by more than READTOL of itself, the point is kept and both halves are looked at in the
+// next pass. A pass looks at every gap still open, left to right, so that a bend anywhere gets points
+// before any gap gets many; the branch stops growing at MAXLSREAD points. A march that does not settle,
+// or a head movement that does not fall between the neighbours', leaves the gap as it is.
+void refineBranch(const AxialPile& pile, const BranchPoints& wt, const BranchPoints& headW,
+                  const BranchPoints& headP, ReadBranch& read) {
+    std::vector<MarchPoint> pts{MarchPoint{}};
+    for (int k = 1; k <= NLSPT; ++k) pts.push_back({wt(k), headW(k), headP(k)});
+    std::vector<bool> open(pts.size() - 1, true);  // gap i lies between points i and i + 1
+    TipUpValues P{}, W{};
+    int count = NLSPT;  // points of the branch, the origin not counted
+    for (bool again = true; again && count < MAXLSREAD;) {
+        again = false;
+        std::vector<MarchPoint> grown{pts.front()};
+        std::vector<bool> grownOpen;
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+            const MarchPoint &a = pts[i], &b = pts[i + 1];
+            bool split = false;
+            MarchPoint m{between(a.wt, b.wt), 0.0, 0.0};
+            if (open[i] && count < MAXLSREAD && m.wt > a.wt && m.wt < b.wt &&
+                marchAxial(pile, m.wt, P, W) == pile.ninc) {
+                m.H = W(pile.ninc + 1);
+                m.P = P(pile.ninc + 1);
+                split = m.H > a.H && m.H < b.H && std::fabs(m.P - chordLoad(a, b, m.H)) > READTOL * std::fabs(m.P);
+            }
+            if (split) {
+                grown.push_back(m);
+                grownOpen.push_back(true);
+                ++count;
+                again = true;
+            }
+            grown.push_back(b);
+            grownOpen.push_back(split);
+        }
+        pts.swap(grown);
+        open.swap(grownOpen);
+    }
+    read.n = count;
+    for (int k = 1; k <= count; ++k) {
+        read.movements(k) = pts[static_cast<std::size_t>(k)].H;
+        read.loads(k) = pts[static_cast<std::size_t>(k)].P;
+    }
+}
+
 }  // namespace
 
 void AXLLSECHO(int M, int branch, int curve, int ip, int& status, int& n, BranchPoints& loads,
-               BranchPoints& movements) {
+               BranchPoints& movements, ReadBranch* read) {
     const bool uplift = branch == 1;
     TzSet set{};
     buildSideCurves(M, ip, true, set, status);
@@ -202,6 +265,7 @@ void AXLLSECHO(int M, int branch, int curve, int ip, int& status, int& n, Branch
     n = NLSPT;
     loads = headP;
     movements = headW;
+    if (read != nullptr) refineBranch(pile, wt, headW, headP, *read);
 }
 
 }  // namespace kaldo

@@ -1,6 +1,8 @@
 // Pieces shared by the routines of the axial and torsional soil resistance; not for other subsystems.
 #pragma once
 
+#include <limits>
+
 #include "model/arr.h"
 #include "model/capacity.h"
 #include "model/tzset.h"
@@ -57,7 +59,9 @@ void fillSideCurve(TzSet& set, int a, int ptype, double D, double z, double zft,
 
 // The tip capacity and curve of a pile whose tip lies at xTip, zt below the ground surface, in a layer of
 // criterion code: Dtip and Atip are the tip diameter and area, phiDeg the friction angle that sets the
-// exponent of a driven sand tip, D the shape diameter.
+// exponent of a driven sand tip (PHI_AT_TIP: the profile's friction angle at xTip, looked up after the
+// tip's other values), D the shape diameter.
+inline constexpr double PHI_AT_TIP = std::numeric_limits<double>::quiet_NaN();
 void tipCurveAt(int ptype, double D, double xTip, double zt, int code, double Dtip, double Atip, double phiDeg,
                 TipRule rule, QwTip& tip, int& status);
 

@@ -103,8 +103,13 @@ void tipCurveAt(int ptype, double D, double xTip, double zt, int code, double Dt
     if (cohesionlessTip(code)) {
         // Driven pile in sand: q = Q (w / wc)^e with wc = 5 % of the diameter; the loads go on rising
         // past Q.
+        double phi = phiDeg;
+        if (std::isnan(phi)) {
+            phi = PRFPHILIN(xTip, status) * 180.0 / PI_AX;
+            if (status != ST_OK) return;
+        }
         const double wc = sp(0.05f) * D;
-        const double e = phiDeg <= 31.0 ? 0.5 : phiDeg <= 38.0 ? sp(0.333f) : 0.25;
+        const double e = phi <= 31.0 ? 0.5 : phi <= 38.0 ? sp(0.333f) : 0.25;
         tip.QWW(1) = 0.0;
         tip.QWQ(1) = 0.0;
         for (int p = 2; p <= QWNPTS; ++p) {
@@ -159,7 +164,7 @@ double rigidityAt(int n, const Arr<double, 0, RIGSLOTS>& dep, const Arr<double, 
 
 using namespace axl;
 
-void buildTipCurve(int M, int ip, bool uplift, TipRule rule, const TzSet& set, QwTip& tip, int& status) {
+void buildTipCurve(int M, int ip, bool uplift, TipRule rule, const TzSet& /*set*/, QwTip& tip, int& status) {
     const double L = PILESET.PLEN(M);
     const double Lv = CTLIN.KBATDEP == 1 ? L * std::cos(PILE.BATTER(ip)) : L;
     const double xTip = PILE.HEADXW(ip) + Lv;
@@ -171,8 +176,9 @@ void buildTipCurve(int M, int ip, bool uplift, TipRule rule, const TzSet& set, Q
     const double D = SECTTAB.SECTDIAM(M, 1, SectTab::TOP);
     const double Dtip = SECTTAB.SECTDIAM(M, last, SectTab::TOP);
     const double Atip = uplift ? sp(0.0001f) : SECTTAB.SECTAREA(M, last, SectTab::BOT);
-    tipCurveAt(PILESET.PTYPE(M), D, xTip, zt, SOILLAY.LCRIT(layer), Dtip, Atip, set.TZPHI(set.NPTS), rule, tip,
-               status);
+    // The exponent of a driven sand tip follows the friction angle of the soil at the tip, whatever lies
+    // below it.
+    tipCurveAt(PILESET.PTYPE(M), D, xTip, zt, SOILLAY.LCRIT(layer), Dtip, Atip, PHI_AT_TIP, rule, tip, status);
 }
 
 double tipLoad(const QwTip& tip, double w) {

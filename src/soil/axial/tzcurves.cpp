@@ -158,9 +158,13 @@ using namespace axl;
 void buildSideCurves(int M, int ip, bool groundCurves, TzSet& s, int& status) {
     if (!knownPileType(M, status)) return;
     const int ptype = PILESET.PTYPE(M);
-    // Curves sit just inside each layer, d0 from its top and bottom, and midway between.
     const double d0 = metric(CTLIN.UNITS) ? sp(0.00254f) : sp(0.1f);
     const double ground = PILE.HEADXW(ip) + PILE.GROUND(ip);
+    // The part of the soil the pile reaches: from its head down to its tip (the tip's depth with the
+    // batter when depths follow it).
+    const double L = PILESET.PLEN(M);
+    const double Lv = CTLIN.KBATDEP == 1 ? L * std::cos(PILE.BATTER(ip)) : L;
+    const double head = PILE.HEADXW(ip), tip = head + Lv;
     int a = 0;
     auto place = [&](double x, int code) {
         ++a;
@@ -171,19 +175,31 @@ void buildSideCurves(int M, int ip, bool groundCurves, TzSet& s, int& status) {
         place(ground, SOILLAY.LCRIT(1));
         place(ground, SOILLAY.LCRIT(1));
     }
+    // Each layer's three curves lie over the part of it that the pile reaches, from the layer's top (the
+    // ground surface for the first) or the head, to the layer's bottom or the tip: just inside its ends,
+    // d0 from each (a quarter of the part where the part is thinner than 4 d0), and midway between. So
+    // the depth over which the curves of a layer are read, and with it the transfer along the pile, does
+    // not depend on how far the layer goes on below the tip; a layer the pile does not reach gets no
+    // curves.
     for (int k = 1; k <= SOILLAY.NLAYER; ++k) {
-        const double top = (k == 1 ? ground : SOILLAY.XTOP(k)) + d0;
+        const double top = std::max(k == 1 ? ground : SOILLAY.XTOP(k), head);
+        const double bottom = std::min(SOILLAY.XBOT(k), tip);
+        if (!(bottom > top)) continue;
+        const double d = std::min(d0, 0.25 * (bottom - top));
         const int code = SOILLAY.LCRIT(k);
-        place(top, code);
-        place((top + SOILLAY.XBOT(k)) / 2.0, code);
-        place(SOILLAY.XBOT(k) - d0, code);
+        place(top + d, code);
+        place((top + d + bottom) / 2.0, code);
+        place(bottom - d, code);
     }
     s.NPTS = a;
 
+    // The depth in feet of the drilled-shaft rule counts from the ground surface (d0 below it for a set
+    // without ground-surface curves), wherever the first curve lies.
+    const double from = groundCurves ? ground : ground + d0;
     const double D = SECTTAB.SECTDIAM(M, 1, SectTab::TOP);
     for (int c = 1; c <= s.NPTS; ++c) {
         const double z = s.TZX(c) - PILE.GROUND(ip) - PILE.HEADXW(ip);
-        const double zft = feet(s.TZX(c) - s.TZX(1), CTLIN.UNITS);
+        const double zft = feet(s.TZX(c) - from, CTLIN.UNITS);
         fillSideCurve(s, c, ptype, D, z, zft, groundCurves && c <= 2, status);
         if (status != ST_OK) return;
     }

@@ -102,9 +102,8 @@ SoilRow clayRow(double fmax = 0.0) {
 const double C_PSI = 1000.0 / 144.0;   // 1000 psf
 const double G_PCI = 120.0 / 1728.0;   // 120 pcf
 
-// The curve positions in a 50 ft layer under a pile whose head sits on the ground at x = 0.
-const double X3 = sp(0.1f);                 // 0.1 inch below the ground
-const double X4 = (sp(0.1f) + 600.0) / 2.0; // mid-layer
+// The first curve of a layer under a pile whose head sits on the ground at x = 0.
+const double X3 = sp(0.1f);  // 0.1 inch below the ground
 
 class Axial : public ::testing::Test {
 protected:
@@ -195,8 +194,9 @@ TEST_F(TzCurves, DrivenSandHyperbolaStiffensWithFrictionAngle) {
     EXPECT_EQ(s.TZTMAX(1), sp(0.001f));
 }
 
-// Soft clay, 1000 psf, 120 pcf, 50 ft, driven pile: alpha = 0.5 / sqrt(psi) at mid-layer
-// (psi = c / (gamma z) = 1/3), 0.5 / psi^0.25 just below the ground (psi = 1000).
+// Soft clay, 1000 psf, 120 pcf, 50 ft, a driven pile 40 ft long: the layer's curves lie over the 40 ft
+// the pile reaches, 0.1 inch inside its ends and midway (x4 = 240.05 in). alpha = 0.5 / sqrt(psi) at
+// x4 (psi = c / (gamma z) = 100 / 240.05), 0.5 / psi^0.25 just below the ground (psi = 1000).
 TEST_F(TzCurves, DrivenPileInClayPlacesCurvesAndTakesAdhesion) {
     PileModel m;
     m.layers = {uniform(1, 50.0, clayRow())};
@@ -206,7 +206,8 @@ TEST_F(TzCurves, DrivenPileInClayPlacesCurvesAndTakesAdhesion) {
     buildSideCurves(1, 1, true, s, status);
     ASSERT_EQ(status, 0);
     ASSERT_EQ(s.NPTS, 5);
-    const double x[] = {0.0, 0.0, X3, X4, 600.0 - sp(0.1f)};
+    const double x4 = (sp(0.1f) + 480.0) / 2.0;
+    const double x[] = {0.0, 0.0, X3, x4, 480.0 - sp(0.1f)};
     for (int a = 1; a <= 5; ++a) {
         EXPECT_DOUBLE_EQ(s.TZX(a), x[a - 1]) << a;
         EXPECT_EQ(s.TZCODE(a), 1);
@@ -215,7 +216,7 @@ TEST_F(TzCurves, DrivenPileInClayPlacesCurvesAndTakesAdhesion) {
     EXPECT_EQ(s.TZTMAX(1), sp(1e-6f));
     EXPECT_EQ(s.TZTMAX(2), sp(1e-6f));
     EXPECT_NEAR(s.TZTMAX(3), 0.6174581307859479, 1e-12);
-    EXPECT_NEAR(s.TZTMAX(4), 6.01456645529431, 1e-11);
+    EXPECT_NEAR(s.TZTMAX(4), 0.5 / std::sqrt(C_PSI / (G_PCI * x4)) * C_PSI, 1e-11);
     // The driven clay shape: its peak at 0.08 inch is tmax.
     EXPECT_DOUBLE_EQ(s.TZZ(4, 6), sp(0.08f));
     EXPECT_DOUBLE_EQ(s.TZT(4, 6), s.TZTMAX(4));
@@ -246,8 +247,9 @@ TEST_F(TzCurves, WeakClayTakesFullAdhesionAndNoStrengthNoWeightGivesNoFriction) 
     }
 }
 
-// Maximum side transfer at mid-layer (x = 300.05 in, 25 ft) by criterion and pile type; 30 degrees,
-// 1000 psf and 120 pcf where the criterion uses them. Drilled shafts: beta = 1.5 - 0.135 sqrt(25 ft).
+// Maximum side transfer at mid-layer (x = 300.05 in, 25 ft) by criterion and pile type, the pile as long
+// as the layer is deep; 30 degrees, 1000 psf and 120 pcf where the criterion uses them. Drilled shafts:
+// beta = 1.5 - 0.135 sqrt(25 ft).
 TEST_F(TzCurves, MaximumSideTransferByCriterionAndPileType) {
     struct Case {
         int units, code, ptype;
@@ -281,8 +283,9 @@ TEST_F(TzCurves, MaximumSideTransferByCriterionAndPileType) {
         r.k = 100.0;
         r.e50 = 0.01;
         r.fmax = k.fmax;
+        m.length = 50.0;
         if (si) {
-            m.length = 12.0;
+            m.length = 15.0;
             m.diameter = 600.0;
             m.area = 282743.0;
         }
@@ -717,7 +720,7 @@ TEST_F(AxialCurve, FirstPointOnTheRisingBranches) {
 // head load is the tip load plus pi D L t(wt), t of the sand hyperbola. The last two tip movements, 1.0
 // and 2.0 inch, lie in its last segment (0.5 to 2.5 inch): t = t9 + (t10 - t9) (wt - 0.5) / 2, i.e.
 // 4.216942 and 4.586308 psi, not t10 = 4.770992 psi. The seventh, 0.5 inch, sits on the ninth point.
-TEST_F(AxialCurve, RigidPileInSandPastTheNinthPointOfItsSideCurves) {
+PileModel rigidSandPile() {
     PileModel m;
     m.modulus = 1.0e15;
     SoilRow sand;
@@ -726,7 +729,20 @@ TEST_F(AxialCurve, RigidPileInSandPastTheNinthPointOfItsSideCurves) {
     sand.k = 90.0;
     sand.fmax = 720.0;
     m.layers = {uniform(4, 50.0, sand)};
-    build(dir, m);
+    return m;
+}
+
+// The side curves of property set 1 under pile 1 and the tip curve of the branch (uplift: a tip area of
+// 0.0001, so practically nothing).
+void branchCurves(int branch, TzSet& s, QwTip& tip) {
+    int status = 0;
+    buildSideCurves(1, 1, true, s, status);
+    buildTipCurve(1, 1, branch == 1, TipRule::Echo, s, tip, status);
+    ASSERT_EQ(status, 0);
+}
+
+TEST_F(AxialCurve, RigidPileInSandPastTheNinthPointOfItsSideCurves) {
+    build(dir, rigidSandPile());
     const double b = 144.0 / 6000.0, t9 = 0.5 / (0.5 / 5.0 + b), t10 = 2.5 / (2.5 / 5.0 + b);
     const double side = sp(3.1416f) * 24.0 * 480.0;  // pi D L, square inches of shaft
     const double wt[] = {0.5, 1.0, 2.0};
@@ -739,12 +755,9 @@ TEST_F(AxialCurve, RigidPileInSandPastTheNinthPointOfItsSideCurves) {
         int n = 0, status = 0;
         AXLLSECHO(1, branch, 1, 1, status, n, loads, moves);
         ASSERT_EQ(status, 0);
-        // The tip curve of the branch (uplift: a tip area of 0.0001, so practically nothing).
         TzSet s{};
         QwTip tip{};
-        buildSideCurves(1, 1, true, s, status);
-        buildTipCurve(1, 1, branch == 1, TipRule::Echo, s, tip, status);
-        ASSERT_EQ(status, 0);
+        branchCurves(branch, s, tip);
         for (int i = 0; i < 3; ++i) {
             const int k = 7 + i;
             const double want = tipLoad(tip, wt[i]) + side * t[i];
@@ -757,6 +770,72 @@ TEST_F(AxialCurve, RigidPileInSandPastTheNinthPointOfItsSideCurves) {
             EXPECT_NEAR(loads(8), 152616.3, 0.1);
             EXPECT_NEAR(loads(9), 165984.2, 0.1);
         }
+    }
+}
+
+// The branches of the read curve of the same rigid pile: the head moves with the tip, so the head load at
+// head movement H is the tip load at H plus pi D L t(H), t the side curve (straight between its points,
+// kinks at 0.01, 0.02, 0.04, 0.06, 0.08, 0.12, 0.16 and 0.5 inch) and the tip curve (straight between its
+// points; practically nothing in uplift). Read linearly between its points the read curve stays within a
+// few READTOL of that at any movement; the nine listed points alone miss it by far more between 0.01 and
+// 0.05 inch. The nine points are points of the read curve, which grows only where the march bends: none
+// are added on the straight last segment of the side curve (0.5 to 2.5 inches) but where the tip curve
+// bends: at 0.8 inch in compression, nowhere in uplift.
+TEST_F(AxialCurve, ReadBranchesFollowTheMarchBetweenTheListedPoints) {
+    build(dir, rigidSandPile());
+    const double side = sp(3.1416f) * 24.0 * 480.0;
+    for (int branch : {2, 1}) {
+        SCOPED_TRACE(branch == 1 ? "uplift" : "compression");
+        BranchPoints loads{}, moves{};
+        ReadBranch read{};
+        int n = 0, status = 0;
+        AXLLSECHO(1, branch, 1, 1, status, n, loads, moves, &read);
+        ASSERT_EQ(status, 0);
+        TzSet s{};
+        QwTip tip{};
+        branchCurves(branch, s, tip);
+        auto exact = [&](double H) { return tipLoad(tip, H) + side * curveTransfer(s, 4, H); };
+
+        ASSERT_GT(read.n, 9);
+        ASSERT_LE(read.n, MAXLSREAD);
+        int listed = 1;
+        std::vector<int> at(10, 0);
+        for (int k = 1; k <= read.n; ++k) {
+            if (k > 1) {
+                EXPECT_GT(read.movements(k), read.movements(k - 1)) << k;
+            }
+            if (listed <= 9 && read.movements(k) == moves(listed) && read.loads(k) == loads(listed)) at[listed++] = k;
+        }
+        ASSERT_EQ(listed, 10) << "every listed point is a point of the read curve";
+        EXPECT_EQ(at[9], at[8] + 1);
+        if (branch == 1) {
+            EXPECT_EQ(at[8], at[7] + 1);
+        } else {
+            EXPECT_GT(at[8], at[7] + 1);
+        }
+
+        // Linear between neighbours, from the origin on.
+        auto readAt = [&](double H, bool listedOnly) {
+            double h0 = 0.0, p0 = 0.0;
+            const int count = listedOnly ? 9 : read.n;
+            for (int k = 1; k <= count; ++k) {
+                const double h1 = listedOnly ? moves(k) : read.movements(k);
+                const double p1 = listedOnly ? loads(k) : read.loads(k);
+                if (H <= h1) return p0 + (p1 - p0) * (H - h0) / (h1 - h0);
+                h0 = h1;
+                p0 = p1;
+            }
+            return p0;
+        };
+        double worst = 0.0, worstListed = 0.0;
+        for (int i = 0; i <= 400; ++i) {
+            const double H = 1e-4 * std::pow(2.0e4, i / 400.0);
+            const double want = exact(H);
+            worst = std::max(worst, std::fabs(readAt(H, false) / want - 1.0));
+            worstListed = std::max(worstListed, std::fabs(readAt(H, true) / want - 1.0));
+        }
+        EXPECT_LT(worst, 4.0 * READTOL);
+        EXPECT_GT(worstListed, 0.03);
     }
 }
 
