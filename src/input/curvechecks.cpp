@@ -31,11 +31,6 @@ std::string unit(const char* english, const char* metric) {
     return CTLIN.UNITS == 1 ? english : si() ? metric : "";
 }
 
-int pileSet(int i) { return threeDimensional() ? GRPIN3.GRP3INT(i, 3) : GRPIN2.GRP2INT(i, 3); }
-int pilePyCurves(int i) { return threeDimensional() ? GRPIN3.GRP3INT(i, 4) : GRPIN2.GRP2INT(i, 4); }
-double pileHeadX(int i) { return threeDimensional() ? GRPIN3.GRP3GEO(i, 1) : GRPIN2.GRP2GEO(i, 1); }
-const char* pileWord() { return threeDimensional() ? "pile " : "pile row "; }
-
 // Section lengths (diameters) are in inches or millimetres; deflections and movements in inches or
 // metres.
 double sectionToMovement(double v) { return si() ? v * 1.0e-3 : v; }
@@ -51,7 +46,7 @@ bool sectionUsed(int t) {
 // The diameter at the head of pile i (the top of its property set's first section), in the units of
 // deflections; 0 when the pile's references are out of range (refused elsewhere).
 double headDiameter(int i) {
-    const int s = pileSet(i);
+    const int s = pilePropertySet(i);
     if (s < 1 || s > PILESETIN.NPROP || PILESETIN.NSECT(s) < 1) return 0.0;
     const int t = PILESETIN.PSSECT(s, 1);
     if (t < 1 || t > SECTIN.NSEC) return 0.0;
@@ -228,7 +223,7 @@ void checkUserPyUnits(const InputFile& in, int npiles) {
         if (!peak) continue;
         double d = 0.0;
         for (int i = 1; i <= npiles; ++i)
-            if (std::abs(pilePyCurves(i)) == s) d = std::max(d, headDiameter(i));
+            if (std::abs(pilePySet(i)) == s) d = std::max(d, headDiameter(i));
         if (!(d > 0.0) || peak->y <= 10.0 * d) continue;
         const std::string u = unit(" in", " m");
         InputFile::warnAt(peak->at, "y " + num(peak->y) + u + " of point " + num(peak->point) + " of curve " +
@@ -258,7 +253,7 @@ void checkUserCurveReach(const InputFile& in) {
     const double tolerance = RUNCONST.DEPTOL / (si() ? 1.0 : 12.0);
     const std::string u = unit(" ft", " m");
     for (int i = 1; i <= npiles; ++i) {
-        const int s = pilePyCurves(i), pset = pileSet(i);
+        const int s = pilePySet(i), pset = pilePropertySet(i);
         if (s < 1 || s > PYUSRIN.NPYSETIN || pset < 1 || pset > PILESETIN.NPROP) continue;
         const Where& at = in.places.pileRefs[static_cast<std::size_t>(i - 1)];
         const double tip = pileHeadX(i) + PILESETIN.PLEN(pset);

@@ -31,23 +31,16 @@ bool sameLevel(double a, double b) {
     return std::abs(a - b) <= 1e-6 * std::max({1.0, std::abs(a), std::abs(b)});
 }
 
-const char* pileWord() { return CTLIN.ANTYPE == 3 ? "pile " : "pile row "; }
-
-double headX(int i) { return CTLIN.ANTYPE == 3 ? GRPIN3.GRP3GEO(i, 1) : GRPIN2.GRP2GEO(i, 1); }
 double toGround(int i) { return CTLIN.ANTYPE == 3 ? GRPIN3.GRP3GEO(i, 7) : GRPIN2.GRP2GEO(i, 4); }
-int propertySet(int i) { return CTLIN.ANTYPE == 3 ? GRPIN3.GRP3INT(i, 3) : GRPIN2.GRP2INT(i, 3); }
 
 // A pile on its own user p-y curves takes no springs from the soil layers.
-bool onLayerSprings(int i) {
-    const int pycrv = CTLIN.ANTYPE == 3 ? GRPIN3.GRP3INT(i, 4) : GRPIN2.GRP2INT(i, 4);
-    return !(CTLIN.KUSERPY == 1 && pycrv > 0);
-}
+bool onLayerSprings(int i) { return !(CTLIN.KUSERPY == 1 && pilePySet(i) > 0); }
 
 // Depth of the pile's length below its head: along the axis, or its vertical part when the node depths
 // follow the batter (BETA is the angle from the horizontal in three dimensions, the plane slope the
 // angle from the vertical).
 double verticalLength(int i) {
-    const double len = PILESETIN.PLEN(propertySet(i));
+    const double len = PILESETIN.PLEN(pilePropertySet(i));
     if (CTLIN.KBATDEP != 1) return len;
     constexpr double degree = 3.141592653589793 / 180.0;
     return CTLIN.ANTYPE == 3 ? len * std::sin(GRPIN3.GRP3GEO(i, 5) * degree)
@@ -62,7 +55,7 @@ void checkGround(const InputFile& in) {
     const double top = SOILIN.XTOPIN(1);
     int first = 0, others = 0;
     for (int i = 1; i <= std::min<int>(arrangementPiles(), static_cast<int>(in.places.pileGeometry.size())); ++i) {
-        if (!onLayerSprings(i) || sameLevel(headX(i) + toGround(i), top)) continue;
+        if (!onLayerSprings(i) || sameLevel(pileHeadX(i) + toGround(i), top)) continue;
         if (first == 0)
             first = i;
         else
@@ -70,12 +63,12 @@ void checkGround(const InputFile& in) {
     }
     if (first == 0) return;
     const std::string pile = pileWord() + num(first);
-    std::string text = "the ground of " + pile + " is at X = " + coord(headX(first) + toGround(first)) +
-                       " (head X " + coord(headX(first)) + " plus its distance to the ground " +
+    std::string text = "the ground of " + pile + " is at X = " + coord(pileHeadX(first) + toGround(first)) +
+                       " (head X " + coord(pileHeadX(first)) + " plus its distance to the ground " +
                        coord(toGround(first)) + "), but the first soil layer starts at X = " + coord(top) +
                        " (line " + num(static_cast<int>(in.places.layerLimits.at(0).line)) +
                        "): the pile's soil starts at its own ground, so it sees other layer depths than those "
-                       "given; a distance to the ground of " + coord(top - headX(first)) +
+                       "given; a distance to the ground of " + coord(top - pileHeadX(first)) +
                        " puts its ground at the top of the first layer";
     if (others > 0) text += "; " + num(others) + (others == 1 ? " more pile" : " more piles") + " likewise";
     InputFile::warnAt(in.places.pileGeometry.at(first - 1), text);
@@ -135,7 +128,7 @@ void checkSectionCover(const InputFile& in) {
 // The diameter of a pile at its head (the top of the first section of its property set) in the units
 // of the coordinates: inches or millimetres of the section data to feet or metres.
 double headDiameter(int i) {
-    const int s = propertySet(i);
+    const int s = pilePropertySet(i);
     if (s < 1 || s > PILESETIN.NPROP || PILESETIN.NSECT(s) < 1) return 0.0;
     const int t = PILESETIN.PSSECT(s, 1);
     if (t < 1 || t > SECTIN.NSEC) return 0.0;
@@ -258,6 +251,12 @@ void checkZeroLoads(const InputFile& in) {
 
 }  // namespace
 
+const char* pileWord() { return CTLIN.ANTYPE == 3 ? "pile " : "pile row "; }
+double pileHeadX(int i) { return CTLIN.ANTYPE == 3 ? GRPIN3.GRP3GEO(i, 1) : GRPIN2.GRP2GEO(i, 1); }
+int pilePropertySet(int i) { return CTLIN.ANTYPE == 3 ? GRPIN3.GRP3INT(i, 3) : GRPIN2.GRP2INT(i, 3); }
+int pilePySet(int i) { return CTLIN.ANTYPE == 3 ? GRPIN3.GRP3INT(i, 4) : GRPIN2.GRP2INT(i, 4); }
+int pileRfSet(int i) { return CTLIN.ANTYPE == 3 ? GRPIN3.GRP3INT(i, 7) : GRPIN2.GRP2INT(i, 6); }
+
 bool anyAnalysis() {
     for (int c = 1; c <= LCDEF.NLC; ++c)
         if (LCCNT(c, 8) != 1) return true;
@@ -282,15 +281,15 @@ void checkPileTips(const InputFile& in, int& status) {
     const double bottom = SOILIN.XBOTIN(deepest);
     for (int i = 1; i <= std::min<int>(arrangementPiles(), static_cast<int>(in.places.pileGeometry.size())); ++i) {
         if (!onLayerSprings(i)) continue;
-        const double tip = headX(i) + verticalLength(i);
+        const double tip = pileHeadX(i) + verticalLength(i);
         if (tip <= bottom || sameLevel(tip, bottom)) continue;
         const Where& at = in.places.pileGeometry.at(i - 1);
         reportFault(status, CTLIN.ANTYPE == 3 ? ST_NODE : ST_NODE2D,
                     "input data file: " + std::string(pileWord()) + num(i) + " (line " + num(static_cast<int>(at.line)) +
                         " of section \"" + at.section + "\") reaches below the deepest soil layer: its tip is at X = " +
-                        coord(tip) + " (head X " + coord(headX(i)) + " plus " +
+                        coord(tip) + " (head X " + coord(pileHeadX(i)) + " plus " +
                         (CTLIN.KBATDEP == 1 ? "the depth of its length " : "its length ") +
-                        coord(verticalLength(i)) + " of property set " + num(propertySet(i)) +
+                        coord(verticalLength(i)) + " of property set " + num(pilePropertySet(i)) +
                         "), below the bottom of soil layer " + num(deepest) + " at X = " + coord(bottom) + " (line " +
                         num(static_cast<int>(in.places.layerLimits.at(deepest - 1).line)) +
                         "); the pile has no soil springs there: extend the deepest layer down to the pile tips");

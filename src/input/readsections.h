@@ -35,6 +35,15 @@ void checkUserCurveReach(const InputFile& in);
 // Whether any load case or combination is analysed (only an analysis lays out the pile nodes).
 bool anyAnalysis();
 
+// Pile i (a pile, or a pile row of the plane arrangement) as its records were read, for the checks that
+// name piles: "pile " or "pile row ", its head X, its property set, its user p-y set (item 4 of its first
+// record; a negative number names a set for the layers of criterion 5) and its reduction-factor set.
+const char* pileWord();
+double pileHeadX(int i);
+int pilePropertySet(int i);
+int pilePySet(int i);
+int pileRfSet(int i);
+
 // Piles of the arrangement as read (rows of the plane arrangement), 0 when the analysis type has none:
 // the range of every pile number that a later record names.
 int arrangementPiles();

@@ -19,9 +19,6 @@ bool threeDimensional() { return CTLIN.ANTYPE == 3; }
 int rfSetItem() { return threeDimensional() ? 7 : 6; }
 constexpr int PYSETITEM = 4;
 
-int rfSetOf(int i) { return threeDimensional() ? GRPIN3.GRP3INT(i, 7) : GRPIN2.GRP2INT(i, 6); }
-int pySetOf(int i) { return threeDimensional() ? GRPIN3.GRP3INT(i, 4) : GRPIN2.GRP2INT(i, 4); }
-
 // "piles 1, 2 and 3", the first ten and a count of the others.
 std::string pileList(const std::vector<int>& piles) {
     const std::string word = threeDimensional() ? "pile" : "pile row";
@@ -39,15 +36,15 @@ std::string pileList(const std::vector<int>& piles) {
 void checkRfSetsOff(const InputFile& in, int npiles) {
     std::vector<int> naming;
     for (int i = 1; i <= npiles; ++i)
-        if (rfSetOf(i) > 0) naming.push_back(i);
+        if (pileRfSet(i) > 0) naming.push_back(i);
     if (naming.empty()) return;
     const int first = naming.front();
     const std::string item = "item " + num(rfSetItem());
     const std::string who =
         naming.size() == 1
-            ? pileList(naming) + " names reduction-factor set " + num(rfSetOf(first)) + " (" + item + " of its first record)"
+            ? pileList(naming) + " names reduction-factor set " + num(pileRfSet(first)) + " (" + item + " of its first record)"
             : pileList(naming) + " name reduction-factor sets (" + item + " of their first record; " +
-                  (threeDimensional() ? "pile " : "pile row ") + num(first) + " names set " + num(rfSetOf(first)) + ")";
+                  pileWord() + num(first) + " names set " + num(pileRfSet(first)) + ")";
     InputFile::warnAt(in.places.pileRefs.at(static_cast<std::size_t>(first - 1)),
                       who + ", but control item 18 is 0: the reduction factors along depth are not read and act on "
                             "no pile; set item 18 to 1 and give the sets, or " + item +
@@ -73,7 +70,7 @@ void checkSetSwitches(const InputFile& in) {
         checkRfSetsOff(in, npiles);
     } else if (RFD.NRFSET > 0 && in.places.rfSetCount) {
         bool named = false;
-        for (int i = 1; i <= npiles && !named; ++i) named = rfSetOf(i) > 0;
+        for (int i = 1; i <= npiles && !named; ++i) named = pileRfSet(i) > 0;
         if (!named)
             checkSetsUnnamed(*in.places.rfSetCount, RFD.NRFSET, rfSetItem(),
                              RFD.NRFSET == 1 ? "reduction-factor set" : "reduction-factor sets", "18",
@@ -82,7 +79,7 @@ void checkSetSwitches(const InputFile& in) {
     if (CTLIN.KUSERPY == 1 && PYUSRIN.NPYSETIN > 0 && in.places.pySetCount) {
         // A negative number names set -n for the layers of user p-y curves (criterion 5).
         bool named = false;
-        for (int i = 1; i <= npiles && !named; ++i) named = pySetOf(i) != 0;
+        for (int i = 1; i <= npiles && !named; ++i) named = pilePySet(i) != 0;
         if (!named)
             checkSetsUnnamed(*in.places.pySetCount, PYUSRIN.NPYSETIN, PYSETITEM,
                              PYUSRIN.NPYSETIN == 1 ? "user p-y curve set" : "user p-y curve sets", "5",

@@ -23,12 +23,7 @@
 
 namespace kaldo {
 
-namespace {
-
-// The pile's load-settlement curve: user curve c > 0, or the read curve of generated curve -c (its
-// nine-point branches when the echo kept no read curve). A number outside the tables gives a curve
-// without points.
-HeadCurve axialCurve(int p) {
+HeadCurve axialHeadCurve(int p) {
     HeadCurve c;
     const int k = PILE.LSCRV(p);
     const TzCrv& t = TZCRV;
@@ -53,8 +48,6 @@ HeadCurve axialCurve(int p) {
     }
     return c;
 }
-
-}  // namespace
 
 CurveRead readHeadCurve(const HeadCurve& c, double v, bool keepEnd) {
     CurveRead r;
@@ -126,7 +119,7 @@ void axialHead(int p, double& force, double w, SlotArray& axdisp, SlotArray& axf
     if (w == 0.0) return;
 
     const bool keepEnd = CTLIN.KAXLIM == 1;
-    const HeadCurve curve = axialCurve(p);
+    const HeadCurve curve = axialHeadCurve(p);
     const CurveRead r = readHeadCurve(curve, w, keepEnd);
     force = r.force;
     if (r.reach != CurveReach::Inside) {

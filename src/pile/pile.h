@@ -121,6 +121,12 @@ struct HeadCurve {
     double X(int k) const { return x[(k - 1) * stride]; }
     double F(int k) const { return f[(k - 1) * stride]; }
 };
+// The head curves of pile p in place in the curve tables, as the head forces and the initial slopes read
+// them; a curve number outside the tables gives a curve without points. The load-settlement curve: user
+// curve LSCRV > 0, or the read curve of generated curve -LSCRV (its nine-point branches when the echo
+// kept no read curve). The torque-rotation curve: user curve TRCRV > 0 or generated curve -TRCRV.
+HeadCurve axialHeadCurve(int p);
+HeadCurve torsionHeadCurve(int p);
 // Where a value lies on a head curve.
 enum class CurveReach { Inside, BeyondLast, BeforeFirst };
 struct CurveRead {

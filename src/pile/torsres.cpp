@@ -15,11 +15,7 @@
 
 namespace kaldo {
 
-namespace {
-
-// The pile's torque-rotation curve: user curve c > 0 or generated curve -c; a number outside the
-// tables gives a curve without points.
-HeadCurve torsionCurve(int p) {
+HeadCurve torsionHeadCurve(int p) {
     HeadCurve c;
     const int k = PILE.TRCRV(p);
     const TqCrv& t = TQCRV;
@@ -38,12 +34,10 @@ HeadCurve torsionCurve(int p) {
     return c;
 }
 
-}  // namespace
-
 void TORSRES(int p, double& torque, const Vec6& u) {
     const double theta = u[3];
     const bool keepEnd = CTLIN.KAXLIM == 1;
-    const CurveRead r = readHeadCurve(torsionCurve(p), theta, keepEnd);
+    const CurveRead r = readHeadCurve(torsionHeadCurve(p), theta, keepEnd);
     torque = r.force;
     if (r.reach == CurveReach::Inside || !headCurveWarnings()) return;
     const char* text = keepEnd ? "MAXIMUM MOMENT REACHED IN TORSION " : "APPARENT FAILURE IN TORSION     ";

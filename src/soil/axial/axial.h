@@ -49,11 +49,11 @@ void buildSideCurves(int M, int ip, bool groundCurves, TzSet& set, int& status);
 // The axial rigidity table of property set M.
 void buildAxialRigidity(int M, AxAeTab& tab);
 // The tip capacity and tip curve of property set M placed by pile ip from the soil at its tip (the
-// exponent of a driven sand tip from the friction angle there; `set` is not read): uplift takes a tip
+// exponent of a driven sand tip from the friction angle there): uplift takes a tip
 // area of 0.0001 (the tip then carries practically nothing). A driven pile in a cohesive
 // tip layer without E50 or without capacity sets ST_LSCURVE_NO_E50 or ST_LSCURVE_NO_COHESION with its
 // warning.
-void buildTipCurve(int M, int ip, bool uplift, TipRule rule, const TzSet& set, QwTip& tip, int& status);
+void buildTipCurve(int M, int ip, bool uplift, TipRule rule, QwTip& tip, int& status);
 
 // ---- Reading the curves ----------------------------------------------------------------------------
 // Unit side transfer at x (the axis of the set's TZX) and movement z >= 0: the curve at or just below
@@ -82,7 +82,8 @@ double axialRigidity(const AxAeTab& tab, double d);
 // status; a property set of a pile type other than 1 or 2 writes its fault record and sets ST_BADVALUE.
 // E is not used.
 void AXLTZPILE(int ip, int M, double E, int& status, TzSet& set, AxAeTab& ae);
-// The tip capacity and tip curve of pile ip by the group rule, from its side curves: in uplift (E < 0)
+// The tip capacity and tip curve of pile ip by the group rule, from the soil at its tip (the side-curve
+// set is not read): in uplift (E < 0)
 // the tip area is 0.0001, so the tip carries practically nothing. A driven pile in a cohesive tip layer
 // without E50 or without capacity sets ST_LSCURVE_NO_E50 or ST_LSCURVE_NO_COHESION with its warning.
 void AXLQWTIP(int ip, int M, double E, int& status, const TzSet& set, QwTip& tip);

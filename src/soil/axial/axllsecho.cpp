@@ -193,7 +193,7 @@ void AXLLSECHO(int M, int branch, int curve, int ip, int& status, int& n, Branch
     AxAeTab ae{};
     buildAxialRigidity(M, ae);
     QwTip tip{};
-    buildTipCurve(M, ip, uplift, TipRule::Echo, set, tip, status);
+    buildTipCurve(M, ip, uplift, TipRule::Echo, tip, status);
     if (status != ST_OK) return;
     if (!uplift) listTipCurve(listing, tip, curve);
 

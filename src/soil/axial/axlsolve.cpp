@@ -93,8 +93,8 @@ void AXLTZPILE(int ip, int M, double /*E*/, int& status, TzSet& set, AxAeTab& ae
     buildAxialRigidity(M, ae);
 }
 
-void AXLQWTIP(int ip, int M, double E, int& status, const TzSet& set, QwTip& tip) {
-    buildTipCurve(M, ip, E < 0.0, TipRule::Group, set, tip, status);
+void AXLQWTIP(int ip, int M, double E, int& status, const TzSet& /*set*/, QwTip& tip) {
+    buildTipCurve(M, ip, E < 0.0, TipRule::Group, tip, status);
 }
 
 void AXLSOLVE(int ip, int M, double E, int& /*status*/, int /*count*/, SlotArray& R, SlotArray& S,

@@ -164,7 +164,7 @@ double rigidityAt(int n, const Arr<double, 0, RIGSLOTS>& dep, const Arr<double, 
 
 using namespace axl;
 
-void buildTipCurve(int M, int ip, bool uplift, TipRule rule, const TzSet& /*set*/, QwTip& tip, int& status) {
+void buildTipCurve(int M, int ip, bool uplift, TipRule rule, QwTip& tip, int& status) {
     const double L = PILESET.PLEN(M);
     const double Lv = CTLIN.KBATDEP == 1 ? L * std::cos(PILE.BATTER(ip)) : L;
     const double xTip = PILE.HEADXW(ip) + Lv;

@@ -425,7 +425,7 @@ TEST_F(QwCurves, DrivenPileInClayFollowsTheSquareRootToCapacity) {
     QwTip tip{};
     int status = 0;
     buildSideCurves(1, 1, true, s, status);
-    buildTipCurve(1, 1, false, TipRule::Echo, s, tip, status);
+    buildTipCurve(1, 1, false, TipRule::Echo, tip, status);
     ASSERT_EQ(status, 0);
     const double Q = 9.0 * C_PSI * 36.0, wf = 8.0 * 0.002 * 24.0;
     EXPECT_NEAR(tip.QTIP, Q, 1e-9);
@@ -441,7 +441,7 @@ TEST_F(QwCurves, DrivenPileInClayFollowsTheSquareRootToCapacity) {
     EXPECT_NEAR(tipLoad(tip, 20.0 * wf), Q, 1e-9);
     EXPECT_EQ(tipLoad(tip, 0.0), 0.0);
 
-    buildTipCurve(1, 1, true, TipRule::Echo, s, tip, status);
+    buildTipCurve(1, 1, true, TipRule::Echo, tip, status);
     EXPECT_NEAR(tip.QTIP, 9.0 * C_PSI * sp(0.0001f), 1e-15);
 }
 
@@ -459,7 +459,7 @@ TEST_F(QwCurves, DrivenPileInSandRisesPastCapacity) {
     QwTip tip{};
     int status = 0;
     buildSideCurves(1, 1, true, s, status);
-    buildTipCurve(1, 1, false, TipRule::Echo, s, tip, status);
+    buildTipCurve(1, 1, false, TipRule::Echo, tip, status);
     ASSERT_EQ(status, 0);
     EXPECT_NEAR(tip.QTIP, 24000.557748919477, 1e-8);
     EXPECT_DOUBLE_EQ(tip.QWW(10), 5.0);
@@ -527,7 +527,7 @@ TEST_F(QwCurves, TipCapacityByCriterionPileTypeAndRule) {
         QwTip tip{};
         int status = 0;
         buildSideCurves(1, 1, true, s, status);
-        buildTipCurve(1, 1, false, k.rule, s, tip, status);
+        buildTipCurve(1, 1, false, k.rule, tip, status);
         ASSERT_EQ(status, 0);
         const double D = k.units == 1 ? 24.0 : 0.6;
         EXPECT_NEAR(tip.QTIP, k.Q, 1e-9 * (1.0 + k.Q));
@@ -563,7 +563,7 @@ TEST_F(QwCurves, DrivenClayTipWithoutStrainOrCapacityStops) {
         int status = 0;
         buildSideCurves(1, 1, true, s, status);
         ASSERT_EQ(status, 0);
-        buildTipCurve(1, 1, false, TipRule::Echo, s, tip, status);
+        buildTipCurve(1, 1, false, TipRule::Echo, tip, status);
         EXPECT_EQ(status, k.status);
         EXPECT_EQ(results.since(), std::string("\n") + std::string(29, ' ') + "**** WARNING ****\n     " + k.warning +
                                        "\n");
@@ -737,7 +737,7 @@ PileModel rigidSandPile() {
 void branchCurves(int branch, TzSet& s, QwTip& tip) {
     int status = 0;
     buildSideCurves(1, 1, true, s, status);
-    buildTipCurve(1, 1, branch == 1, TipRule::Echo, s, tip, status);
+    buildTipCurve(1, 1, branch == 1, TipRule::Echo, tip, status);
     ASSERT_EQ(status, 0);
 }
 
