@@ -252,9 +252,10 @@ void checkZeroLoads(const InputFile& in) {
 
 // A load applied below every pile tip: X is positive downwards, so a point given as a height above the
 // cap (a wind load at a hub, a crane's hook) written with a positive X lies under the foundation, and the
-// moment of the load's forces about the cap turns the other way. Only the point of a force counts (a
-// moment acts alike anywhere), and only for cases loaded by their concentrated loads. Each such load
-// gets a warning naming its case, its point and the tips.
+// moment of the load's horizontal forces about the cap turns the other way. Only the X of a horizontal
+// force counts (a vertical force's moment takes its Y and Z, a moment acts alike anywhere), and only for
+// cases loaded by their concentrated loads. Each such load gets a warning naming its case, its point and
+// the tips.
 void checkLoadPoints(const InputFile& in) {
     // The tip of a pile lies its length along its axis below its head.
     int deepest = 0;
@@ -282,18 +283,17 @@ void checkLoadPoints(const InputFile& in) {
         if (LCSD.SDFLAG(c) == 1) continue;
         const std::vector<Where>& at = in.places.caseLoad.at(static_cast<size_t>(c - 1));
         for (int j = 1; j <= std::min<int>(LCCNT(c, 1), static_cast<int>(at.size())); ++j) {
-            const bool force = LCCL.CLOAD(c, j, 1) != 0.0 || LCCL.CLOAD(c, j, 2) != 0.0 ||
-                               (!plane && LCCL.CLOAD(c, j, 4) != 0.0);
+            const bool horizontal = LCCL.CLOAD(c, j, 2) != 0.0 || (!plane && LCCL.CLOAD(c, j, 4) != 0.0);
             const double x = LCCL.CLOAD(c, j, 7);
-            if (!force || x <= lowest || sameLevel(x, lowest)) continue;
+            if (!horizontal || x <= lowest || sameLevel(x, lowest)) continue;
             const std::string across = plane ? "Y = " + coord(LCCL.CLOAD(c, j, 8))
                                              : "Y = " + coord(LCCL.CLOAD(c, j, 8)) + ", Z = " + coord(LCCL.CLOAD(c, j, 9));
             InputFile::warnAt(at.at(static_cast<size_t>(j - 1)),
                               "the point of concentrated load " + num(j) + " of load case " + num(c) +
                                   named(LCDEF.LCNAME(c)) + " lies at X = " + coord(x) + " (" + across +
                                   "), below every pile tip (" + tips + "): X is positive downwards, so the load "
-                                  "acts below the foundation and the moment of its forces about the cap turns the "
-                                  "other way; a point above the cap origin has a negative X (" + coord(x) +
+                                  "acts below the foundation and the moment of its horizontal forces about the cap "
+                                  "turns the other way; a point above the cap origin has a negative X (" + coord(x) +
                                   " above it is X = " + coord(-x) + ")");
         }
     }

@@ -142,8 +142,9 @@ std::string combination(const std::string& reductionFactors, const std::vector<s
 
 // The checks of combinations, load points, the cap's thickness and the plate on either side of their
 // bounds: a resistance factor of 1, a load factor of 10, a load at the level of the tips (50 ft: heads at
-// X = 0, piles 50 ft long) and a cap as thick as it is wide are quiet; just past each is told. A moment
-// alone acts alike anywhere and is not held; with cap option 0 and a rigid cap the thickness is not used.
+// X = 0, piles 50 ft long) and a cap as thick as it is wide are quiet; just past each is told. Only the X
+// of a horizontal force moves a moment (a vertical force's takes its Y and Z, a moment acts alike
+// anywhere); with cap option 0 and a rigid cap the thickness is not used.
 TEST(InputMistakes, TheChecksOfLoadsAndTheCapHoldAtTheirBounds) {
     const std::string EMBEDDED = "1 3 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0";
     const std::string FLEXIBLE = "1 3 0 2 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0";
@@ -170,7 +171,8 @@ TEST(InputMistakes, TheChecksOfLoadsAndTheCapHoldAtTheirBounds) {
         {"a load just below the tips", {{17, "600000.0 0.0 0.0 30000.0 0.0 0.0 50.5 0.0 0.0"}}, 0,
          "the point of concentrated load 1 of load case 1 (\"Dead load and a lateral load along Z\") lies at X = "
          "50.5 ft (Y = 0 ft, Z = 0 ft), below every pile tip (the tips at X = 50 ft)"},
-        {"a moment alone below the tips", {{17, "0.0 0.0 0.0 0.0 30000.0 0.0 500.0 0.0 0.0"}}, 0, ""},
+        {"a vertical force and a moment below the tips", {{17, "600000.0 0.0 0.0 0.0 30000.0 0.0 500.0 0.0 0.0"}},
+         0, ""},
         {"an embedded cap as thick as it is wide", {{4, EMBEDDED}, {6, "12.0 18.0 12.0 0.0 0.0 0"}}, 0, ""},
         {"an embedded cap thicker than wide", {{4, EMBEDDED}, {6, "12.0 18.0 12.5 0.0 0.0 0"}}, 0,
          "cap thickness along X is 12.5 ft, more than the cap's smaller plan dimension (length along Y 12 ft, "
