@@ -1,8 +1,12 @@
 // The flexible cap: the dispatch of a load case to the model export or to the slab program, the slab
 // file list, and the export of the cap's plate model.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "flexcap/flexcap.h"
 #include "flexcap/slab.h"
@@ -47,6 +51,7 @@ void FCAPWRIT(const Vec6& loads, int& status) {
     if (status != ST_OK) return;
     const int a = CAPFLX.NDIVY, b = CAPFLX.NDIVZ;
     const double L = CAPIN.CAPLY, W = CAPIN.CAPWGIVEN, h = CAPIN.CAPTX;
+    // The reader holds the modulus above 0 and Poisson's ratio above -1 and below 0.5.
     const double E = CAPFLX.MAT1, nu = CAPFLX.MAT2;
     auto refuse = [&](int code, const std::string& why) { reportFault(status, code, "FLEXIBLE CAP: " + why); };
     if (a < 1 || b < 1)
@@ -57,8 +62,6 @@ void FCAPWRIT(const Vec6& loads, int& status) {
                                        " elements exceeds the capacity of " + std::to_string(MAXSLABELEM) + " elements");
     if (!(L > 0.0) || !(W > 0.0) || !(h > 0.0))
         return refuse(ST_BADVALUE, "the plate needs a cap length, width and thickness above 0");
-    if (!(E > 0.0) || !(nu > -1.0 && nu < 0.5))
-        return refuse(ST_BADVALUE, "the plate needs a Young's modulus above 0 and a Poisson's ratio from -1 to 0.5");
 
     // Opened as the reports are: a FIFO, a device or a folder at either name is refused at once, and a
     // file that is another file of the run (the input through a link) is refused before it is emptied.
@@ -179,6 +182,57 @@ void FCAPWRIT(const Vec6& loads, int& status) {
                                    "                   KEYWORD MODEL WRITTEN TO " + paths.keyword});
 }
 
+namespace {
+
+// A value as the plate warning quotes it: six significant digits.
+std::string g6(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.6G", v);
+    return b;
+}
+
+bool differ(double a, double b) { return std::abs(a - b) > 1.0e-4 * std::max(std::abs(a), std::abs(b)); }
+
+// The run whose plate model was last held against its cap (each run counts one model generation).
+unsigned plateToldIn = 0;
+
+// The plate model is the user's to edit (loads, springs, a finer mesh), and the slab analysis takes its
+// materials as they stand. A material whose thickness or modulus is not the cap record's (the input
+// changed after the model was exported, most often) gives the results of the model's plate, not the
+// input's: a warning names both values, once a run. The export writes five significant digits, so a
+// difference within 1e-4 of the values is none. Thicknesses are in internal lengths (inches in English
+// and generic runs) and shown in the input's feet or metres; moduli are in the input's units throughout.
+void checkPlateAgainstCap(const std::vector<std::array<double, 3>>& materials, const std::string& path) {
+    if (plateToldIn == RUNGENERATION.load()) return;
+    const double toInput = CTLIN.UNITS == 2 ? 1.0 : 12.0;
+    const char* length = CTLIN.UNITS == 1 ? " FT" : CTLIN.UNITS == 2 ? " M" : "";
+    const char* modulus = CTLIN.UNITS == 1 ? " PSI" : CTLIN.UNITS == 2 ? " KPA" : "";
+    int first = 0, others = 0;
+    for (size_t k = 0; k < materials.size(); ++k) {
+        if (!differ(materials[k][2], CAPIN.CAPTX) && !differ(materials[k][0], CAPFLX.MAT1)) continue;
+        if (first == 0)
+            first = static_cast<int>(k) + 1;
+        else
+            ++others;
+    }
+    if (first == 0) return;
+    plateToldIn = RUNGENERATION.load();
+    const std::array<double, 3>& m = materials[static_cast<size_t>(first - 1)];
+    std::vector<std::string> lines = {"FLEXIBLE CAP: THE PLATE MODEL " + path + " IS NOT THE PLATE OF THE INPUT:"};
+    if (differ(m[2], CAPIN.CAPTX))
+        lines.push_back("MATERIAL " + std::to_string(first) + " HAS A THICKNESS OF " + g6(m[2] / toInput) + length +
+                        ", THE CAP RECORD " + g6(CAPIN.CAPTX / toInput) + length + ";");
+    if (differ(m[0], CAPFLX.MAT1))
+        lines.push_back("MATERIAL " + std::to_string(first) + " HAS A MODULUS OF " + g6(m[0]) + modulus +
+                        ", THE FLEXIBLE-CAP RECORD " + g6(CAPFLX.MAT1) + modulus + ";");
+    if (others > 0) lines.push_back(std::to_string(others) + (others == 1 ? " MORE MATERIAL" : " MORE MATERIALS") + " LIKEWISE;");
+    lines.push_back("THE SLAB ANALYSIS TAKES THE PLATE MODEL'S VALUES; EXPORT THE MODEL AGAIN (CONTROL ITEM 4 AT 2)");
+    lines.push_back("TO TAKE THE INPUT'S, OR EDIT THE MODEL'S MATERIAL RECORD");
+    writeWarning(lines);
+}
+
+}  // namespace
+
 }  // namespace slab
 
 void FCAPRUN(Vec6& P, int& status) {
@@ -207,6 +261,7 @@ void FCAPRUN(Vec6& P, int& status) {
     PYMODE.CAPPYFLAG = 0;
     const slab::Outcome out = slab::SLBMAIN(slab::enginePiles());
     SMOV.SMFACT = 1.0;
+    slab::checkPlateAgainstCap(out.materials, paths.model);
     if (out.status != ST_OK) {
         reportFault(status, out.status, "FLEXIBLE CAP: " + out.message + "; SLAB INPUT FILE " + paths.model);
         return;

@@ -290,6 +290,9 @@ struct Outcome {
     int iterations = 0;      // equilibrium iterations of all attempts
     int front = 0;           // largest front of the frontal solver
     std::string message;     // the fault, when status is not 0
+    // Per material of the model read (empty when the model could not be read): Young's modulus,
+    // Poisson's ratio and thickness.
+    std::vector<std::array<double, 3>> materials;
 };
 
 // The slab program on an open model text: reads, checks, steps and reports to the files. The model is

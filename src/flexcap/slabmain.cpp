@@ -143,6 +143,7 @@ Outcome runSlab(io::LineSource& in, Files& files, PileLink& piles) {
     try {
         try {
             readSlab(in, m, files, piles.count());
+            out.materials = m.mprop;
             step(m, files, piles, out);
         } catch (const io::InputError& e) {
             throw SlabStop(statusOf(e.kind), e.what());

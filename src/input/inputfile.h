@@ -115,7 +115,8 @@ public:
     // Places of the records that the checks of the whole model name in their messages: each load case's
     // and combination's name, each pile's geometry record (head X, ground), each soil layer's record of
     // its top and bottom, and each property set's last section record; each pile's first record (its
-    // set and curve numbers) and the count of sets of user p-y curves and of reduction factors.
+    // set and curve numbers) and the count of sets of user p-y curves and of reduction factors; per load
+    // case the record of each concentrated load.
     //
     // For the checks of the curves against the piles: each cross section's first record of values, each
     // soil movement point, each user p-y curve's record of its X, and per user p-y set the point of
@@ -129,6 +130,7 @@ public:
     struct Places {
         std::vector<Where> caseName, combName, pileGeometry, layerLimits, propertySet;
         std::vector<Where> pileRefs;
+        std::vector<std::vector<Where>> caseLoad;
         std::optional<Where> pySetCount, rfSetCount;
         std::vector<Where> section, soilMovement;
         std::vector<std::vector<Where>> pyCurve;

@@ -1,7 +1,8 @@
 // Checks of the whole model once the input data file is read, in the input's own units: where the soil
-// is against each pile (its ground, its tip), the layers against one another, and loads that load
-// nothing. What the analysis can still run is a warning on the runtime file naming the record's line; a
-// pile that reaches below the deepest layer cannot get soil springs and stops the run before the analysis.
+// is against each pile (its ground, its tip), the layers against one another, loads that load nothing
+// and loads applied below every pile tip. What the analysis can still run is a warning on the runtime
+// file naming the record's line; a pile that reaches below the deepest layer cannot get soil springs and
+// stops the run before the analysis.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -249,6 +250,55 @@ void checkZeroLoads(const InputFile& in) {
     }
 }
 
+// A load applied below every pile tip: X is positive downwards, so a point given as a height above the
+// cap (a wind load at a hub, a crane's hook) written with a positive X lies under the foundation, and the
+// moment of the load's horizontal forces about the cap turns the other way. Only the X of a horizontal
+// force counts (a vertical force's moment takes its Y and Z, a moment acts alike anywhere), and only for
+// cases loaded by their concentrated loads. Each such load gets a warning naming its case, its point and
+// the tips.
+void checkLoadPoints(const InputFile& in) {
+    // The tip of a pile lies its length along its axis below its head.
+    int deepest = 0;
+    double lowest = 0.0, shallowest = 0.0;
+    for (int i = 1; i <= arrangementPiles(); ++i) {
+        const int s = pilePropertySet(i);
+        if (s < 1 || s > PILESETIN.NPROP) continue;
+        const double tip = pileHeadX(i) + PILESETIN.PLEN(s) * pileAxis(i)[0];
+        if (deepest == 0) {
+            deepest = i;
+            lowest = shallowest = tip;
+        } else if (tip > lowest) {
+            deepest = i;
+            lowest = tip;
+        }
+        shallowest = std::min(shallowest, tip);
+    }
+    if (deepest == 0) return;
+    const std::string tips = sameLevel(lowest, shallowest)
+                                 ? "the tips at X = " + coord(lowest)
+                                 : "the tips from X = " + coord(shallowest) + " to X = " + coord(lowest) +
+                                       ", the deepest of " + pileWord() + num(deepest);
+    const bool plane = CTLIN.ANTYPE == 2;
+    for (int c = 1; c <= std::min<int>(LCDEF.NLC, static_cast<int>(in.places.caseLoad.size())); ++c) {
+        if (LCSD.SDFLAG(c) == 1) continue;
+        const std::vector<Where>& at = in.places.caseLoad.at(static_cast<size_t>(c - 1));
+        for (int j = 1; j <= std::min<int>(LCCNT(c, 1), static_cast<int>(at.size())); ++j) {
+            const bool horizontal = LCCL.CLOAD(c, j, 2) != 0.0 || (!plane && LCCL.CLOAD(c, j, 4) != 0.0);
+            const double x = LCCL.CLOAD(c, j, 7);
+            if (!horizontal || x <= lowest || sameLevel(x, lowest)) continue;
+            const std::string across = plane ? "Y = " + coord(LCCL.CLOAD(c, j, 8))
+                                             : "Y = " + coord(LCCL.CLOAD(c, j, 8)) + ", Z = " + coord(LCCL.CLOAD(c, j, 9));
+            InputFile::warnAt(at.at(static_cast<size_t>(j - 1)),
+                              "the point of concentrated load " + num(j) + " of load case " + num(c) +
+                                  named(LCDEF.LCNAME(c)) + " lies at X = " + coord(x) + " (" + across +
+                                  "), below every pile tip (" + tips + "): X is positive downwards, so the load "
+                                  "acts below the foundation and the moment of its horizontal forces about the cap "
+                                  "turns the other way; a point above the cap origin has a negative X (" + coord(x) +
+                                  " above it is X = " + coord(-x) + ")");
+        }
+    }
+}
+
 }  // namespace
 
 const char* pileWord() { return CTLIN.ANTYPE == 3 ? "pile " : "pile row "; }
@@ -271,6 +321,7 @@ void checkWholeModel(const InputFile& in) {
     checkSectionCover(in);
     checkStackedPiles(in);
     checkZeroLoads(in);
+    checkLoadPoints(in);
 }
 
 void checkPileTips(const InputFile& in, int& status) {

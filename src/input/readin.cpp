@@ -1,5 +1,6 @@
 // Reading of the input data file: the title, the control record and the pile cap, after the report
 // header. Values are stored as read; conversion to internal units comes later.
+#include <algorithm>
 #include <cstdio>
 #include <cctype>
 #include <cstdlib>
@@ -50,6 +51,10 @@ bool numbersOnly(const std::string& text) {
     }
     return any;
 }
+
+// Lengths of the input (coordinates, the cap's dimensions) are given in feet (English) or metres (SI);
+// generic labels carry no unit.
+const char* lengthUnit() { return CTLIN.UNITS == 1 ? " ft" : CTLIN.UNITS == 2 ? " m" : ""; }
 
 // A line of blanks and tabs only.
 bool blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
@@ -399,6 +404,46 @@ void deferEmbeddedCapChecks(InputFile& in, const InputFile::Where& at) {
     });
 }
 
+// A cap is a slab: thinner than it is wide. Where its thickness counts (a flexible cap's plate, an
+// embedded cap's depth of soil in front of it), a thickness above the smaller plan dimension is most
+// often given in inches or millimetres where feet or metres are due.
+void checkCapThickness(const InputFile& in) {
+    if (CTLIN.FLXCAP < 1 && CTLIN.CAPOPT < 1) return;
+    double plan = 0.0;
+    std::string sides;
+    for (auto [v, name] : {std::pair{CAPIN.CAPLY, "length along Y "}, std::pair{CAPIN.CAPWZ, "width along Z "}}) {
+        if (!(v > 0.0)) continue;
+        plan = plan > 0.0 ? std::min(plan, v) : v;
+        sides += (sides.empty() ? "" : ", ") + std::string(name) + num(v) + lengthUnit();
+    }
+    if (!(plan > 0.0) || !(CAPIN.CAPTX > plan)) return;
+    in.warn("cap thickness along X is " + num(CAPIN.CAPTX) + lengthUnit() + ", more than the cap's smaller plan "
+            "dimension (" + sides + "): a cap is thinner than it is wide" +
+            (CTLIN.UNITS == 3 ? std::string()
+                              : std::string("; the thickness is given in ") + (CTLIN.UNITS == 2 ? "metres" : "feet") +
+                                    ", like the length and the width"));
+}
+
+// The plate of a flexible cap: its modulus of elasticity is a modulus like a section's (psi or kPa,
+// above 0, and warned outside the moduli of structural materials, from timber to steel with a decade
+// below and a factor of 3 above: a modulus given in ksi or MPa is a thousandth of the true one). Its
+// Poisson's ratio, that of an isotropic solid, lies above -1 and below 0.5; a ratio of 20 is 0.2 typed
+// in per cent.
+void checkPlate(const InputFile& in) {
+    const std::string field = "modulus of elasticity of the plate (item 5 of the flexible-cap record)";
+    in.positive(CAPFLX.MAT1, field);
+    const bool si = CTLIN.UNITS == 2;
+    if (CTLIN.UNITS != 3)
+        in.warnOutside(CAPFLX.MAT1, si ? 7.0e5 : 1.0e5, si ? 7.0e8 : 1.0e8, field, si ? " kPa" : " psi",
+                       "the moduli of cap materials", si ? "7e5 to 7e8 kPa" : "1e5 to 1e8 psi",
+                       std::string("; the modulus is given in ") + (si ? "kPa, not MPa" : "psi, not ksi"));
+    const double nu = CAPFLX.MAT2;
+    if (!(nu > -1.0 && nu < 0.5))
+        in.fail(io::InputError::BadValue, num(nu),
+                "Poisson's ratio of the plate (item 6 of the flexible-cap record) is " + num(nu) +
+                    "; allowed: above -1 and below 0.5 (0.2 for concrete; a ratio, not a percentage)");
+}
+
 void readCap(InputFile& in) {
     in.heading();
     int unusedBlock = 0;
@@ -413,6 +458,7 @@ void readCap(InputFile& in) {
                            std::pair{CAPIN.CAPDEQ, "cap equivalent diameter"}})
         in.dimension(v, name);
     in.checkCode(unusedBlock, {0, 1}, "switch of the block of unused values (item 6 of the cap record)", "0 or 1");
+    checkCapThickness(in);
     // An optional block of groups of values that the analysis does not use: read past it.
     if (unusedBlock == 1) {
         int groups = 0;
@@ -442,8 +488,11 @@ void readCap(InputFile& in) {
     }
     deferEmbeddedCapChecks(in, capRecord);
     if (CTLIN.FLXCAP > 0) {
-        io::ListRecord r = in.record();
-        r >> CAPFLX.CENTY >> CAPFLX.CENTZ >> CAPFLX.NDIVY >> CAPFLX.NDIVZ >> CAPFLX.MAT1 >> CAPFLX.MAT2;
+        {
+            io::ListRecord r = in.record();
+            r >> CAPFLX.CENTY >> CAPFLX.CENTZ >> CAPFLX.NDIVY >> CAPFLX.NDIVZ >> CAPFLX.MAT1 >> CAPFLX.MAT2;
+        }
+        checkPlate(in);
     }
 }
 

@@ -8,6 +8,7 @@
 // stop the run here, naming the section, the line and the value.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "input/readsections.h"
 #include "model/blocks.h"
@@ -154,11 +155,13 @@ void checkStiffnessControl(InputFile& in, int c, int j, int nfsd) {
 const char* forceUnit() { return CTLIN.UNITS == 1 ? " lb" : CTLIN.UNITS == 2 ? " kN" : ""; }
 const char* momentUnit() { return CTLIN.UNITS == 1 ? " lb-in" : CTLIN.UNITS == 2 ? " kN-m" : ""; }
 
-std::string caseNamed(int c) {
-    const std::string& name = LCDEF.LCNAME(c);
+// A case or combination as the messages name it: its number, and its name in quotes when it has one.
+std::string withName(const std::string& what, int n, const std::string& name) {
     const size_t end = name.find_last_not_of(' ');
-    return "load case " + num(c) + (end == std::string::npos ? "" : " (\"" + name.substr(0, end + 1) + "\")");
+    return what + num(n) + (end == std::string::npos ? "" : " (\"" + name.substr(0, end + 1) + "\")");
 }
+std::string caseNamed(int c) { return withName("load case ", c, LCDEF.LCNAME(c)); }
+std::string combNamed(int m) { return withName("load combination ", m, LCBDEF.LCBNAME(m)); }
 
 void warnOutOfPlane(const InputFile& in, const std::string& values, const std::string& record, int c) {
     in.warn(values + " of " + record + " of " + caseNamed(c) +
@@ -313,11 +316,13 @@ void readCase(InputFile& in, int c) {
     readColumnFlags(in, [c](int k) -> int& { return LCCNT(c, 11 + k); });
     // 8, 9. Concentrated loads.
     LCCNT(c, 1) = in.readCount(MAXCL, "concentrated loads of " + owner, LCCNT(c, 1));
+    in.places.caseLoad.emplace_back();
     for (int j = 1; j <= LCCNT(c, 1); ++j) {
         {
             io::ListRecord r = in.record();
             for (int k = 1; k <= 9; ++k) r >> LCCL.CLOAD(c, j, k);
         }
+        in.places.caseLoad.back().push_back(in.here());
         static const char* const NAMES[] = {"force X", "force Y", "moment about Z", "force Z", "moment about Y",
                                             "moment about X", "X", "Y", "Z"};
         const std::string load = " of concentrated load " + num(j) + " of " + owner;
@@ -384,6 +389,61 @@ void readCases(InputFile& in) {
     for (int c = 1; c <= LCDEF.NLC; ++c) readCase(in, c);
 }
 
+// The terms of combination m, read at the places given, held against what a combination of design
+// loads is. A load case named by two terms is added twice, at the sum of their factors: most often the
+// second term was meant for another case (the live load after the dead load). The load factors of design
+// codes lie between about 0.5 and 2: a factor above LOADFACTORMAX in magnitude is a factor typed in per
+// cent (120 for 1.2), which makes the combination's loads 100 times too large.
+constexpr double LOADFACTORMAX = 10.0;
+
+void checkTerms(int m, const std::vector<InputFile::Where>& at) {
+    const int n = static_cast<int>(at.size());
+    // Each case named by two terms or more, told once at the line of its second term.
+    std::vector<bool> told(static_cast<size_t>(n) + 1, false);
+    for (int k = 1; k <= n; ++k) {
+        if (told[static_cast<size_t>(k)]) continue;
+        const int lc = LCBLST.LCBCASE(m, k);
+        std::vector<int> same = {k};
+        for (int j = k + 1; j <= n; ++j)
+            if (LCBLST.LCBCASE(m, j) == lc) {
+                same.push_back(j);
+                told[static_cast<size_t>(j)] = true;
+            }
+        if (same.size() < 2) continue;
+        std::string terms, factors;
+        double total = 0.0;
+        for (size_t i = 0; i < same.size(); ++i) {
+            const char* sep = i == 0 ? "" : i + 1 == same.size() ? " and " : ", ";
+            terms += sep + num(same[i]);
+            factors += sep + num(LCBLST.LCBFAC(m, same[i]));
+            total += LCBLST.LCBFAC(m, same[i]);
+        }
+        InputFile::warnAt(at[static_cast<size_t>(same[1] - 1)],
+                          "terms " + terms + " of " + combNamed(m) + (same.size() == 2 ? " both" : " all") +
+                              " name " + caseNamed(lc) + ", at the factors " + factors +
+                              ": the combination takes that case's loads " + num(total) +
+                              " times; each term names a case of its own, so " +
+                              (same.size() == 2 ? "the second" : "a term after the first") +
+                              " was likely meant for another load case");
+    }
+    std::vector<int> large;
+    for (int k = 1; k <= n; ++k)
+        if (std::abs(LCBLST.LCBFAC(m, k)) > LOADFACTORMAX) large.push_back(k);
+    if (large.empty()) return;
+    const int first = large.front(), count = static_cast<int>(large.size());
+    std::string factors;
+    for (int i = 0; i < count; ++i) {
+        const int k = large[static_cast<size_t>(i)];
+        factors += std::string(i == 0 ? "" : i + 1 == count ? " and " : ", ") + num(LCBLST.LCBFAC(m, k)) +
+                   " (term " + num(k) + ", load case " + num(LCBLST.LCBCASE(m, k)) + ")";
+    }
+    InputFile::warnAt(at[static_cast<size_t>(first - 1)],
+                      std::string(count > 1 ? "factors " : "factor ") + factors + " of " + combNamed(m) +
+                          (count > 1 ? " lie" : " lies") + " far above the load factors of design codes (0.5 to 2 "
+                          "or so; above " + num(LOADFACTORMAX) + " is warned): a factor typed in per cent (120 for "
+                          "1.2) makes the combination's loads 100 times too large");
+}
+
 void readCombination(InputFile& in, int m) {
     const std::string owner = "load combination " + num(m);
     // 1, 2. Run parameters, as for a case.
@@ -406,13 +466,19 @@ void readCombination(InputFile& in, int m) {
     {
         io::ListRecord r = in.record();
         r >> LCBREAL(m, 5) >> LCBREAL(m, 6) >> nlcb;
-        // The demand/capacity ratios are divided by these factors: 0 or less gives no usable ratio.
+        // The demand/capacity ratios are divided by these factors: 0 or less gives no usable ratio. They
+        // are resistance factors, the share of the nominal capacity a design may count on: never above 1,
+        // and a factor typed in per cent (90 for 0.9) would make every ratio some 100 times too small.
         const char* what[2] = {"bending", "shear"};
-        for (int k = 5; k <= 6; ++k)
-            if (!(LCBREAL(m, k) > 0.0))
-                in.fail(Kind::BadValue, num(LCBREAL(m, k)),
-                        std::string(what[k - 5]) + " reduction factor " + num(LCBREAL(m, k)) + " of " + owner +
-                            " must be above 0");
+        for (int k = 5; k <= 6; ++k) {
+            const double phi = LCBREAL(m, k);
+            const std::string field = std::string(what[k - 5]) + " reduction factor " + num(phi) + " of " + owner;
+            if (!(phi > 0.0)) in.fail(Kind::BadValue, num(phi), field + " must be above 0");
+            if (phi > 1.0)
+                in.fail(Kind::BadValue, num(phi),
+                        field + " is above 1: a resistance factor is a fraction of the nominal capacity, at most 1 "
+                                "(0.9, not 90 per cent); the demand/capacity ratios are divided by it");
+        }
     }
     // 5. Print level, alternative tolerances and switches.
     {
@@ -430,6 +496,7 @@ void readCombination(InputFile& in, int m) {
     // 8. The count of terms that is kept and read.
     LCBCNT(m, 1) = in.readCount(MAXLCBTERM, "factored load cases of " + owner, nlcb);
     // 9. The terms: a load case, known already, and its factor.
+    std::vector<InputFile::Where> terms;
     for (int k = 1; k <= LCBCNT(m, 1); ++k) {
         io::ListRecord r = in.record();
         int lc = LCBLST.LCBCASE(m, k);
@@ -439,7 +506,9 @@ void readCombination(InputFile& in, int m) {
         r >> LCBLST.LCBFAC(m, k);
         r.finish();
         in.finite(LCBLST.LCBFAC(m, k), "factor of term " + num(k) + " of " + owner);
+        terms.push_back(in.here());
     }
+    checkTerms(m, terms);
 }
 
 void readCombinations(InputFile& in) {

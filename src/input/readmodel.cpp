@@ -581,7 +581,7 @@ void checkSoilRow(const InputFile& in, int l, int row) {
 // is most often a unit mistake (cohesion in ksf, E50 in per cent, a friction angle in radians, an SI k
 // in lb/in3), and gets a warning. 0 means "estimated" or "not given" and is left alone. Values with a
 // unit are held in English and SI runs only; E50, krm, the friction angle and RQD have none and are
-// held in every units system. The elastic subgrade (12) and the user curves (5) take any values.
+// held in every units system. The elastic subgrade (12) and the user curves (5) take any p-y values.
 void checkSoilRanges(const InputFile& in, int l, int row) {
     const std::string at = std::string(row == 1 ? " at the top" : " at the bottom") + " of soil layer " + num(l);
     auto v = [&](int k) { return SOILIN.SOILVAL(l, row, k); };
@@ -620,6 +620,22 @@ void checkSoilRanges(const InputFile& in, int l, int row) {
     if (is({1, 2, 3, 7, 10, 13, 14}))
         in.warnOutside(v(6), 0.0005, 0.05, "E50" + at, "", "the strains at 50 % stress of clays", "0.0005 to 0.05",
                        "; E50 is a strain, not a percentage (0.5 % is 0.005)");
+    // The user's ultimate unit side friction and tip resistance hold in every criterion (they shape the
+    // axial curves, not the p-y curves). Side friction runs from about 5 kPa (100 psf) along a very soft
+    // clay to some 5 MPa (100 ksf) in a socket of strong rock, tip resistance from 9 times the cohesion
+    // of a very soft clay (45 kPa, 900 psf) to some 50 MPa (1000 ksf) on strong rock. The ranges leave a
+    // factor of 2 below and 3 above: a value given in MPa for kPa (0.08 and 9), or in ksf for psf, lies
+    // below them.
+    if (united) {
+        in.warnOutside(v(8), si ? 2.0 : 40.0, si ? 15000.0 : 300000.0, "ultimate unit side friction" + at,
+                       si ? " kPa" : " psf", "the side frictions of soils and rocks",
+                       si ? "2 to 15000 kPa" : "40 to 300000 psf",
+                       std::string("; side friction is given in ") + (si ? "kPa, not MPa" : "psf (lb/ft2), not ksf"));
+        in.warnOutside(v(9), si ? 20.0 : 400.0, si ? 200000.0 : 4.0e6, "ultimate unit tip resistance" + at,
+                       si ? " kPa" : " psf", "the tip resistances of soils and rocks",
+                       si ? "20 to 200000 kPa" : "400 to 4000000 psf",
+                       std::string("; tip resistance is given in ") + (si ? "kPa, not MPa" : "psf (lb/ft2), not ksf"));
+    }
     if (c != 9) return;
     // Weak rock: krm from 0.00005 to 0.0005, Er from about 1e4 psi (70 MPa) upward, RQD in per cent.
     in.warnOutside(v(6), 1.0e-5, 1.0e-3, "krm" + at, "", "the krm of weak rocks", "0.00001 to 0.001",

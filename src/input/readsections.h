@@ -13,7 +13,8 @@ void readModelSections(InputFile& in);
 
 // Checks of the whole model once it is read (input units): warnings on the runtime file for a pile
 // whose ground is not the top of the soil layers, layers that do not meet, property sets whose sections
-// do not cover the pile, two piles at one place, and load cases or combinations without load.
+// do not cover the pile, two piles at one place, load cases or combinations without load, and loads
+// applied below every pile tip.
 void checkWholeModel(const InputFile& in);
 // Sets and switches that contradict each other, warned on the runtime file: piles that name a
 // reduction-factor set while control item 18 is 0, and sets of reduction factors or of user p-y curves

@@ -58,6 +58,7 @@ struct Mistake {
     int exit;
     std::vector<std::string> both;     // on the console and in the runtime file
     std::vector<std::string> console;  // on the console only
+    std::string plate = {};            // the plate model of a flexible cap beside the input, when given
 };
 
 const std::string CONCRETE = "concrete-pile-group";
@@ -317,24 +318,114 @@ std::vector<Mistake> mistakes() {
     };
 }
 
-TEST(NewUserMistakes, AreToldOnTheConsoleAndInTheRuntimeFile) {
-    for (const Mistake& m : mistakes()) {
-        WorkDir dir;
-        dir.write("case.inp", m.input);
-        const HostOutcome r = runHostIn(dir, "case.inp");
-        const std::string runtime = dir.read("case.run");
-        if (m.exit != ANY_EXIT) {
-            EXPECT_EQ(r.exit, m.exit) << m.name << "\n" << r.out;
-        }
-        for (const std::string& piece : m.both) {
-            EXPECT_NE(r.out.find(piece), std::string::npos) << m.name << ": no [" << piece << "] on the console\n"
-                                                            << r.out;
-            EXPECT_NE(runtime.find(piece), std::string::npos) << m.name << ": no [" << piece << "] in\n" << runtime;
-        }
-        for (const std::string& piece : m.console)
-            EXPECT_NE(r.out.find(piece), std::string::npos) << m.name << ": no [" << piece << "] on the console\n"
-                                                            << r.out;
+// Slips of load combinations, load points, soil capacities and the flexible cap's plate: the four-pile
+// example with a combination of its two cases (dead load 400 kips, then dead load and a wind of 40 kips
+// along Y), the SI shafts' clay, and the flexible-cap example (a 10 ft square plate, 3 ft thick, of
+// 3.6e6 psi and Poisson's ratio 0.2).
+std::string fourPilesCombined(const std::string& reductionFactors, const std::vector<std::string>& terms) {
+    std::string t = "1 0 0 0 0\n0 0 0 1 1 100 100\n1.0E-5 1.0E-5 0.25 0.01\nDead plus wind\n" + reductionFactors +
+                    " " + std::to_string(terms.size()) + "\n2 1 0 0.0 0.0 0 0 0\n0\n" +
+                    "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n" + std::to_string(terms.size());
+    for (const std::string& term : terms) t += "\n" + term;
+    return edited("four-pile-group", {{34, t}});
+}
+const std::string FLEXCAP = "flexible-cap";
+// The flexible-cap example writing its plate model (control item 4 at 2) instead of running it.
+const std::string EXPORT_PLATE = "1 3 0 2 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0";
+std::string examplePlate() { return WorkDir::readPath(fs::path(KALDO_EXAMPLES_DIR) / "flexible-cap.slab"); }
+
+std::vector<Mistake> factorLoadAndPlateSlips() {
+    return {
+        // The live load meant for the second term: 1.2 + 1.6 = 2.8 times the dead load.
+        {"a combination naming one case twice", fourPilesCombined("0.9 0.75", {"1 1.2", "1 1.6"}), 0,
+         {"terms 1 and 2 of load combination 1 (\"Dead plus wind\") both name load case 1 (\"Dead load\"), at the "
+          "factors 1.2 and 1.6: the combination takes that case's loads 2.8 times",
+          "so the second was likely meant for another load case", "(line 44 of section \"LOAD COMBINATIONS\")"},
+         {"Analysis completed."}},
+        {"resistance factors in per cent", fourPilesCombined("90 75", {"1 1.2", "2 1.6"}), 115,
+         {"bending reduction factor 90 of load combination 1 is above 1: a resistance factor is a fraction of the "
+          "nominal capacity, at most 1 (0.9, not 90 per cent)",
+          "in section \"LOAD COMBINATIONS\", line 38"},
+         {"Analysis ended with status 115"}},
+        {"combination factors in per cent", fourPilesCombined("0.9 0.75", {"1 120", "2 160"}), ANY_EXIT,
+         {"factors 120 (term 1, load case 1) and 160 (term 2, load case 2) of load combination 1 (\"Dead plus "
+          "wind\") lie far above the load factors of design codes",
+          "a factor typed in per cent (120 for 1.2) makes the combination's loads 100 times too large",
+          "(line 43 of section \"LOAD COMBINATIONS\")"},
+         {}},
+        // The wind at a hub 100 ft above the cap given as X = +100 ft: the piles' tips are at 60 ft.
+        {"a load point below the piles",
+         edited("four-pile-group", {{30, "0.0 40000.0 0.0 0.0 0.0 0.0 100.0 0.0 0.0"}}), ANY_EXIT,
+         {"the point of concentrated load 2 of load case 2 (\"Dead load and wind along Y\") lies at X = 100 ft (Y = 0 "
+          "ft, Z = 0 ft), below every pile tip (the tips at X = 60 ft): X is positive downwards",
+          "a point above the cap origin has a negative X (100 ft above it is X = -100 ft)",
+          "(line 30 of section \"LOAD CASES\")"},
+         {}},
+        // 50 kPa of side friction and 4.5 MPa at the tip, typed in MPa.
+        {"SI side friction and tip resistance in MPa",
+         edited("drilled-shafts-si", {{56, "9.0 75.0 0.0 0.0 0.0 0.0 0.0 0.05 4.5"},
+                                      {57, "9.0 150.0 0.0 0.0 0.0 0.0 0.0 0.08 4.5"}}),
+         ANY_EXIT,
+         {"ultimate unit side friction at the top of soil layer 1 is 0.05 kPa, far from the side frictions of soils and "
+          "rocks (2 to 15000 kPa); side friction is given in kPa, not MPa",
+          "ultimate unit tip resistance at the top of soil layer 1 is 4.5 kPa, far from the tip resistances of soils "
+          "and rocks (20 to 200000 kPa); tip resistance is given in kPa, not MPa",
+          "(line 56 of section \"SOIL LAYERS\")"},
+         {}},
+        {"plate modulus in ksi", edited(FLEXCAP, {{4, EXPORT_PLATE}, {7, "0.0 0.0 10 10 3600 0.2"}}), 0,
+         {"modulus of elasticity of the plate (item 5 of the flexible-cap record) is 3600 psi, far from the moduli of "
+          "cap materials (1e5 to 1e8 psi); the modulus is given in psi, not ksi",
+          "(line 7 of section \"PILE CAP\")"},
+         {"Analysis completed."}},
+        // 4 ft typed as 48 (inches) over a cap of 14 ft.
+        {"plate thickness in inches", edited(FLEXCAP, {{4, EXPORT_PLATE}, {6, "14.0 16.0 48.0 0.0 0.0 0"}}), 0,
+         {"cap thickness along X is 48 ft, more than the cap's smaller plan dimension (length along Y 14 ft, width "
+          "along Z 16 ft): a cap is thinner than it is wide; the thickness is given in feet",
+          "(line 6 of section \"PILE CAP\")"},
+         {}},
+        // The example's plate model, exported at 3 ft and 3.6e6 psi, run under a cap record of 40 ft and
+        // a flexible-cap record of 4e6 psi.
+        {"plate model older than the input",
+         edited(FLEXCAP, {{6, "10.0 10.0 40.0 0.0 0.0 0"}, {7, "0.0 0.0 10 10 4.0e6 0.2"}}), 0,
+         {"FLEXIBLE CAP: THE PLATE MODEL", "IS NOT THE PLATE OF THE INPUT",
+          "MATERIAL 1 HAS A THICKNESS OF 3 FT, THE CAP RECORD 40 FT;",
+          "MATERIAL 1 HAS A MODULUS OF 3.6E+06 PSI, THE FLEXIBLE-CAP RECORD 4E+06 PSI;",
+          "THE SLAB ANALYSIS TAKES THE PLATE MODEL'S VALUES; EXPORT THE MODEL AGAIN (CONTROL ITEM 4 AT 2)"},
+         {},
+         examplePlate()},
+        {"Poisson's ratio in per cent", edited(FLEXCAP, {{4, EXPORT_PLATE}, {7, "0.0 0.0 10 10 3.6e6 20"}}), 115,
+         {"Poisson's ratio of the plate (item 6 of the flexible-cap record) is 20; allowed: above -1 and below 0.5 "
+          "(0.2 for concrete; a ratio, not a percentage) in section \"PILE CAP\", line 7"},
+         {"Analysis ended with status 115"}},
+    };
+}
+
+// Runs a mistake through the host: its exit status (unless any is allowed) and its texts.
+void expectTold(const Mistake& m) {
+    WorkDir dir;
+    dir.write("case.inp", m.input);
+    if (!m.plate.empty()) dir.write("case.slab", m.plate);
+    const HostOutcome r = runHostIn(dir, "case.inp");
+    const std::string runtime = dir.read("case.run");
+    if (m.exit != ANY_EXIT) {
+        EXPECT_EQ(r.exit, m.exit) << m.name << "\n" << r.out;
     }
+    for (const std::string& piece : m.both) {
+        EXPECT_NE(r.out.find(piece), std::string::npos) << m.name << ": no [" << piece << "] on the console\n"
+                                                        << r.out;
+        EXPECT_NE(runtime.find(piece), std::string::npos) << m.name << ": no [" << piece << "] in\n" << runtime;
+    }
+    for (const std::string& piece : m.console)
+        EXPECT_NE(r.out.find(piece), std::string::npos) << m.name << ": no [" << piece << "] on the console\n"
+                                                        << r.out;
+}
+
+TEST(NewUserMistakes, AreToldOnTheConsoleAndInTheRuntimeFile) {
+    for (const Mistake& m : mistakes()) expectTold(m);
+}
+
+TEST(NewUserMistakes, SlipsOfFactorsLoadPointsAndThePlateAreTold) {
+    for (const Mistake& m : factorLoadAndPlateSlips()) expectTold(m);
 }
 
 // A new user's slips of units and geometry that the analysis can still run, each told on the console
@@ -442,7 +533,11 @@ TEST(NewUserMistakes, TheGoldenCasesHoldNoSlipWarnings) {
                                  "do not cover its pile",       "stand at one place",
                                  "are not used: with control item 8",
                                  "no effect: a plane analysis",  "but no pile names one",
-                                 "but control item 18 is 0"};
+                                 "but control item 18 is 0",     "name load case",
+                                 "far above the load factors",   "below every pile tip",
+                                 "far from the side frictions",  "far from the tip resistances",
+                                 "far from the moduli of cap",   "more than the cap's smaller plan",
+                                 "IS NOT THE PLATE OF THE INPUT"};
     int runs = 0;
     for (const auto& c : fs::directory_iterator(fs::path(KALDO_CASES_DIR)))
         for (const auto& f : fs::directory_iterator(c.path() / "expected")) {
@@ -480,6 +575,14 @@ TEST(NewUserMistakes, CorrectInputsRunWithoutAWarning) {
         {"submerged peat, 1.5 kN/m3", edited(SI, {{56, "1.5 75.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}})},
         // 0.5 kN/m3 is 3.18 pcf.
         {"submerged peat, 3.2 pcf", edited(CONCRETE, {{75, "3.2 500.0 0.0 0.0 0.0 0.02 0.5 500.0 0.0"}})},
+        // The shafts' clay with its capacities given: about half the cohesion along the shaft, 9 times it
+        // at the tip (75 and 150 kPa of cohesion).
+        {"side friction and tip resistance of a stiff clay in kPa",
+         edited(SI, {{56, "9.0 75.0 0.0 0.0 0.0 0.0 0.0 40.0 675.0"}, {57, "9.0 150.0 0.0 0.0 0.0 0.0 0.0 80.0 1350.0"}})},
+        // Resistance factors of 1 (no reduction), two cases at the factors of a design code.
+        {"combination of two cases, resistance factors 1", fourPilesCombined("1.0 1.0", {"1 1.2", "2 1.6"})},
+        // The wind at a hub 100 ft above the cap: X = -100 ft.
+        {"a load point above the cap", edited("four-pile-group", {{30, "0.0 40000.0 0.0 0.0 0.0 0.0 -100.0 0.0 0.0"}})},
     };
     for (const Correct& c : inputs) {
         WorkDir dir;

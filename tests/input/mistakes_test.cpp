@@ -4,6 +4,7 @@
 // or, for what the analysis can still use, with a warning naming the line.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,83 @@ TEST(InputMistakes, EachIsToldWithItsStatusAndLine) {
         EXPECT_EQ(status, m.status) << m.name << "\n" << runtime;
         for (const std::string& piece : m.says)
             EXPECT_NE(runtime.find(piece), std::string::npos) << m.name << ": no [" << piece << "] in\n" << runtime;
+    }
+}
+
+// The example with lines replaced (line number, 1-based, to its new text, which may hold several lines).
+std::string withLines(const std::map<int, std::string>& replace) {
+    std::vector<std::string> ls = lines(example());
+    for (const auto& [n, text] : replace) ls.at(n - 1) = text;
+    std::string out;
+    for (const auto& l : ls) out += l + "\n";
+    return out;
+}
+
+// A combination of the example's one load case (line 21): the bending and shear reduction factors, then
+// the terms (load case and factor), the first on line 30.
+std::string combination(const std::string& reductionFactors, const std::vector<std::string>& terms) {
+    std::string t = "1 0 0 0 0\n0 0 0 1 1 100 100\n1.0E-5 1.0E-5 0.25 0.01\nDead load factored\n" +
+                    reductionFactors + " " + std::to_string(terms.size()) + "\n2 1 0 0.0 0.0 0 0 0\n0\n" +
+                    "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n" + std::to_string(terms.size());
+    for (const std::string& term : terms) t += "\n" + term;
+    return t;
+}
+
+// The checks of combinations, load points, the cap's thickness and the plate on either side of their
+// bounds: a resistance factor of 1, a load factor of 10, a load at the level of the tips (50 ft: heads at
+// X = 0, piles 50 ft long) and a cap as thick as it is wide are quiet; just past each is told. Only the X
+// of a horizontal force moves a moment (a vertical force's takes its Y and Z, a moment acts alike
+// anywhere); with cap option 0 and a rigid cap the thickness is not used.
+TEST(InputMistakes, TheChecksOfLoadsAndTheCapHoldAtTheirBounds) {
+    const std::string EMBEDDED = "1 3 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0";
+    const std::string FLEXIBLE = "1 3 0 2 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0";
+    const std::string CAP = "12.0 18.0 4.0 0.0 0.0 0\n0.0 0.0 2 2 3.6e6 ";
+    struct Bound {
+        const char* name;
+        std::map<int, std::string> replace;
+        int status;
+        std::string says;  // empty: the file reads without a warning
+    };
+    const Bound bounds[] = {
+        {"resistance factors of 1", {{21, combination("1.0 1.0", {"1 1.2"})}}, 0, ""},
+        {"a resistance factor just above 1", {{21, combination("1.0 1.001", {"1 1.2"})}}, 115,
+         "shear reduction factor 1.001 of load combination 1 is above 1"},
+        {"a load factor of 10", {{21, combination("0.9 0.75", {"1 10.0"})}}, 0, ""},
+        {"a negative load factor past 10", {{21, combination("0.9 0.75", {"1 -10.5"})}}, 0,
+         "factor -10.5 (term 1, load case 1) of load combination 1 (\"Dead load factored\") lies far above"},
+        {"one case named by three terms", {{21, combination("0.9 0.75", {"1 1.2", "1 1.2", "1 1.2"})}}, 0,
+         "terms 1, 2 and 3 of load combination 1 (\"Dead load factored\") all name load case 1 (\"Dead load and a "
+         "lateral load along Z\"), at the factors 1.2, 1.2 and 1.2: the combination takes that case's loads 3.6 "
+         "times; each term names a case of its own, so a term after the first was likely meant for another load "
+         "case (line 31 of section"},
+        {"a load at the level of the tips", {{17, "600000.0 0.0 0.0 30000.0 0.0 0.0 50.0 0.0 0.0"}}, 0, ""},
+        {"a load just below the tips", {{17, "600000.0 0.0 0.0 30000.0 0.0 0.0 50.5 0.0 0.0"}}, 0,
+         "the point of concentrated load 1 of load case 1 (\"Dead load and a lateral load along Z\") lies at X = "
+         "50.5 ft (Y = 0 ft, Z = 0 ft), below every pile tip (the tips at X = 50 ft)"},
+        {"a vertical force and a moment below the tips", {{17, "600000.0 0.0 0.0 0.0 30000.0 0.0 500.0 0.0 0.0"}},
+         0, ""},
+        {"an embedded cap as thick as it is wide", {{4, EMBEDDED}, {6, "12.0 18.0 12.0 0.0 0.0 0"}}, 0, ""},
+        {"an embedded cap thicker than wide", {{4, EMBEDDED}, {6, "12.0 18.0 12.5 0.0 0.0 0"}}, 0,
+         "cap thickness along X is 12.5 ft, more than the cap's smaller plan dimension (length along Y 12 ft, "
+         "width along Z 18 ft)"},
+        {"a thick cap that is not used", {{6, "12.0 18.0 40.0 0.0 0.0 0"}}, 0, ""},
+        {"Poisson's ratio 0.49", {{4, FLEXIBLE}, {6, CAP + "0.49"}}, 0, ""},
+        {"Poisson's ratio 0.5", {{4, FLEXIBLE}, {6, CAP + "0.5"}}, 115,
+         "Poisson's ratio of the plate (item 6 of the flexible-cap record) is 0.5; allowed: above -1 and below 0.5"},
+        {"Poisson's ratio -1", {{4, FLEXIBLE}, {6, CAP + "-1.0"}}, 115, "is -1; allowed: above -1 and below 0.5"},
+        {"a plate modulus of 0", {{4, FLEXIBLE}, {6, "12.0 18.0 4.0 0.0 0.0 0\n0.0 0.0 2 2 0.0 0.2"}}, 115,
+         "modulus of elasticity of the plate (item 5 of the flexible-cap record) is 0; allowed: above 0"},
+    };
+    for (const Bound& b : bounds) {
+        WorkDir dir;
+        const int status = readModel(dir, withLines(b.replace));
+        closeModel();
+        const std::string runtime = dir.read("case.run");
+        EXPECT_EQ(status, b.status) << b.name << "\n" << runtime;
+        if (b.says.empty())
+            EXPECT_EQ(runtime.find("WARNING"), std::string::npos) << b.name << "\n" << runtime;
+        else
+            EXPECT_NE(runtime.find(b.says), std::string::npos) << b.name << ": no [" << b.says << "] in\n" << runtime;
     }
 }
 
