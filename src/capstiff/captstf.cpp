@@ -81,13 +81,10 @@ void planeShare(int i, int axial, int& status, PileShare& s) {
         for (int ii = 1; ii <= 3; ++ii) at(s.K, ii, jj) = PILE.PMULT(i) * K[static_cast<std::size_t>((ii - 1) + (jj - 1) * 3)];
 }
 
-// What the condensation of a pile met, on the runtime file and the stiffness estimation log.
+// What the head connection of a pile met, on the runtime file and the stiffness estimation log.
 void condensationNotes(int p, const CondensNotes& n) {
     for (int unit : {RUNTIME_UNIT, STIFFLOG_UNIT}) {
         io::Unit& u = U(unit);
-        if (n.zeroPivots > 0)
-            u.line() << X{5} << "** WARNING **  " << "PILE " << I(5, p) << ": " << I(3, n.zeroPivots)
-                     << " UNRESTRAINED UNKNOWN(S) LEFT OUT OF ITS HEAD STIFFNESS, LOWEST AT ELEMENT " << I(4, n.lowestDropped);
         if (n.emptyReleases > 0)
             u.line() << X{5} << "** WARNING **  " << "PILE " << I(5, p)
                      << ": PINNED HEAD ROTATION WITHOUT STIFFNESS, RELEASED AS ZERO";

@@ -89,6 +89,16 @@ void LLPILETAN(int p, double yt, double sy, double zt, double sz, double P, doub
 // moment-curvature curves) and one axial force along the whole pile (no t-z solution).
 bool lateralTangentCovered(int p);
 
+// The lateral head stiffness of one plane of pile p with its soil springs held: the beam-column of
+// LLPILE (plane 0: local y, bending stiffness EIz; plane 1: local z, EIy) or of LLPILE2D (planeAnalysis,
+// plane 0) on the same nodes and difference equations, with the soil moduli Es (slots 4 to n + 4), the
+// sections' bending stiffness and the axial force P at every node (0 for none), solved with the head held
+// against rotation. D[0][k] is the head shear (the solvers' sum of the soil reaction along the pile) and
+// D[1][k] the head moment -EI y'' for a unit head deflection (k = 0) and for a unit s (k = 1), s the head
+// input the solvers take as the negated head slope (sy = -u(6), sz = u(5), plane -rotation). A head
+// movement times these gives back the head forces of a pile solution whose secant moduli are Es.
+void lateralHeadStiffness(int p, int plane, bool planeAnalysis, const SlotArray& Es, double P, double D[2][2]);
+
 // ---- Axial and torsional pile-head response -------------------------------------------------------
 // The axial head force of pile p for the local head displacement u (u[0] = w, the axial movement,
 // positive downward), read from the pile's load-settlement curve (user curve LSCRV when LSCRV > 0,

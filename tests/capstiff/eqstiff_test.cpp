@@ -1,5 +1,5 @@
-// The pieces of the stiffness estimation below the driver: the beam-column element and the condensation
-// of a pile onto its head, the head connection, the target-deflection interpolation and its test, and
+// The pieces of the stiffness estimation below the driver: the condensation of a pile onto its head
+// from its equivalent springs, the head connection, the target-deflection interpolation and its test, and
 // the equivalent stiffness scratch file written and read back.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@
 #include "capstiff/capstiff.h"
 #include "capstiff/eqstiff.h"
 #include "io/units.h"
+#include "group/group.h"
 #include "model/blocks.h"
+#include "pile/pilemodel.h"
 #include "services/status.h"
 #include "services/unitno.h"
 #include "support/workdir.h"
@@ -18,147 +20,166 @@
 namespace kaldo::test {
 namespace {
 
-double k12(const Mat12& K, int i, int j) { return K[static_cast<std::size_t>((i - 1) + (j - 1) * 12)]; }
 double k6(const Mat6& K, int i, int j) { return K[static_cast<std::size_t>((i - 1) + (j - 1) * 6)]; }
 double k3(const Mat3& K, int i, int j) { return K[static_cast<std::size_t>((i - 1) + (j - 1) * 3)]; }
 
-// The element is symmetric, and without the axial-load flag it does not depend on P.
-TEST(BeamElement, SymmetricAndIndependentOfTheAxialForceWithoutTheFlag) {
-    Mat12 a{}, b{};
-    BEAMK12(3.0e4, 2.0e4, 5.0, 7.0, 2.0, 0.0, 0, a);
-    BEAMK12(3.0e4, 2.0e4, 5.0, 7.0, 2.0, 900.0, 0, b);
-    EXPECT_EQ(a, b);
-    for (int i = 1; i <= 12; ++i)
-        for (int j = 1; j <= 12; ++j) EXPECT_EQ(k12(a, i, j), k12(a, j, i)) << i << "," << j;
-    EXPECT_DOUBLE_EQ(k12(a, 2, 2), 12 * 3.0e4 / 8.0);
-    EXPECT_DOUBLE_EQ(k12(a, 6, 12), 2 * 3.0e4 / 2.0);
-}
+// The head stiffness of a pile condensed from its equivalent springs, held against the pile's own
+// solution. The pile is the laterally loaded pile tests' long elastic pile: L = 640 in, b = 10 in,
+// EIz = 1e10 lb in^2, on an elastic subgrade of k = 100 lb/in^3 (Es = k b = 1000 lb/in^2 at every node,
+// the ground 1 in above the head), beta = (Es / 4 EI)^(1/4) = 0.012574 /in. Its secant moduli are Es
+// whatever it deflects, so its springs are Es times the nodes' tributary lengths, and the head stiffness
+// times a head movement must give back the head forces the pile solution finds for that movement.
+constexpr double L = 640.0, B = 10.0, KSUB = 100.0, ES = KSUB * B, EI = 1e10;
 
-// A bar turned rigidly through a small angle theta under a compression P is held by the compression
-// itself, turned with the bar: at each end a force P theta across the axis (pushing node a back
-// towards the old axis, node b the other way) and no end moment. Node a lies below node b, so with v
-// along y and the pile axis x downward, a rigid turn theta about z moves b by -L theta relative to a.
-// (A translational term P / L in place of 6 P / 5 L would leave 0.8 P theta.)
-TEST(BeamElement, AxialForceTermsBalanceARigidTurn) {
-    const double L = 2.0, P = 1000.0, theta = 1e-3;
-    Mat12 K{};
-    BEAMK12(0.0, 0.0, 0.0, 0.0, L, P, 1, K);
-    std::array<double, 12> u{};
-    u[5] = theta;          // rotation about z of node a
-    u[11] = theta;         // and of node b
-    u[7] = -L * theta;     // v of node b
-    std::array<double, 12> f{};
-    for (int i = 0; i < 12; ++i)
-        for (int j = 0; j < 12; ++j) f[static_cast<std::size_t>(i)] += k12(K, i + 1, j + 1) * u[static_cast<std::size_t>(j)];
-    EXPECT_NEAR(f[1], -P * theta, 1e-9);
-    EXPECT_NEAR(f[7], P * theta, 1e-9);
-    EXPECT_NEAR(f[5], 0.0, 1e-9);
-    EXPECT_NEAR(f[11], 0.0, 1e-9);
-}
-
-TEST(Condensation, SchurComplementAndAZeroPivotLeftOut) {
-    // [[4, 2], [2, 3]] onto the last unknown: 3 - 2 * 2 / 4.
-    double A[4] = {4.0, 2.0, 2.0, 3.0};
-    double B[1] = {0.0};
-    int flag = -1;
-    CONDENS(A, B, 2, 1, flag);
-    EXPECT_EQ(flag, 0);
-    EXPECT_DOUBLE_EQ(B[0], 2.0);
-    // An unknown with nothing on its row and column: left out, the rest condenses as if it were absent.
-    double C[9] = {0.0, 0.0, 0.0, 0.0, 4.0, 2.0, 0.0, 2.0, 3.0};
-    CONDENS(C, B, 3, 1, flag);
-    EXPECT_EQ(flag, 1);
-    EXPECT_DOUBLE_EQ(B[0], 2.0);
-}
-
-struct Chain {
-    int n;
-    double h;
-    std::vector<double> ei, spring;
+class CondensedHead : public PileModel {
+protected:
+    // Pile 1 in n increments with EIy of the second plane and its head connections; its springs are
+    // those of a secant modulus es along the whole pile, with the head axial force P.
+    void build(int n, double EIy, int codeZ, int codeY, double sprZ, double sprY, double P, double es = ES) {
+        propertySet(1, L, n, B);
+        section(1, {.EIz = EI, .EIy = EIy});
+        pile(1, 1, 0.0, -1.0);
+        vertical(1);
+        PILE.BATTER(1) = 0.0;
+        PILE.PMULT(1) = PILE.AXFACT(1) = 1.0;
+        head(1, codeZ, codeY, sprZ, sprY);
+        soil({uniform(12, -1.0, 1000.0, {.gamma = 0.03, .k = KSUB})});
+        const double h = L / n;
+        for (int j = 1; j <= n + 1; ++j) EQSRD.EQSSPRING(j, 1) = es * (j == 1 || j == n + 1 ? 0.5 * h : h);
+        EQSRD.EQSPHEAD(1) = P;
+        EQSRD.EQSKAX(1) = 3.0e5;
+        EQSRD.EQSKT(1) = 2.0e7;
+    }
+    static Mat6 headStiffness(int axial) {
+        Mat6 K{};
+        std::string trace;
+        CondensNotes notes;
+        int status = 0;
+        PILEKCOND(1, axial, status, K, trace, notes);
+        EXPECT_EQ(notes.emptyReleases, 0);
+        return K;
+    }
+    static Mat3 planeHeadStiffness(int axial) {
+        Mat3 K{};
+        std::string trace;
+        CondensNotes notes;
+        int status = 0;
+        PHSTF2D(1, axial, status, K, trace, notes);
+        return K;
+    }
 };
 
-Chain uniformChain(int n, double h, double ei, double es) {
-    Chain c{n, h, std::vector<double>(static_cast<std::size_t>(n + 1), ei), std::vector<double>(static_cast<std::size_t>(n + 1), es * h)};
-    c.spring.front() *= 0.5;
-    c.spring.back() *= 0.5;
-    return c;
+// Row i of K times u.
+double row6(const Mat6& K, int i, const Vec6& u) {
+    double f = 0.0;
+    for (int j = 1; j <= 6; ++j) f += k6(K, i, j) * u[static_cast<std::size_t>(j - 1)];
+    return f;
 }
 
-Mat6 condensed(const Chain& c, CondensNotes& notes, double P = 0.0, int axial = 0) {
-    Mat6 K{};
-    condensePile(c.n, c.h, c.ei.data(), c.ei.data(), c.spring.data(), P, axial, K, notes);
-    return K;
+// Fixed, pinned and spring-restrained heads, the two planes of different stiffness, and an axial force:
+// K u against the head forces of the pile solved for u, in three dimensions (the local head forces
+// (Hy, Hz, -Mz, My) in rows 2, 3, 5, 6) and in the plane ((V, M) in rows 2, 3). On 40 increments
+// (beta h = 0.2) beams between the nodes on springs by tributary length differ from the pile's
+// difference equations by per cent; the condensation on those equations differs by round-off. With the
+// axial-load switch off the matrix is the pile's without its axial force.
+TEST_F(CondensedHead, TheHeadStiffnessGivesBackThePileSolutionsHeadForces) {
+    struct Case {
+        const char* name;
+        int codeZ, codeY;
+        double sprZ, sprY, P;
+        int axial;
+    };
+    const Case cases[] = {
+        {"fixed", 2, 2, 0.0, 0.0, 0.0, 0},
+        {"pinned", 1, 1, 0.0, 0.0, 0.0, 0},
+        {"rotational springs", 3, 3, 1.0e8, 4.0e8, 0.0, 0},
+        {"spring 0 and fixed", 3, 2, 0.0, 0.0, 0.0, 0},
+        {"fixed under an axial force", 2, 2, 0.0, 0.0, 1.0e6, 1},
+        {"springs under an axial force", 3, 1, 1.0e8, 0.0, 1.0e6, 1},
+        {"axial force left out", 2, 2, 0.0, 0.0, 1.0e6, 0},
+    };
+    const Vec6 u{0.0, 0.4, -0.25, 0.0, 2.0e-3, -1.5e-3};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetAllBlocks();
+        PileModel::SetUp();
+        build(40, 4.0 * EI, c.codeZ, c.codeY, c.sprZ, c.sprY, c.P);
+        const Mat6 K = headStiffness(c.axial);
+        // The solution the matrix stands for: the pile under the force it was formed with.
+        const HeadForces f = solve(1, {.yt = u[1], .sy = -u[5], .zt = u[2], .sz = u[4], .P = c.axial == 1 ? c.P : 0.0});
+        ASSERT_EQ(f.status, 0);
+        const double scale = std::fabs(f.Hy) + std::fabs(f.Hz);
+        EXPECT_NEAR(row6(K, 2, u), f.Hy, 1e-9 * scale);
+        EXPECT_NEAR(row6(K, 3, u), f.Hz, 1e-9 * scale);
+        EXPECT_NEAR(row6(K, 5, u), -f.Mz, 1e-9 * scale * L);
+        EXPECT_NEAR(row6(K, 6, u), f.My, 1e-9 * scale * L);
+        EXPECT_EQ(k6(K, 1, 1), 3.0e5);
+        EXPECT_EQ(k6(K, 4, 4), 2.0e7);
+
+        // The plane pile: the first plane alone, its rotation the head's.
+        const double yt = u[1], theta = u[5];
+        const Mat3 K2 = planeHeadStiffness(c.axial);
+        prepareNodeTables();
+        Vec3 ul{0.0, yt, theta};
+        double V = 0.0, M = 0.0;
+        int status = 0;
+        NODE2D(1, status);
+        SlotArray axd{}, axf{};
+        LLPILE2D(1, yt, theta, c.axial == 1 ? c.P : 0.0, V, M, status, ul, planePileMatrix(1), axd, axf);
+        ASSERT_EQ(status, 0);
+        EXPECT_NEAR(k3(K2, 2, 2) * yt + k3(K2, 2, 3) * theta, V, 1e-9 * std::fabs(V));
+        EXPECT_NEAR(k3(K2, 3, 2) * yt + k3(K2, 3, 3) * theta, M, 1e-9 * std::fabs(V) * L);
+        EXPECT_EQ(k3(K2, 1, 1), 3.0e5);
+    }
 }
 
-// A long pile on uniform springs Es per length: the head of a beam on an elastic foundation, with
-// beta = (Es / 4 EI)^(1/4): lateral 4 EI beta^3, coupling 2 EI beta^2 (about z; opposite about y, whose
-// rotation turns w the other way), rotation 2 EI beta. The lumped springs and the elements differ from
-// the continuous beam by terms of order (beta h)^2, here 0.45 %.
-TEST(Condensation, LongPileOnSpringsGivesTheBeamOnElasticFoundationHead) {
-    const double ei = 2.0e5, es = 1.0e4, h = 0.2;
-    const Chain c = uniformChain(100, h, ei, es);
-    CondensNotes notes;
-    const Mat6 K = condensed(c, notes);
-    const double beta = std::pow(es / (4 * ei), 0.25);
-    const double tol = std::pow(beta * h, 2);
-    EXPECT_NEAR(k6(K, 2, 2), 4 * ei * std::pow(beta, 3), tol * 4 * ei * std::pow(beta, 3));
-    EXPECT_NEAR(k6(K, 3, 3), 4 * ei * std::pow(beta, 3), tol * 4 * ei * std::pow(beta, 3));
-    EXPECT_NEAR(k6(K, 2, 6), 2 * ei * beta * beta, tol * 2 * ei * beta * beta);
-    EXPECT_NEAR(k6(K, 3, 5), -2 * ei * beta * beta, tol * 2 * ei * beta * beta);
-    EXPECT_NEAR(k6(K, 6, 6), 2 * ei * beta, tol * 2 * ei * beta);
-    EXPECT_NEAR(k6(K, 5, 5), 2 * ei * beta, tol * 2 * ei * beta);
-    EXPECT_EQ(notes.zeroPivots, 0);
-
-    // The plane chain is the same pile restricted to u, v and the rotation.
-    Mat3 K2{};
-    condensePile2D(c.n, c.h, c.ei.data(), c.spring.data(), 0.0, 0, K2, notes);
-    EXPECT_NEAR(k3(K2, 2, 2), k6(K, 2, 2), 1e-9 * k6(K, 2, 2));
-    EXPECT_NEAR(k3(K2, 2, 3), k6(K, 2, 6), 1e-9 * k6(K, 6, 6));
-    EXPECT_NEAR(k3(K2, 3, 3), k6(K, 6, 6), 1e-9 * k6(K, 6, 6));
+// The axial force softens the head by its P-delta share: the same pile under a compression of 1e6 lb
+// (a sixth of the beam on an elastic foundation's buckling load 2 sqrt(Es EI)) is laterally softer with
+// the axial-load switch on than off, by more than a per cent and less than a fifth.
+TEST_F(CondensedHead, AnAxialForceSoftensTheHeadOnlyWithTheSwitchOn) {
+    build(40, EI, 2, 2, 0.0, 0.0, 1.0e6);
+    const double off = k6(headStiffness(0), 2, 2), on = k6(headStiffness(1), 2, 2);
+    EXPECT_LT(on, 0.99 * off);
+    EXPECT_GT(on, 0.8 * off);
 }
 
-// Without springs the pile floats: nothing resists a lateral movement of its head. With a spring on the
-// head node alone, the head takes exactly that spring and the pile turns freely below it.
-TEST(Condensation, NoSpringsAndAHeadSpringOnly) {
-    Chain c = uniformChain(20, 0.5, 3.0e4, 0.0);
-    CondensNotes notes;
-    Mat6 K = condensed(c, notes);
-    const double scale = 12 * 3.0e4 / std::pow(0.5, 3);
+// A long pile: the head of a beam on an elastic foundation, lateral 4 EI beta^3, coupling 2 EI beta^2
+// (about z; opposite about y, whose rotation turns w the other way), rotation 2 EI beta, within the
+// (beta h)^2 of the second-order differences (0.65 % on 100 increments). The plane head is the first
+// plane's.
+TEST_F(CondensedHead, LongPileGivesTheBeamOnElasticFoundationHead) {
+    build(100, EI, 2, 2, 0.0, 0.0, 0.0);
+    const Mat6 K = headStiffness(0);
+    const double beta = std::pow(ES / (4 * EI), 0.25);
+    const double tol = std::pow(beta * L / 100, 2);
+    const double lateral = 4 * EI * std::pow(beta, 3), coupling = 2 * EI * beta * beta, rotation = 2 * EI * beta;
+    EXPECT_NEAR(k6(K, 2, 2), lateral, tol * lateral);
+    EXPECT_NEAR(k6(K, 3, 3), lateral, tol * lateral);
+    EXPECT_NEAR(k6(K, 2, 6), coupling, tol * coupling);
+    EXPECT_NEAR(k6(K, 6, 2), coupling, tol * coupling);
+    EXPECT_NEAR(k6(K, 3, 5), -coupling, tol * coupling);
+    EXPECT_NEAR(k6(K, 6, 6), rotation, tol * rotation);
+    EXPECT_NEAR(k6(K, 5, 5), rotation, tol * rotation);
+    const Mat3 K2 = planeHeadStiffness(0);
+    EXPECT_NEAR(k3(K2, 2, 2), k6(K, 2, 2), 1e-12 * lateral);
+    EXPECT_NEAR(k3(K2, 2, 3), k6(K, 2, 6), 1e-12 * coupling);
+    EXPECT_NEAR(k3(K2, 3, 3), k6(K, 6, 6), 1e-12 * rotation);
+}
+
+// Without springs the pile floats: its head held, it turns and moves as a rigid bar and nothing resists.
+// With a spring on the head node alone, the head takes exactly that spring and the pile turns freely
+// below it.
+TEST_F(CondensedHead, NoSpringsAndAHeadSpringOnly) {
+    build(20, EI, 2, 2, 0.0, 0.0, 0.0, 0.0);
+    const double scale = 12 * EI / std::pow(L / 20, 3);
+    Mat6 K = headStiffness(0);
     for (int i : {2, 3, 5, 6})
         for (int j : {2, 3, 5, 6}) EXPECT_NEAR(k6(K, i, j), 0.0, 1e-8 * scale) << i << "," << j;
-    c.spring.front() = 250.0;
-    K = condensed(c, notes);
+    EQSRD.EQSSPRING(1, 1) = 250.0;
+    K = headStiffness(0);
     EXPECT_NEAR(k6(K, 2, 2), 250.0, 1e-8 * scale);
     EXPECT_NEAR(k6(K, 3, 3), 250.0, 1e-8 * scale);
     EXPECT_NEAR(k6(K, 6, 6), 0.0, 1e-8 * scale);
-    EXPECT_EQ(notes.zeroPivots, 0);
-}
-
-// A tip element without bending stiffness and without a tip spring leaves the tip's lateral unknowns
-// unrestrained: they alone are left out. The head stiffness is then that of the pile above, the spring
-// of the node above that element included.
-TEST(Condensation, AnUnrestrainedTipIsLeftOutAndTheRestKept) {
-    Chain c = uniformChain(10, 0.5, 3.0e4, 2000.0);
-    c.ei[10] = 0.0;
-    c.ei[9] = 0.0;  // the last element's mean rigidity is 0
-    c.spring[10] = 0.0;
-    CondensNotes notes;
-    const Mat6 K = condensed(c, notes);
-    EXPECT_EQ(notes.zeroPivots, 4);  // v, w and the two rotations of the tip
-    EXPECT_EQ(notes.lowestDropped, 10);
-
-    // The same pile cut above that element: nine elements, node 9 keeps its spring of a full increment.
-    Chain top = uniformChain(9, 0.5, 3.0e4, 2000.0);
-    top.spring[9] = 2000.0 * 0.5;
-    top.ei[9] = 0.0;  // node 9's own rigidity enters the mean of element 9 as before
-    CondensNotes none;
-    const Mat6 T = condensed(top, none);
-    for (int i = 2; i <= 6; ++i)
-        for (int j = 2; j <= 6; ++j)
-            if (i != 4 && j != 4) {
-                EXPECT_NEAR(k6(K, i, j), k6(T, i, j), 1e-9 * std::fabs(k6(T, 6, 6))) << i << "," << j;
-            }
-    EXPECT_GT(k6(K, 2, 2), 0.0);
 }
 
 // The head connections: pinned releases the rotation, a spring of 0 is pinned, a spring puts the

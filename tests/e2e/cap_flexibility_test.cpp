@@ -211,10 +211,10 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 
 // The same six pinned piles as a stiffness-estimation case under the full load: its equivalent
 // stiffness at the origin is the flexibility case's cap stiffness. The estimation condenses each pile
-// as beam elements with lumped springs, the flexibility case solves the pile's finite differences, so
-// the two discretisations of the lateral springs differ by order (beta h)^2 (0.45 %); the axial terms
-// agree to the estimation log's five printed digits. The matrices are diagonal: the coupling terms of
-// both are zero against the diagonal.
+// on the finite differences that the flexibility case solves, so the two agree to the estimation log's
+// printed digits, the lateral terms as the axial ones (beams between the nodes on lumped springs would
+// differ by order (beta h)^2, 0.45 %). The matrices are diagonal: the coupling terms of both are zero
+// against the diagonal.
 TEST(CapFlexibility, StiffnessEstimationOfTheSameGroupAgrees) {
     const LinearCase c = linearCases()[0];
     WorkDir flexDir;
@@ -241,8 +241,7 @@ TEST(CapFlexibility, StiffnessEstimationOfTheSameGroupAgrees) {
         for (size_t k = i + 1; k < ls.size() && E.size() < 6; ++k) E.push_back(numbers(ls[k]));
     }
     ASSERT_EQ(E.size(), 6u);
-    const double tol = lateralTolerance();
-    const double rel[6] = {1e-5, tol, tol, tol, 1e-5, 1e-5};
+    const double rel[6] = {1e-5, 1e-5, 1e-5, 1e-5, 1e-5, 1e-5};
     for (size_t i = 0; i < 6; ++i) {
         ASSERT_EQ(E[i].size(), 6u);
         const double d = F[i][i];

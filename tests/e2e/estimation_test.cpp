@@ -1,7 +1,8 @@
 // End to end: the equivalent stiffness of a pile group at the cap origin on linear inputs, held against
 // statics of the rigid cap and the closed form of a long beam on an elastic foundation; a battered
-// pile's transform by hand; a target-deflection case; thread requests 1 and 8; the inputs a
-// target-deflection case refuses.
+// pile's transform by hand; a target-deflection case; the matrix of a point times its displacement
+// against its load, on nonlinear soil too; thread requests 1 and 8; the inputs a target-deflection case
+// refuses.
 //
 // The inputs of tests/e2e/linear/estimation-*.inp use the elastic pile and soil of the other linear
 // inputs (group_linear_test.cpp): D = 500 mm, EI = 2.0E5 kN-m2 about both axes, 20 m in 100 increments,
@@ -255,11 +256,12 @@ TEST(EquivalentStiffness, BatteredPileIsTheVerticalOneTurned) {
 
 // The foundation stiffness values of a long-form case with one level: basis, controlled degree of
 // freedom, the six targets, tolerance, iteration count, axial switch, single-component switch.
-std::string estimationValues(double level, int basis, int dof, double target, int targetSlot, double tol, int n) {
+std::string estimationValues(double level, int basis, int dof, double target, int targetSlot, double tol, int n,
+                             int axial = 0) {
     std::ostringstream f;
     f << "13\n" << level << "\n" << basis << "\n" << dof << "\n";
     for (int k = 1; k <= 6; ++k) f << (k == targetSlot ? target : 0.0) << "\n";
-    f << tol << "\n" << n << "\n0\n0\n";
+    f << tol << "\n" << n << "\n" << axial << "\n0\n";
     return f.str();
 }
 
@@ -329,6 +331,88 @@ TEST(EquivalentStiffness, OneAndEightThreadsGiveTheSameReports) {
         ASSERT_EQ(many.host.exit, 0) << stem;
         for (const char* ext : {".sel", ".cpt", ".out", ".sum", ".pile", ".cst"})
             EXPECT_TRUE(maskVolatile(one.read(ext)) == maskVolatile(many.read(ext))) << stem << ext << " differs";
+    }
+}
+
+// Each point's load, cap displacement and matrix from the pile results file (all of 8 or 9 digits):
+// the matrix times the displacement against the load, component by component. A component without
+// load is held against the terms of its row, which must cancel.
+struct PointCheck {
+    int point;
+    std::vector<double> load, disp;
+    std::vector<std::vector<double>> K;
+};
+std::vector<PointCheck> pointsOf(const std::string& pile, int n) {
+    const std::vector<std::string> text = lines(pile);
+    std::vector<PointCheck> out;
+    for (std::size_t i = 0; i + 5 + static_cast<std::size_t>(n) < text.size(); ++i) {
+        if (text[i].find("   N:") == std::string::npos ||
+            text[i + 1].find("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *") == std::string::npos)
+            continue;
+        PointCheck c{static_cast<int>(out.size()) + 1, lineNumbers(text[i + 2]), lineNumbers(text[i + 4]), {}};
+        for (int r = 0; r < n; ++r) {
+            std::vector<double> row = lineNumbers(text[i + 6 + static_cast<std::size_t>(r)]);
+            if (!row.empty()) row.erase(row.begin());  // the row number
+            c.K.push_back(row);
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+// The matrix of a point gives back the load the point was solved for. Each pile is condensed on the
+// difference equations of its own solution with its secant moduli, so the only differences left are the
+// group's tolerances and, with the axial-load switch off, the softening of the piles' axial forces that
+// the solution carries and the matrix leaves out. The pipe group: 3 x 3 steel pipes, 50 ft in 50
+// increments in clay over sand, fixed heads, two points on the way to 0.02 in along Y under 900 kips
+// (100 kips a pile); rebuilt on beam elements between the nodes, its matrix gave back 3.2 % too much
+// along Y at the first point. The linear rows of the plane (elastic piles on an elastic subgrade, 1000 kN a
+// pile) and the 2 x 2 group give back their loads to the printed digits with the switch on.
+TEST(EquivalentStiffness, TheMatrixGivesBackTheLoadOfItsPoint) {
+    std::string pipes = WorkDir::readPath(fs::path(KALDO_FIXTURES_DIR) / "pipe-group-sway-target.inp");
+    const std::string switchOff = "1.0\n10\n0\n1\n";
+    ASSERT_NE(pipes.find(switchOff), std::string::npos);
+    std::string pipesOn = pipes;
+    pipesOn.replace(pipesOn.find(switchOff), switchOff.size(), "1.0\n10\n1\n1\n");
+    struct Case {
+        const char* name;
+        std::string input;
+        int n;
+        std::size_t points;
+        double tol;
+    };
+    const Case cases[] = {
+        {"pipe group, axial switch off", pipes, 6, 2, 5e-3},
+        {"pipe group, axial switch on", pipesOn, 6, 2, 5e-4},
+        {"plane rows, axial switch on",
+         withValues(linearInput("estimation-plane-rows"), estimationValues(1.0, 0, 0, 0.0, 0, 1.0, 2, 1)), 3, 1, 1e-5},
+        {"2 x 2 group, axial switch on",
+         withValues(linearInput("estimation-2x2"), estimationValues(1.0, 0, 0, 0.0, 0, 1.0, 2, 1)), 6, 1, 1e-5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostJob r;
+        run(r, c.input);
+        ASSERT_EQ(r.host.exit, 0) << r.host.out << r.read(".run");
+        const std::vector<PointCheck> points = pointsOf(r.read(".pile"), c.n);
+        ASSERT_EQ(points.size(), c.points) << r.read(".pile");
+        for (const PointCheck& p : points) {
+            ASSERT_EQ(p.load.size(), static_cast<std::size_t>(c.n));
+            ASSERT_EQ(p.disp.size(), static_cast<std::size_t>(c.n));
+            for (int i = 0; i < c.n; ++i) {
+                const std::vector<double>& row = p.K[static_cast<std::size_t>(i)];
+                ASSERT_EQ(row.size(), static_cast<std::size_t>(c.n));
+                double Ku = 0.0, terms = 0.0;
+                for (int j = 0; j < c.n; ++j) {
+                    const double t = row[static_cast<std::size_t>(j)] * p.disp[static_cast<std::size_t>(j)];
+                    Ku += t;
+                    terms += std::fabs(t);
+                }
+                const double F = p.load[static_cast<std::size_t>(i)];
+                const double ref = F != 0.0 ? std::fabs(F) : terms;
+                EXPECT_NEAR(Ku, F, c.tol * ref + 1e-9) << "point " << p.point << ", component " << i + 1;
+            }
+        }
     }
 }
 
