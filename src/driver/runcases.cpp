@@ -188,7 +188,9 @@ std::string factorText(double f) {
 std::string displacementText(double v, bool plane) {
     const int d = EQSEST.EQSDOF;
     const bool rotation = plane ? d == 3 : d >= 4;
-    return io::fmtE(12, 4, v, 1) + " " + (rotation ? std::string("RAD") : LABELS.LBLLEN);
+    const std::string& length = LABELS.LBLLEN;
+    const std::size_t first = length.find_first_not_of(' ');
+    return io::fmtE(12, 4, v, 1) + " " + (rotation ? std::string("RAD") : length.substr(first == std::string::npos ? 0 : first));
 }
 
 // One solution of a stiffness-estimation point is announced: on the target basis its factor (relative
