@@ -31,7 +31,9 @@ constexpr double SAME_FACTOR = 1e-9;
 // back as the ratio has powers of two.
 constexpr double FAR_RATIO = 4.0;
 
-bool sameFactor(double a, double b) { return std::fabs(a - b) <= SAME_FACTOR * std::max({1.0, std::fabs(a), std::fabs(b)}); }
+bool sameFactor(double a, double b) {
+    return std::fabs(a - b) <= SAME_FACTOR * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
 
 bool tried(const EqsEst& e, double f) {
     for (int i = 1; i <= e.EQSNH; ++i)

@@ -190,7 +190,8 @@ std::string displacementText(double v, bool plane) {
     const bool rotation = plane ? d == 3 : d >= 4;
     const std::string& length = LABELS.LBLLEN;
     const std::size_t first = length.find_first_not_of(' ');
-    return io::fmtE(12, 4, v, 1) + " " + (rotation ? std::string("RAD") : length.substr(first == std::string::npos ? 0 : first));
+    const std::string unit = rotation ? std::string("RAD") : length.substr(first == std::string::npos ? 0 : first);
+    return io::fmtE(12, 4, v, 1) + " " + unit;
 }
 
 // One solution of a stiffness-estimation point is announced: on the target basis its factor (relative
@@ -211,7 +212,8 @@ void solutionLines(const CaseState& cs, bool target) {
             for (double p : cs.point) line << G{13, 5, p};
         }
         rt.flush();
-        U(ITERLOG_UNIT).line() << X{5} << "STIFFNESS ESTIMATION, " << "ITER : " << I(5, count) << " FACTOR : " << factor;
+        U(ITERLOG_UNIT).line() << X{5} << "STIFFNESS ESTIMATION, " << "ITER : " << I(5, count) << " FACTOR : "
+                               << factor;
         U(ITERLOG_UNIT).flush();
     }
     U(CASESTAT_UNIT).line() << X{6} << "STIFFNESS ESTIMATION, " << "ITER : " << I(5, count) << " FACTOR : " << factor;
@@ -250,7 +252,7 @@ void targetNotReached(int g, int b, bool plane) {
         const std::string reached = displacementText(e.EQSHD(b), plane);
         const std::string factor = factorText(e.EQSHF(b));
         if (targetBeyondReach()) {
-            first = "THE TARGET " + target + " LIES BEYOND WHAT THE FOUNDATION CARRIES:";
+            first = "THE TARGET " + target + " LIES BEYOND WHAT THE FOUNDATION CARRIED:";
             second = "LARGEST DISPLACEMENT REACHED " + reached + " AT FACTOR " + factor +
                      ", LARGER FACTORS FAILED OR STOPPED SHORT";
             status += " BEYOND REACH, LARGEST DISPLACEMENT " + reached + " AT FACTOR " + factor;

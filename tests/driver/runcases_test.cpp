@@ -223,6 +223,7 @@ TEST_F(Driver, TargetIterationWithoutASlopeKeepsTheLastSolution) {
     EXPECT_DOUBLE_EQ(case1[6].eqsfac, 1.0);
     EXPECT_EQ(case1[6].eqsact, 1);
     EXPECT_NE(dir.read("case.run").find("TWO SOLUTIONS GAVE THE SAME DISPLACEMENT"), std::string::npos);
+    closeModel();
     EXPECT_NE(dir.read("case.cst").find("    8 TARGET   4.0000E-01 IN NOT REACHED, CLOSEST   0.0000E+00 IN AT FACTOR"),
               std::string::npos)
         << dir.read("case.cst");

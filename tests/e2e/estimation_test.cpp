@@ -536,7 +536,8 @@ TEST(TargetSearch, ATargetBeyondReachIsFlaggedWithTheLargestDisplacement) {
 // factor on a linear group. On a linear group the secant through the origin is exact, so the factor
 // is the target over the displacement under the case's own load (the second solution).
 TEST(TargetSearch, AFactorOfMillionsReadsBack) {
-    std::string input = WorkDir::readPath(fs::path(KALDO_CASES_DIR) / "stiffness-estimation-plane/stiffness-estimation-plane.inp");
+    const fs::path plane = fs::path(KALDO_CASES_DIR) / "stiffness-estimation-plane";
+    std::string input = WorkDir::readPath(plane / "stiffness-estimation-plane.inp");
     const std::string load = "6000.0 150.0 90.0 0.0";
     ASSERT_NE(input.find(load), std::string::npos);
     input.replace(input.find(load), load.size(), "6.0E-4 1.5E-5 9.0E-6 0.0");
