@@ -1,6 +1,8 @@
 // Pile-cap stiffness estimation and cap flexibility: the routines the analysis driver calls.
 #pragma once
 
+#include <string>
+
 #include "model/arr.h"
 #include "model/capacity.h"
 #include "model/vectors.h"
@@ -21,8 +23,16 @@ void FLEXSTIF(int option1, int option2, int increments, int ndof, int six, Arr<d
 void FLEXTAB(int pkind, int dof, int increments, int antype, int ndof, int& unit12open);
 // Reads the equivalent stiffness scratch file back.
 void EQSTIFRD();
-// The load factor of the next target-deflection solution from the history.
+// The load factor of the next target-deflection solution, from the history of the solutions that
+// carried their load and the factors of those that did not: a secant kept inside a bracket of the
+// target, cut back from a failed factor. EQSFLAT comes back 1 when no factor not yet tried is left.
 void TGTFACT();
+// The history pair whose displacement came closest to the target (0 with an empty history; of two
+// equally close, the one of larger factor).
+int closestPair();
+// True when every solution that carried its load stopped short of the target on the same side and a
+// solution past them failed or stopped short: the target lies beyond what the foundation carries.
+bool targetBeyondReach();
 
 // The equivalent stiffness tables of a stiffness-estimation point, after the equivalent-stiffness pass.
 void EQSTIFWR();
@@ -33,11 +43,17 @@ void FLEXREC(int p, int k, bool failed, const Vec6& P, const Vec6& u);
 // The plane twin of EQSTIFWR: the pile tables of every pile (one stiffness per node, no torsion).
 void EQSTF2D();
 // The test of a solution whose controlled displacement is computed, by the state of the point: a level
-// point and a tested solution within the tolerance are accepted (EQSSTATE 0), the last allowed solution
-// stays at 1, a tested solution outside the tolerance returns true (the point goes on). The line of the
-// test goes to the runtime file; a target of zero cannot be tested and keeps the solution, with a
-// warning.
-bool targetMissed(double computed);
+// point and a tested solution within the tolerance are accepted (EQSSTATE 0), the last solution stays
+// at 1, a tested solution outside the tolerance returns true (the point goes on). reached is the share
+// of the solution's load that its load steps reached: a tested or last solution short of its whole load
+// returns true with EQSSTATE -1, as a failed one (its displacement belongs to no factor of the search).
+// The line of the test goes to the runtime file, and status receives the case status line of a
+// solution that returns true; a target of zero cannot be tested and keeps the solution, with a warning.
+bool targetMissed(double computed, double reached, std::string& status);
+// The case status line of a failed solution (line, as the group solution words it) of a stiffness
+// estimation that came with the state state: a solution of the target search says with code 10 that the
+// search goes on from it; any other keeps its line.
+std::string estimationFailureLine(const char* line, int state);
 // The target slot of controlled degree of freedom d: a plane run's rotation (3, or 6 as given) reads the
 // sixth target, the one the input echo shows for it.
 inline int targetSlot(int d, bool plane) { return plane && (d == 3 || d == 6) ? 6 : d; }

@@ -48,6 +48,7 @@ struct CaseState {
     Mat6 stiffness{};
     int unit12open = 0;  // 1 while the second flexibility scratch file is open
     int work = 0;
+    bool firstPair = false;  // the estimation's first solution carried its load and gave the first pair
 };
 
 // Solver layout of an assembled load: a plane run passes force X, force Y and moment Z in places 1 to 3.
@@ -173,29 +174,174 @@ Vec6 scaled(const Vec6& load, double f, int single, int d) {
     return out;
 }
 
-// Two solutions of a target-deflection point that bracket the target gave the same displacement: no
-// factor can be interpolated between them. The point keeps the newest solution, solved once more with
-// the equivalent-stiffness pass.
-void flatHistory(int g) {
+// A load factor as the case status, runtime and iteration log lines show it: F12.5 for an ordinary
+// factor, and in exponent form (1PE12.4) where F12.5 would print asterisks (1e5 and more, room kept for
+// the sign) or keep fewer than three of its digits (below 0.01), so that every factor reads back.
+std::string factorText(double f) {
+    const double a = std::fabs(f);
+    if (f == 0.0 || (a >= 0.01 && a < 1.0e5)) return io::fmtF(12, 5, f);
+    return io::fmtE(12, 4, f, 1);
+}
+
+// A displacement of the controlled degree of freedom with its unit: the length label for a translation,
+// radians for a rotation.
+std::string displacementText(double v, bool plane) {
+    const int d = EQSEST.EQSDOF;
+    const bool rotation = plane ? d == 3 : d >= 4;
+    const std::string& length = LABELS.LBLLEN;
+    const std::size_t first = length.find_first_not_of(' ');
+    const std::string unit = rotation ? std::string("RAD") : length.substr(first == std::string::npos ? 0 : first);
+    return io::fmtE(12, 4, v, 1) + " " + unit;
+}
+
+// One solution of a stiffness-estimation point is announced: on the target basis its factor (relative
+// to the point's level) and its load on the runtime file, and its factor on the iteration log; on every
+// basis its factor on the case status file. The count is that of the point's solutions before it (the
+// first point's starting solution counts 0, every later point starts from 1).
+void solutionLines(const CaseState& cs, bool target) {
+    const int count = EQSEST.EQSNH + EQSEST.EQSNX;
+    const std::string factor = factorText(EQSEST.EQSFAC);
+    if (target) {
+        io::Unit& rt = U(RUNTIME_UNIT);
+        rt.endLine();
+        rt.line() << X{5} << "STIFFNESS ESTIMATION, " << "ITER : " << I(5, count) << " FACTOR : " << factor;
+        rt.endLine();
+        {
+            io::LineOut line = rt.line();
+            line << X{5} << "LOAD : ";
+            for (double p : cs.point) line << G{13, 5, p};
+        }
+        rt.flush();
+        U(ITERLOG_UNIT).line() << X{5} << "STIFFNESS ESTIMATION, " << "ITER : " << I(5, count) << " FACTOR : "
+                               << factor;
+        U(ITERLOG_UNIT).flush();
+    }
+    U(CASESTAT_UNIT).line() << X{6} << "STIFFNESS ESTIMATION, " << "ITER : " << I(5, count) << " FACTOR : " << factor;
+}
+
+// A warning of point g on the runtime and results files (two lines).
+void pointWarning(int g, const std::string& first, const std::string& second) {
     for (int unit : {RUNTIME_UNIT, RESULTS_UNIT}) {
         U(unit).endLine();
-        U(unit).line() << X{5} << "** WARNING **  " << "STIFFNESS ESTIMATION, POINT " << I(4, g)
-                       << ": TWO SOLUTIONS GAVE THE SAME DISPLACEMENT, THE TARGET CANNOT BE INTERPOLATED";
-        U(unit).line() << X{5} << "               " << "THE LAST SOLUTION (FACTOR " << F{12, 5, EQSEST.EQSFAC}
-                       << ") IS KEPT";
+        U(unit).line() << X{5} << "** WARNING **  " << "STIFFNESS ESTIMATION, POINT " << I(4, g) << ": " << first;
+        U(unit).line() << X{5} << "               " << second;
     }
     U(RUNTIME_UNIT).flush();
 }
 
+// The solutions of a target-deflection point give no load factor that has not been tried: two of them
+// at one displacement with nothing to halve between them, or a search closed in on a factor.
+void noNewFactor(int g) {
+    pointWarning(g, "THE SOLUTIONS GIVE NO NEW LOAD FACTOR (TWO SOLUTIONS GAVE THE SAME DISPLACEMENT,",
+                 "OR THE SEARCH CLOSED IN ON ONE FACTOR): THE SEARCH FOR THE TARGET STOPS HERE");
+}
+
+// A point whose target was not reached within its tolerance says so on the runtime and results files
+// and with its own case status line (code 8), which the host lists: the target, and the closest
+// solution (the largest displacement reached, when the target lies beyond what the foundation
+// carries) with its factor; b is that solution's pair, 0 when no solution carried its load.
+void targetNotReached(int g, int b, bool plane) {
+    const EqsEst& e = EQSEST;
+    const std::string target = displacementText(e.EQSDTGT, plane);
+    std::string first, second, status = "    8 TARGET " + target;
+    if (b == 0) {
+        first = "THE TARGET " + target + " IS NOT REACHED:";
+        second = "NO SOLUTION CARRIED ITS LOAD, THE POINT HAS NO STIFFNESS MATRIX";
+        status += " NOT REACHED, NO SOLUTION CARRIED ITS LOAD";
+    } else {
+        const std::string reached = displacementText(e.EQSHD(b), plane);
+        const std::string factor = factorText(e.EQSHF(b));
+        if (targetBeyondReach()) {
+            first = "THE TARGET " + target + " LIES BEYOND WHAT THE FOUNDATION CARRIED:";
+            second = "LARGEST DISPLACEMENT REACHED " + reached + " AT FACTOR " + factor +
+                     ", LARGER FACTORS FAILED OR STOPPED SHORT";
+            status += " BEYOND REACH, LARGEST DISPLACEMENT " + reached + " AT FACTOR " + factor;
+        } else {
+            const std::string error =
+                e.EQSDTGT != 0.0 ? io::fmtF(10, 2, 100.0 * std::fabs((e.EQSHD(b) - e.EQSDTGT) / e.EQSDTGT)) : "";
+            first = "THE TARGET " + target + " IS NOT REACHED WITHIN " + io::fmtF(6, 2, e.EQSTOL) + " %:";
+            second = "THE CLOSEST SOLUTION " + reached + " AT FACTOR " + factor + " (ERROR" + error + " %) IS KEPT";
+            status += " NOT REACHED, CLOSEST " + reached + " AT FACTOR " + factor + " (ERROR" + error + " %)";
+        }
+    }
+    pointWarning(g, first, second);
+    U(CASESTAT_UNIT).line() << status;
+}
+
+// The solution just made joins the point's record: its factor among those that failed or stopped short,
+// or its pair (displacement, factor) in the history, the first pair of the case also kept for the later
+// points.
+void recordSolution(CaseState& cs) {
+    EqsEst& e = EQSEST;
+    if (e.EQSSTATE == EST_FAILED) {
+        e.EQSXF(++e.EQSNX) = e.EQSFAC;
+        return;
+    }
+    if (e.EQSNH == 0 && !cs.firstPair) {
+        e.EQSD1 = e.EQSDCMP;
+        e.EQSF1 = e.EQSFAC;
+        cs.firstPair = true;
+    }
+    ++e.EQSNH;
+    e.EQSHD(e.EQSNH) = e.EQSDCMP;
+    e.EQSHF(e.EQSNH) = e.EQSFAC;
+}
+
+// The search of a target-deflection point: solutions at factors from TGTFACT, each tested against the
+// target, until one lies within the tolerance or the allowed solutions are spent (or no new factor is
+// left). A point not reached is solved once more at its closest solution for its stiffness matrix, and
+// flagged. Returns false when the run must end; hasMatrix tells whether the point has its matrix.
+bool targetSearch(CaseState& cs, int c, int g, int iterations, const Vec6& prepared, int d, int& status,
+                  bool& hasMatrix) {
+    EqsEst& e = EQSEST;
+    hasMatrix = false;
+    for (int k = 1; k <= iterations; ++k) {
+        // The record keeps at most EQSHIST of either kind; the input allows no more solutions than that.
+        if (e.EQSNH >= EQSHIST || e.EQSNX >= EQSHIST) break;
+        RUNPOINT.ILOOP = k;
+        if (e.EQSNH == 1 && e.EQSNX == 0) {
+            e.EQSFAC = 1.0;
+            e.EQSFLAT = 0;
+        } else {
+            TGTFACT();
+        }
+        if (e.EQSFLAT == 1) {
+            noNewFactor(g);
+            break;
+        }
+        cs.point = scaled(prepared, e.EQSFAC, e.EQSSINGLE, d);
+        solutionLines(cs, true);
+        e.EQSSTATE = EST_TEST;
+        if (!solveCase(cs, c, status)) return false;
+        if (e.EQSSTATE == EST_ACCEPTED) {
+            hasMatrix = true;
+            return true;
+        }
+        recordSolution(cs);
+    }
+    const int b = closestPair();
+    if (b != 0) {
+        RUNPOINT.ILOOP = RUNPOINT.ILOOP + 1;
+        e.EQSFAC = e.EQSHF(b);
+        cs.point = scaled(prepared, e.EQSFAC, e.EQSSINGLE, d);
+        solutionLines(cs, true);
+        e.EQSSTATE = EST_LAST;
+        if (!solveCase(cs, c, status)) return false;
+        hasMatrix = e.EQSSTATE != EST_FAILED;
+    }
+    targetNotReached(g, b, cs.plane);
+    return true;
+}
+
 // One level point of a stiffness estimation: one solution on the total-load basis; on the
-// target-deflection basis repeated solutions, each with a load factor interpolated from the history of
-// (computed displacement, factor) pairs, until the target is met or the iterations run out.
+// target-deflection basis the search for the load factor that gives the target displacement.
 bool stiffnessPoint(CaseState& cs, int c, int levels, int basis, int axial, int& status) {
     const int g = RUNPOINT.IPOINT;
     const Arr<double, 1, MAXFSD>& v = RUNPOINT.FSDC;
     if (g == 1) {
         EQSEST.EQSACT = 0;
         CAPSTFHDR(basis, CTLIN.ANTYPE);
+        cs.firstPair = false;
     }
     EQSEST.EQSACT = 1;
     int iterations = 1;
@@ -204,9 +350,13 @@ bool stiffnessPoint(CaseState& cs, int c, int levels, int basis, int axial, int&
         iterations = static_cast<int>(v(levels + 10));
         EQSEST.EQSTOL = v(levels + 9);
     }
-    if (g == 1) {
-        EQSEST.EQSNH = 0;
-    } else {
+    // Every later point starts from the case's first pair, when its solution carried its load (on the
+    // total-load basis the pair is not used, and the count only numbers the point's line).
+    EQSEST.EQSNX = 0;
+    EQSEST.EQSNH = 0;
+    EQSEST.EQSSEEN = 0;
+    EQSEST.EQSSIDE = 0;
+    if (g > 1 && (basis != 1 || cs.firstPair)) {
         EQSEST.EQSNH = 1;
         EQSEST.EQSHD(1) = EQSEST.EQSD1;
         EQSEST.EQSHF(1) = EQSEST.EQSF1;
@@ -224,61 +374,28 @@ bool stiffnessPoint(CaseState& cs, int c, int levels, int basis, int axial, int&
     io::Unit& rt = U(RUNTIME_UNIT);
     rt.endLine();
     rt.line() << X{5} << "STIFFNESS ESTIMATION, " << "POINT : " << I(4, g) << "/" << I(4, RUNPOINT.NPOINT - 1)
-              << " FACTOR : " << F{12, 5, f};
+              << " FACTOR : " << factorText(f);
     rt.flush();
     U(CASESTAT_UNIT).line() << X{6} << "STIFFNESS ESTIMATION, " << "POINT : " << I(4, g) << "/"
-                            << I(4, RUNPOINT.NPOINT - 1) << " FACTOR : " << F{12, 5, f};
+                            << I(4, RUNPOINT.NPOINT - 1) << " FACTOR : " << factorText(f);
     U(RESULTS_UNIT).endLine();
     U(RESULTS_UNIT).line() << X{4} << "   N:" << I(5, g) << "  FACTOR :" << F{10, 4, f};
 
-    bool keep = false;  // the interpolation found no slope: the last solution is solved once more and kept
-    for (int k = 1; k <= iterations; ++k) {
-        RUNPOINT.ILOOP = k;
+    bool hasMatrix = false;
+    if (basis == 1) {
+        if (!targetSearch(cs, c, g, iterations, prepared, d, status, hasMatrix)) return false;
+    } else {
+        RUNPOINT.ILOOP = 1;
         cs.point = prepared;
-        if (basis == 1) {
-            EQSEST.EQSFAC = 1.0;
-            EQSEST.EQSFLAT = 0;
-            if (EQSEST.EQSNH != 1) {
-                TGTFACT();
-                cs.point = scaled(prepared, EQSEST.EQSFAC, EQSEST.EQSSINGLE, d);
-            }
-            keep = EQSEST.EQSFLAT == 1;
-            if (keep) flatHistory(g);
-            rt.endLine();
-            rt.line() << X{5} << "STIFFNESS ESTIMATION, " << "ITER : " << I(5, EQSEST.EQSNH) << " FACTOR : "
-                      << F{12, 5, EQSEST.EQSFAC};
-            rt.endLine();
-            {
-                io::LineOut line = rt.line();
-                line << X{5} << "LOAD : ";
-                for (double p : cs.point) line << G{13, 5, p};
-            }
-            rt.flush();
-            U(ITERLOG_UNIT).line() << X{5} << "STIFFNESS ESTIMATION, " << "ITER : " << I(5, EQSEST.EQSNH)
-                                   << " FACTOR : " << F{12, 5, EQSEST.EQSFAC};
-            U(ITERLOG_UNIT).flush();
-        }
-        U(CASESTAT_UNIT).line() << X{6} << "STIFFNESS ESTIMATION, " << "ITER : " << I(5, EQSEST.EQSNH)
-                                << " FACTOR : " << F{12, 5, EQSEST.EQSFAC};
-        if (iterations <= 1 || keep)
-            EQSEST.EQSSTATE = basis == 0 || keep ? EST_LEVEL : EST_ACCEPTED;
-        else
-            EQSEST.EQSSTATE = k < iterations ? EST_TEST : EST_LAST;
+        solutionLines(cs, false);
+        EQSEST.EQSSTATE = EST_LEVEL;
         if (!solveCase(cs, c, status)) return false;
-        if (EQSEST.EQSSTATE <= EST_ACCEPTED) break;
-        if (EQSEST.EQSNH == 0) {
-            EQSEST.EQSD1 = EQSEST.EQSDCMP;
-            EQSEST.EQSF1 = EQSEST.EQSFAC;
-        }
-        // The input admits no more iterations than the history holds; the bound guards it regardless.
-        if (EQSEST.EQSNH >= EQSHIST) break;
-        ++EQSEST.EQSNH;
-        EQSEST.EQSHD(EQSEST.EQSNH) = EQSEST.EQSDCMP;
-        EQSEST.EQSHF(EQSEST.EQSNH) = EQSEST.EQSFAC;
+        hasMatrix = EQSEST.EQSSTATE != EST_FAILED;
     }
 
-    // An accepted point gives the equivalent stiffness matrix at the origin; a failed one a marker line.
-    if (EQSEST.EQSSTATE == EST_FAILED) {
+    // A point with its solution gives the equivalent stiffness matrix at the origin; one without a
+    // marker line.
+    if (!hasMatrix) {
         U(PILERES_UNIT).line() << X{4} << "   -1" << "   N:" << I(5, g) << "  FACTOR :" << F{10, 4, v(g)};
         return true;
     }

@@ -699,7 +699,7 @@ const char* CapSolution::failure() const {
 // levels converged before its piles failed or its stiffness turned singular: the readers of the
 // flexibility files take one record per point), and a stiffness-estimation point stays failed.
 void CapSolution::failCase(const char* line) {
-    caseStatus(line);
+    caseStatus(estimationPoint() ? estimationFailureLine(line, eqsState) : std::string(line));
     // A total-load analysis ends its case here: the summary says so under the case's heading.
     if (!flexibilityPoint() && !estimationPoint()) summaryNoResults(line, tlast);
     if (flexibilityPoint()) FLEXREC(RUNPOINT.ILOOP, RUNPOINT.IPOINT, true, P, u);
@@ -733,13 +733,15 @@ bool CapSolution::estimationPass(Vec6& POUT, Vec6& UOUT) {
     return true;
 }
 
-// The controlled displacement against its target, on the runtime file. A test outside the tolerance
-// ends the point without results; the last solution and a level point go on to the pass.
+// The controlled displacement against its target, on the runtime file. A test outside the tolerance,
+// and a solution of the search that stopped short of its load, end the point without results; the last
+// solution and a level point go on to the pass.
 bool CapSolution::targetDeflectionMissed() {
     const double computed =
         EQSEST.EQSDOF >= 1 && EQSEST.EQSDOF <= 6 ? u[static_cast<std::size_t>(EQSEST.EQSDOF - 1)] : 0.0;
-    if (!targetMissed(computed)) return false;
-    caseStatus("    10 ANALYSIS COMPLETED");
+    std::string line;
+    if (!targetMissed(computed, tlast < 1.0 - NEAR_ONE ? tlast : 1.0, line)) return false;
+    caseStatus(line);
     RUNSTATE.RUNPASS = PASS_ITERATING;
     return true;
 }

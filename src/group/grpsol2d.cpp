@@ -406,7 +406,7 @@ public:
     // A failed solution reports no results; a flexibility point is recorded as failed, whether or not
     // some levels converged first.
     void failCase(const char* line) {
-        caseStatus(line);
+        caseStatus(estimationPoint() ? estimationFailureLine(line, eqsState) : std::string(line));
         // A total-load analysis ends its case here: the summary says so under the case's heading.
         if (!flexibilityPoint() && !estimationPoint()) summaryNoResults(line, tlast);
         if (flexibilityPoint()) FLEXREC(RUNPOINT.ILOOP, RUNPOINT.IPOINT, true, {}, {});
@@ -725,7 +725,8 @@ void PlaneCapSolution::retryOrGiveUp() {
 
 // A stiffness-estimation point hands its converged load and displacement to the estimation and takes
 // back its state. A point still under estimation ends here, with the equivalent-stiffness pass unless
-// the test of its target deflection missed; true when the point ended.
+// the test of its target deflection missed or a solution of the search stopped short of its load; true
+// when the point ended.
 bool PlaneCapSolution::estimationPass(Vec6& POUT, Vec6& UOUT) {
     POUT.fill(0.0);
     UOUT.fill(0.0);
@@ -736,8 +737,10 @@ bool PlaneCapSolution::estimationPass(Vec6& POUT, Vec6& UOUT) {
     EQSEST.EQSSTATE = eqsState;
     if (EQSEST.EQSSTATE <= EST_ACCEPTED) return false;
     const int d = EQSEST.EQSDOF;
-    if (targetMissed(d >= 1 && d <= 3 ? u[static_cast<std::size_t>(d - 1)] : 0.0)) {
-        caseStatus("    10 ANALYSIS COMPLETED");
+    std::string line;
+    if (targetMissed(d >= 1 && d <= 3 ? u[static_cast<std::size_t>(d - 1)] : 0.0, tlast < 1.0 - NEAR_ONE ? tlast : 1.0,
+                     line)) {
+        caseStatus(line);
         RUNSTATE.RUNPASS = PASS_ITERATING;
         return true;
     }

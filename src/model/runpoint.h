@@ -28,11 +28,13 @@ struct EnvCtl {
 inline EnvCtl ENVCTL;
 
 // The pairs (computed displacement, load factor) that one point of a target-deflection estimation
-// keeps: every point after the first starts with one pair and adds one per solution.
+// keeps: every point after the first starts with one pair and adds one per solution that carried its
+// whole load. The factors whose solution failed or stopped short are kept apart, as many.
 inline constexpr int EQSHIST = 20;
 
-// Where a stiffness-estimation point stands (EQSSTATE): failed, accepted, at its last solution, at a
-// test of the target deflection, or a point of the series of load levels.
+// Where a stiffness-estimation point stands (EQSSTATE): failed (a solution of the target search also
+// when it stopped short of its load), accepted, at its closing solution, at a test of the target
+// deflection, or a point of the series of load levels.
 enum EstimationState : int {
     EST_FAILED = -1,
     EST_ACCEPTED = 0,
@@ -52,8 +54,12 @@ struct EqsEst {
     int EQSSTATE = 0;      // where the current point stands (EstimationState)
     int EQSACT = 0;        // 1 while a stiffness-estimation level point is solved
     int EQSSINGLE = 0;     // nonzero: only the controlled component of the load is scaled
-    int EQSFLAT = 0;       // 1 when the last interpolation found its two pairs at one displacement
+    int EQSFLAT = 0;       // 1 when the search finds no load factor it has not tried
+    int EQSNX = 0;         // solutions of the point that failed or stopped short of their load
+    int EQSSEEN = 0;       // pairs in the history when the next factor was last chosen
+    int EQSSIDE = 0;       // side of the target of the last pair that joined: +1 past it, -1 short
     Arr<double, 1, EQSHIST> EQSHD, EQSHF;  // the history: displacements and the factors behind them
+    Arr<double, 1, EQSHIST> EQSXF;         // the factors of the solutions that failed or stopped short
 };
 inline EqsEst EQSEST;
 

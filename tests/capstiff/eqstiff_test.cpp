@@ -1,5 +1,5 @@
 // The pieces of the stiffness estimation below the driver: the condensation of a pile onto its head
-// from its equivalent springs, the head connection, the target-deflection interpolation and its test, and
+// from its equivalent springs, the head connection, the target-deflection search and its test, and
 // the equivalent stiffness scratch file written and read back.
 #include <gtest/gtest.h>
 
@@ -266,43 +266,141 @@ TEST(TargetFactor, BracketingPairsAtOneDisplacementKeepTheNewestFactor) {
     EXPECT_DOUBLE_EQ(EQSEST.EQSFAC, 1.0);
 }
 
+// The search for the factor of a target, by hand: a falling response bracketed by a negative target
+// (false position, not the same factor again), a bracket end kept twice (Illinois: its miss counts
+// half), an extrapolation, failed factors that cut the next one back from the closest solution (half-way,
+// or to the geometric mean from far out), inside a bracket too, and a first solution that failed,
+// after which nothing is left to scale.
+TEST(TargetFactor, SearchBracketsAndCutsBackFromFailures) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, double>> history;  // (displacement, factor), oldest first
+        std::vector<double> failed;
+        double target;
+        int seen, side;  // pairs when the factor was last chosen, and the side of the last that joined
+        double factor;
+        int flat;
+    };
+    const Case cases[] = {
+        // Misses 1.1e-5 and -6.9e-5 at 1.0 and 1.8: 1.0 + 0.8 x 1.1 / 8.0 = 1.11.
+        {"falling response", {{0.0, 0.0}, {-1.4e-5, 1.0}, {-9.4e-5, 1.8}}, {}, -2.5e-5, 0, 0, 1.11, 0},
+        // Misses -0.5 at 0.625 and 2 at 1.0, the second halved: (0.625 x 1 + 0.5) / 1.5 = 0.75.
+        {"Illinois", {{0.0, 0.0}, {1.0, 0.5}, {4.0, 1.0}, {1.5, 0.625}}, {}, 2.0, 3, -1, 0.75, 0},
+        // The secant through (0, 0) and (0.004, 1) asks 62.5 for 0.25; a failure at 3 before it is cut
+        // back half-way from 1, one at 50 (more than four times 1) to the geometric mean.
+        {"extrapolation", {{0.0, 0.0}, {0.004, 1.0}}, {}, 0.25, 0, 0, 62.5, 0},
+        {"failure past the solutions", {{0.0, 0.0}, {0.004, 1.0}}, {3.0}, 0.25, 0, 0, 2.0, 0},
+        {"failure far past the solutions", {{0.0, 0.0}, {0.004, 1.0}}, {50.0}, 0.25, 0, 0, std::sqrt(50.0), 0},
+        {"one pair, 1.0 failed", {{0.0, 0.0}}, {1.0}, 0.25, 0, 0, 0.5, 0},
+        {"one pair, 1.0 and 0.5 failed", {{0.0, 0.0}}, {1.0, 0.5}, 0.25, 0, 0, 0.25, 0},
+        // False position gives 0.5, which failed: half-way from the closest solution (1.0, of the tie).
+        {"failure inside the bracket", {{0.0, 0.0}, {2.0, 1.0}}, {0.5}, 1.0, 0, 0, 0.75, 0},
+        {"the first solution failed", {}, {0.0}, 0.25, 0, 0, 0.0, 1},
+    };
+    for (const Case& c : cases) {
+        EQSEST = EqsEst{};
+        EQSEST.EQSNH = static_cast<int>(c.history.size());
+        for (int k = 1; k <= EQSEST.EQSNH; ++k) {
+            EQSEST.EQSHD(k) = c.history[static_cast<std::size_t>(k - 1)].first;
+            EQSEST.EQSHF(k) = c.history[static_cast<std::size_t>(k - 1)].second;
+        }
+        EQSEST.EQSNX = static_cast<int>(c.failed.size());
+        for (int k = 1; k <= EQSEST.EQSNX; ++k) EQSEST.EQSXF(k) = c.failed[static_cast<std::size_t>(k - 1)];
+        EQSEST.EQSDTGT = c.target;
+        EQSEST.EQSSEEN = c.seen;
+        EQSEST.EQSSIDE = c.side;
+        TGTFACT();
+        EXPECT_NEAR(EQSEST.EQSFAC, c.factor, 1e-12) << c.what;
+        EXPECT_EQ(EQSEST.EQSFLAT, c.flat) << c.what;
+    }
+}
+
+// Which solution came closest, and whether the target lies past all that carried their load.
+TEST(TargetFactor, ClosestSolutionAndATargetBeyondReach) {
+    struct Case {
+        std::vector<std::pair<double, double>> history;
+        int failures;
+        double target;
+        int closest;
+        bool beyond;
+    };
+    const Case cases[] = {
+        {{{0.0, 0.0}, {0.004, 1.0}, {0.1, 11.0}}, 1, 0.25, 3, true},
+        {{{0.0, 0.0}, {0.004, 1.0}, {0.1, 11.0}}, 0, 0.25, 3, false},  // not reached, but nothing failed
+        {{{0.0, 0.0}, {0.1, 1.0}, {0.3, 2.0}}, 1, 0.25, 3, false},     // bracketed: within reach
+        {{{0.0, 0.0}, {-0.1, 1.0}}, 2, -0.25, 2, true},                 // the same in the negative sense
+        {{}, 1, 0.25, 0, false},
+    };
+    for (const Case& c : cases) {
+        EQSEST = EqsEst{};
+        EQSEST.EQSNH = static_cast<int>(c.history.size());
+        for (int k = 1; k <= EQSEST.EQSNH; ++k) {
+            EQSEST.EQSHD(k) = c.history[static_cast<std::size_t>(k - 1)].first;
+            EQSEST.EQSHF(k) = c.history[static_cast<std::size_t>(k - 1)].second;
+        }
+        EQSEST.EQSNX = c.failures;
+        EQSEST.EQSDTGT = c.target;
+        EXPECT_EQ(closestPair(), c.closest) << c.target << " " << c.failures;
+        EXPECT_EQ(targetBeyondReach(), c.beyond) << c.target << " " << c.failures;
+    }
+}
+
 // The test of a solution against its target: within the tolerance the point is accepted, outside it
-// goes on, the last solution is kept whatever its error, and a target of zero is kept with a warning.
-TEST(TargetTest, ToleranceLastSolutionAndAZeroTarget) {
+// goes on, the closing solution is kept whatever its error, a target of zero is kept with a warning,
+// and a tested or closing solution that stopped short of its load is set aside as failed.
+TEST(TargetTest, ToleranceLastSolutionAZeroTargetAndAShortSolution) {
     WorkDir dir;
     ASSERT_TRUE(io::unit(RUNTIME_UNIT).open((dir / "rt.txt").string(), io::Mode::Write));
     struct Case {
         int state;
-        double target, computed;
+        double target, computed, reached;
         bool missed;
         int after;
+        const char* status;
     };
     const Case cases[] = {
-        {EST_TEST, 0.010, 0.01005, false, EST_ACCEPTED},  // 0.5 % within 1 %
-        {EST_TEST, 0.010, 0.0102, true, EST_TEST},        // 2 % outside
-        {EST_LAST, 0.010, 0.0102, false, EST_LAST},
-        {EST_LEVEL, 0.0, 0.0102, false, EST_ACCEPTED},
-        {EST_TEST, 0.0, 0.0003, false, EST_ACCEPTED},
-        {EST_LAST, 0.0, 0.0003, false, EST_LAST},
+        {EST_TEST, 0.010, 0.01005, 1.0, false, EST_ACCEPTED, ""},  // 0.5 % within 1 %
+        {EST_TEST, 0.010, 0.0102, 1.0, true, EST_TEST, "    10 ANALYSIS COMPLETED"},  // 2 % outside
+        {EST_LAST, 0.010, 0.0102, 1.0, false, EST_LAST, ""},
+        {EST_LEVEL, 0.0, 0.0102, 1.0, false, EST_ACCEPTED, ""},
+        {EST_TEST, 0.0, 0.0003, 1.0, false, EST_ACCEPTED, ""},
+        {EST_LAST, 0.0, 0.0003, 1.0, false, EST_LAST, ""},
+        // Within the tolerance, but at 68.75 % of its load: not the factor's displacement.
+        {EST_TEST, 0.010, 0.01005, 0.6875, true, EST_FAILED, "    10 SOLUTION AT    68.75 % OF ITS LOAD, NOT USED"},
+        {EST_LAST, 0.010, 0.0102, 0.5, true, EST_FAILED, "    10 SOLUTION AT    50.00 % OF ITS LOAD, NOT USED"},
+        {EST_LEVEL, 0.0, 0.0102, 0.5, false, EST_ACCEPTED, ""},
     };
     for (const Case& c : cases) {
         EQSEST = EqsEst{};
         EQSEST.EQSSTATE = c.state;
         EQSEST.EQSDTGT = c.target;
         EQSEST.EQSTOL = 1.0;
-        EXPECT_EQ(targetMissed(c.computed), c.missed) << c.state << " " << c.target;
+        std::string status;
+        EXPECT_EQ(targetMissed(c.computed, c.reached, status), c.missed) << c.state << " " << c.target;
         EXPECT_EQ(EQSEST.EQSSTATE, c.after) << c.state << " " << c.target;
+        EXPECT_EQ(status, c.status) << c.state << " " << c.target << " " << c.reached;
         EXPECT_DOUBLE_EQ(EQSEST.EQSDCMP, c.computed);
     }
     io::unit(RUNTIME_UNIT).close();
     const std::string rt = dir.read("rt.txt");
     EXPECT_NE(rt.find("ERROR(%):      2.0000"), std::string::npos) << rt;
-    EXPECT_NE(rt.find(" MAX. ITER. REACHED, "), std::string::npos) << rt;
+    EXPECT_NE(rt.find(" CLOSEST SOLUTION, "), std::string::npos) << rt;
+    // A displacement prints with its significant digits, however small.
+    EXPECT_NE(rt.find("COMPUTED DEF.:   1.02000E-02 TARGET DEF.:   1.00000E-02"), std::string::npos) << rt;
+    EXPECT_NE(rt.find("SOLUTION STOPPED AT    68.75 % OF ITS LOAD: NOT USED"), std::string::npos) << rt;
     EXPECT_NE(rt.find("TARGET DEFLECTION IS ZERO, ITS ERROR CANNOT BE MEASURED: THE SOLUTION IS KEPT"),
               std::string::npos)
         << rt;
     EXPECT_EQ(rt.find("NaN"), std::string::npos) << rt;
     EXPECT_EQ(rt.find("Inf"), std::string::npos) << rt;
+}
+
+// A failed solution of the target search says with code 10 that the search goes on from it; a level
+// point keeps the line of its failure.
+TEST(TargetTest, FailedSearchSolutionTakesCode10) {
+    EXPECT_EQ(estimationFailureLine("    7 SINGULAR STIFFNESS MATRIX ", EST_TEST), "    10 SINGULAR STIFFNESS MATRIX ");
+    EXPECT_EQ(estimationFailureLine("    6 NO CONVERGENCE ON PILES   ", EST_LAST), "    10 NO CONVERGENCE ON PILES   ");
+    EXPECT_EQ(estimationFailureLine("    3 NO CONVERGENCE ON PILE CAP", EST_LEVEL), "    3 NO CONVERGENCE ON PILE CAP");
 }
 
 // The scratch file as the group solution writes it, read back: the head values, and each node's

@@ -192,9 +192,10 @@ TEST_F(Driver, StiffnessEstimationLongThenShortForm) {
     EXPECT_EQ(case1.back().P, kCase1);
 }
 
-// Two solutions that bracket the target at one displacement: the point stops iterating and keeps the
-// last solution, solved once more as an accepted point (state 3, which the solution turns to 0 after its
-// equivalent-stiffness pass), then its matrix.
+// Two solutions at one displacement give no new factor: the search stops, the closest solution (of the
+// two equally close, the one of larger factor) is solved once more as the closing solution (state 1,
+// with its equivalent-stiffness pass) for its matrix, and the point that missed its target is flagged
+// with its own case status line.
 TEST_F(Driver, TargetIterationWithoutASlopeKeepsTheLastSolution) {
     LCBDEF.NCOMB = 0;
     OPTENV.ENVLC = 0;
@@ -218,9 +219,14 @@ TEST_F(Driver, TargetIterationWithoutASlopeKeepsTheLastSolution) {
     for (const Call& c : case1) names.push_back(c.routine);
     EXPECT_EQ(names, (V{"ENVRESET", "CAPSTFHDR", "TGTFACT", "GRPSOL", "GRPSOL", "TGTFACT", "GRPSOL", "EQSTIFRD",
                         "CAPTSTF", "GRPSOL"}));
-    EXPECT_EQ(case1[6].eqsstate, 3) << "the kept solution is accepted as it is";
+    EXPECT_EQ(case1[6].eqsstate, 1) << "the closing solution";
+    EXPECT_DOUBLE_EQ(case1[6].eqsfac, 1.0);
     EXPECT_EQ(case1[6].eqsact, 1);
     EXPECT_NE(dir.read("case.run").find("TWO SOLUTIONS GAVE THE SAME DISPLACEMENT"), std::string::npos);
+    closeModel();
+    EXPECT_NE(dir.read("case.cst").find("    8 TARGET   4.0000E-01 IN NOT REACHED, CLOSEST   0.0000E+00 IN AT FACTOR"),
+              std::string::npos)
+        << dir.read("case.cst");
 }
 
 // An estimation leaves nothing of its state to the ordinary case after it, even when its last point

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "e2e/hostrun.h"
+#include "io/format.h"
 #include "support/workdir.h"
 
 namespace fs = std::filesystem;
@@ -431,6 +432,215 @@ TEST(EquivalentStiffness, InputRefusesTargetCasesItCannotRun) {
         EXPECT_EQ(r.host.exit, 115) << r.host.out;
         EXPECT_NE(r.read(".run").find(c.says), std::string::npos) << r.read(".run");
     }
+}
+
+
+// ---- The search for a target on nonlinear groups -------------------------------------------------
+
+std::string fixtureInput(const std::string& name) { return WorkDir::readPath(fs::path(KALDO_FIXTURES_DIR) / name); }
+
+// One solution of a target-deflection point on the case status file: its factor and the status line
+// the solution wrote.
+struct Solution {
+    double factor;
+    std::string status;
+};
+// One point on the case status file: its solutions in order and the flag line (code 8) when it has one.
+struct PointRecord {
+    std::vector<Solution> solutions;
+    std::string flag;
+};
+
+std::string trimmedLine(const std::string& l) {
+    const auto a = l.find_first_not_of(' ');
+    return a == std::string::npos ? "" : l.substr(a, l.find_last_not_of(' ') - a + 1);
+}
+
+std::vector<PointRecord> pointsOf(const std::string& cst) {
+    std::vector<PointRecord> out;
+    std::istringstream in(cst);
+    std::string line;
+    bool inPoint = false;
+    while (std::getline(in, line)) {
+        const std::string t = trimmedLine(line);
+        if (t.rfind("STIFFNESS ESTIMATION, POINT :", 0) == 0) {
+            out.emplace_back();
+            inPoint = true;
+        } else if (t == "ANALYSIS DUE TO TOTAL LOAD") {
+            inPoint = false;
+        } else if (inPoint && t.rfind("STIFFNESS ESTIMATION, ITER :", 0) == 0) {
+            const std::string f = t.substr(t.find("FACTOR :") + 8);
+            EXPECT_EQ(f.find('*'), std::string::npos) << t;
+            out.back().solutions.push_back({std::stod(f), ""});
+        } else if (inPoint && t.rfind("8 ", 0) == 0) {
+            out.back().flag = t;
+        } else if (inPoint && !t.empty() && !out.back().solutions.empty()) {
+            out.back().solutions.back().status = t;
+        }
+    }
+    return out;
+}
+
+// The target and computed displacement of each point with a matrix, from the results file, with the
+// vertical load of its solution (the first value of the LOAD line below).
+struct Reached {
+    double target, computed, vertical;
+};
+std::vector<Reached> reachedOf(const std::string& out) {
+    std::vector<Reached> r;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto at = line.find("TARGET =");
+        if (at == std::string::npos) continue;
+        Reached x{};
+        x.target = std::stod(line.substr(at + 8));
+        x.computed = std::stod(line.substr(line.find("COMPUTED =") + 10));
+        std::string load;
+        std::getline(in, load);
+        std::istringstream words(load);
+        std::string label;
+        words >> label >> x.vertical;
+        EXPECT_EQ(label, "LOAD") << load;
+        r.push_back(x);
+    }
+    return r;
+}
+
+bool completed(const Solution& s) { return s.status == "10 ANALYSIS COMPLETED" || s.status == "1 ANALYSIS COMPLETED"; }
+
+// A 3 x 3 group of pipes under 900 kips and a moment about Z, only the moment scaled, asked for
+// rotations of -2.5e-5 and -5e-5 rad within 1 %. Whatever the cap iteration does with the solutions
+// (some of them stop short of their load), each point tells its truth: its matrix comes from a
+// solution that carried the whole 900 kips, and its rotation is within 1 % of the target, or the point
+// is flagged on the case status file and the console and kaldo exits 5. No factor is solved twice but
+// by the closing solution of a flagged point, and a rotation prints with its digits.
+TEST(TargetSearch, RotationPointsAreReachedOrFlagged) {
+    HostJob r;
+    run(r, fixtureInput("estimation-rotation-target.inp"));
+    const std::vector<PointRecord> points = pointsOf(r.read(".cst"));
+    ASSERT_EQ(points.size(), 2u) << r.read(".cst");
+    const std::vector<Reached> reached = reachedOf(r.read(".out"));
+    ASSERT_EQ(reached.size(), 2u) << r.read(".out");
+    const double targets[] = {-2.5e-5, -5.0e-5};
+    bool flagged = false;
+    for (std::size_t p = 0; p < 2; ++p) {
+        EXPECT_DOUBLE_EQ(reached[p].target, targets[p]);
+        EXPECT_NEAR(reached[p].vertical, 900.0, 1e-3) << "point " << p + 1 << " carried its whole load";
+        const std::vector<Solution>& s = points[p].solutions;
+        for (std::size_t i = 0; i < s.size(); ++i)
+            for (std::size_t j = i + 1; j < s.size(); ++j)
+                if (s[i].factor == s[j].factor)
+                    EXPECT_TRUE(j + 1 == s.size() && !points[p].flag.empty()) << "factor " << s[j].factor << " again";
+        if (points[p].flag.empty()) {
+            EXPECT_NEAR(reached[p].computed, targets[p], 0.01 * std::fabs(targets[p])) << "point " << p + 1;
+        } else {
+            flagged = true;
+            EXPECT_NE(r.host.out.find(points[p].flag), std::string::npos) << r.host.out;
+            EXPECT_NE(points[p].flag.find(p == 0 ? "TARGET  -2.5000E-05 RAD" : "TARGET  -5.0000E-05 RAD"),
+                      std::string::npos)
+                << points[p].flag;
+        }
+    }
+    EXPECT_EQ(r.host.exit, flagged ? 5 : 0) << r.host.out;
+    EXPECT_NE(r.read(".run").find("TARGET DEF.:  -2.50000E-05"), std::string::npos);
+}
+
+std::string swayTarget(const std::string& inches) {
+    std::string input = fixtureInput("estimation-sway-target.inp");
+    const std::string from = "\n2\n0\n0.25\n";
+    EXPECT_NE(input.find(from), std::string::npos);
+    input.replace(input.find(from), from.size(), "\n2\n0\n" + inches + "\n");
+    return input;
+}
+
+// Sway of 0.125 and 0.25 in asked of a 3 x 3 group that moves 0.004 in under its 60 kips: the first
+// extrapolation asks a load the piles fail under (a singular cap stiffness), the factor is cut back
+// from the failure, and both points are reached within their 1 %.
+TEST(TargetSearch, AFailedSolutionIsCutBackAndTheSwayIsReached) {
+    HostJob r;
+    run(r, swayTarget("0.25"));
+    EXPECT_EQ(r.host.exit, 0) << r.host.out;
+    const std::vector<PointRecord> points = pointsOf(r.read(".cst"));
+    ASSERT_EQ(points.size(), 2u);
+    for (const PointRecord& p : points) {
+        EXPECT_TRUE(p.flag.empty()) << p.flag;
+        // The solution after a failed one lies between the closest good factor and the failed one.
+        for (std::size_t i = 1; i + 1 < p.solutions.size(); ++i) {
+            if (completed(p.solutions[i])) continue;
+            double below = 0.0;
+            for (std::size_t j = 0; j < i; ++j)
+                if (completed(p.solutions[j]) && p.solutions[j].factor < p.solutions[i].factor)
+                    below = std::max(below, p.solutions[j].factor);
+            EXPECT_GT(p.solutions[i + 1].factor, below);
+            EXPECT_LT(p.solutions[i + 1].factor, p.solutions[i].factor);
+        }
+    }
+    bool failed = false;
+    for (const Solution& s : points[0].solutions) failed = failed || !completed(s);
+    EXPECT_TRUE(failed) << "the first extrapolation fails\n" << r.read(".cst");
+    const std::vector<Reached> reached = reachedOf(r.read(".out"));
+    ASSERT_EQ(reached.size(), 2u);
+    for (const Reached& x : reached) EXPECT_NEAR(x.computed, x.target, 0.01 * x.target);
+    EXPECT_EQ(matrices(r.read(".sel"), 6).size(), 2u);
+}
+
+// 200 in of sway is past what the group carries: every solution of a larger factor than the one that
+// moved the group furthest failed or stopped short. The point says so with its target, the largest
+// displacement reached and its factor, on the case status file, the runtime file and the console; it
+// keeps the matrix of that solution, and kaldo exits 5.
+TEST(TargetSearch, ATargetBeyondReachIsFlaggedWithTheLargestDisplacement) {
+    HostJob r;
+    run(r, swayTarget("200"));
+    EXPECT_EQ(r.host.exit, 5) << r.host.out;
+    const std::vector<PointRecord> points = pointsOf(r.read(".cst"));
+    ASSERT_EQ(points.size(), 2u);
+    const PointRecord& p = points[1];
+    const std::string head = "8 TARGET   2.0000E+02 IN BEYOND REACH, LARGEST DISPLACEMENT ";
+    ASSERT_EQ(p.flag.rfind(head, 0), 0u) << p.flag;
+    std::istringstream words(p.flag.substr(head.size()));
+    double largest = 0.0, factor = 0.0;
+    std::string unit, at, factorWord;
+    words >> largest >> unit >> at >> factorWord >> factor;
+    EXPECT_EQ(unit + at + factorWord, "INATFACTOR") << p.flag;
+    EXPECT_GT(largest, 0.0);
+    EXPECT_LT(largest, 200.0);
+    for (const Solution& s : p.solutions)
+        if (s.factor > factor * (1 + 1e-5)) EXPECT_FALSE(completed(s)) << s.factor << " " << s.status;
+    EXPECT_NE(r.host.out.find(p.flag), std::string::npos) << r.host.out;
+    EXPECT_NE(r.read(".run").find("LIES BEYOND WHAT THE FOUNDATION CARRIED"), std::string::npos);
+    // The matrix of the closest solution, whose displacement the results show beside the target.
+    EXPECT_EQ(matrices(r.read(".sel"), 6).size(), 2u);
+    const std::vector<Reached> reached = reachedOf(r.read(".out"));
+    ASSERT_EQ(reached.size(), 2u);
+    EXPECT_NEAR(reached[1].computed, largest, 1e-4 * largest);
+}
+
+// A factor of millions reads back: the plane target case with its loads times 1e-7 needs 1e7 times the
+// factor on a linear group. On a linear group the secant through the origin is exact, so the factor
+// is the target over the displacement under the case's own load (the second solution).
+TEST(TargetSearch, AFactorOfMillionsReadsBack) {
+    const fs::path plane = fs::path(KALDO_CASES_DIR) / "stiffness-estimation-plane";
+    std::string input = WorkDir::readPath(plane / "stiffness-estimation-plane.inp");
+    const std::string load = "6000.0 150.0 90.0 0.0";
+    ASSERT_NE(input.find(load), std::string::npos);
+    input.replace(input.find(load), load.size(), "6.0E-4 1.5E-5 9.0E-6 0.0");
+    HostJob r;
+    run(r, input);
+    EXPECT_EQ(r.host.exit, 0) << r.host.out;
+    for (const char* ext : {".cst", ".run", ".itl"}) EXPECT_EQ(r.read(ext).find("****"), std::string::npos) << ext;
+    const std::vector<PointRecord> points = pointsOf(r.read(".cst"));
+    ASSERT_EQ(points.size(), 1u);
+    ASSERT_EQ(points[0].solutions.size(), 3u) << r.read(".cst");
+    const std::string rt = r.read(".run");
+    std::size_t at = rt.find("COMPUTED DEF.:");
+    at = rt.find("COMPUTED DEF.:", at + 1);
+    ASSERT_NE(at, std::string::npos) << rt;
+    const double underLoad = std::stod(rt.substr(at + 14));
+    EXPECT_GT(points[0].solutions[2].factor, 1.0e6);
+    EXPECT_NEAR(points[0].solutions[2].factor, 5.0e-4 / underLoad, 1e-4 * points[0].solutions[2].factor);
+    const std::string itl = r.read(".itl");
+    EXPECT_NE(itl.find(io::fmtE(12, 4, points[0].solutions[2].factor, 1)), std::string::npos) << itl;
 }
 
 }  // namespace
