@@ -133,12 +133,12 @@ void step(Model& m, Files& files, PileLink& piles, Outcome& out) {
             }
             // The slab itself is linear: what an iteration still moves comes from the piles' forces. A
             // pile's forces are only as fine as its closure, so once the increments stop shrinking (at
-            // least half the last one) while moving no pile head by what the piles resolve, the next ones
-            // chase the piles' closure error: a force that steps by that error between two close head
-            // positions sends the iteration back and forth between them for ever, and a cut step only
-            // shrinks U against the same increments. The step has then converged as far as its piles
-            // allow.
-            const bool stalled = D >= 0.5 * lastD || R >= 0.5 * lastR;
+            // least half the last one, in the translations or in the rotations) while moving no pile head
+            // by what the piles resolve, the next ones chase the piles' closure error: a force that steps
+            // by that error between two close head positions sends the iteration back and forth between
+            // them for ever, and a cut step only shrinks U against the same increments. The step has then
+            // converged as far as its piles allow.
+            const bool stalled = (lastD > 0.0 && D >= 0.5 * lastD) || (lastR > 0.0 && R >= 0.5 * lastR);
             lastD = D;
             lastR = R;
             if (stalled && withinPileResolution(m, dsdis, piles)) {
