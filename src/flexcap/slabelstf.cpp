@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "flexcap/slab.h"
-#include "group/group.h"
 #include "io/format.h"
 #include "model/capacity.h"
 #include "model/ctlpar.h"

@@ -197,10 +197,6 @@ std::string grpsolGiveUpText(int reason);
 double unloadedCapReference(double headForces);
 // A warning of the group solutions: two blank lines, then the warning line, on one report unit.
 void grpsolWarningLines(int unit, const std::string& text);
-// The bearing, pull-out and torsion warnings that the piles counted (RUNWARNBEAR, RUNWARNPULL,
-// RUNWARNTORS) while they wrote their records to the axial warning scratch file: a notice per kind and
-// the records, on the results and runtime files. True when there was any.
-bool copyPileWarnings();
 // The warning of a cap stiffness that cannot be inverted, on the results file and then the runtime file;
 // raises the solver state to a singular stiffness. K is the cap stiffness as assembled (n x n by columns,
 // n 6 or 3): the directions in which it has no stiffness at all are named on the runtime file, with their
