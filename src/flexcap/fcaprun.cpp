@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -231,6 +232,29 @@ void checkPlateAgainstCap(const std::vector<std::array<double, 3>>& materials, c
     writeWarning(lines);
 }
 
+// A slab analysis that stopped short of its end time is a case that did not converge fully, as a
+// rigid cap that reached only part of its load: the case status file receives the line a rigid cap
+// writes (the share of the load of the last converged step, or no convergence when no step
+// converged), and the summary says so under the case's heading, with where the slab's results are.
+void stoppedShort(const Outcome& out, const std::string& listingPath) {
+    // The listing stands beside the summary: its name says where.
+    const std::string listing = std::filesystem::path(listingPath).filename().string();
+    const std::string share = io::fmtF(8, 2, 100.0 * out.level);
+    const std::string line = out.steps > 0 ? "    2 SOLUTION AT " + share + " % OF THE TOTAL LOAD"
+                                           : "    3 NO CONVERGENCE ON PILE CAP";
+    io::unit(CASESTAT_UNIT).line() << line;
+    const std::string results =
+        out.steps > 0 ? "THE SLAB RESULTS ARE FOR " + share + "% OF THE TOTAL LOAD, IN THE SLAB LISTING " + listing
+                      : "NO STEP OF THE SLAB ANALYSIS CONVERGED (SEE THE SLAB LISTING " + listing + ")";
+    for (int unitNo : {SUMMARY_UNIT, SUMCOLL_UNIT}) {
+        io::Unit& u = io::unit(unitNo);
+        u.endLine();
+        u.line() << io::X{5} << "** WARNING **  THE SLAB ANALYSIS OF THE FLEXIBLE CAP STOPPED SHORT OF ITS END TIME";
+        u.line() << io::X{5} << "               CASE STATUS : " << line.substr(line.find_first_not_of(' '));
+        u.line() << io::X{5} << "               " << results;
+    }
+}
+
 }  // namespace
 
 }  // namespace slab
@@ -274,10 +298,12 @@ void FCAPRUN(Vec6& P, int& status) {
     } else if (out.steps == 0 && out.reachedEnd) {
         writeWarning({"FLEXIBLE CAP: THE SLAB ANALYSIS RAN NO STEP (THE FIRST INCREMENT PASSES THE END TIME)", files});
     } else {
+        // The empty last line ends the record for a reader of the runtime file: the case's own lines follow.
         writeWarning({"FLEXIBLE CAP: THE SLAB ANALYSIS STOPPED SHORT OF ITS END TIME: A STEP WAS CUT BELOW THE",
                       "MINIMUM INCREMENT; LAST CONVERGED TIME " + io::fmtF(10, 4, out.lastTime) + " AFTER " +
                           std::to_string(out.steps) + " STEPS",
-                      files});
+                      files, ""});
+        slab::stoppedShort(out, paths.listing);
     }
 }
 

@@ -194,6 +194,19 @@ struct PileLink {
     virtual void forces(int p, const Vec6& d, Vec6& F, int& status) = 0;
     // The piles there are: the pile points of the slab are piles 1 to this count.
     virtual int count() const { return MAXSLABRECORD; }
+    // How finely pile p's head forces follow its head movement. A pile balances its deflections only to
+    // a closure tolerance, so its forces are those of the balanced pile to within what a head movement of
+    // that size changes: a head that moves by less than move (a length) and turns by less than turn (an
+    // angle) gets forces that differ from the ones it had by no more than the pile's own closure error.
+    // Both 0 (the default): forces that follow the movement exactly.
+    struct Resolution {
+        double move = 0.0, turn = 0.0;
+    };
+    virtual Resolution resolution(int) const { return {}; }
+    // The evaluation of the piles at the end of the analysis, between these two calls: the piles say
+    // there what they pass (the ends of their head curves), once each.
+    virtual void beginFinalEvaluation() {}
+    virtual void endFinalEvaluation() {}
 };
 PileLink& enginePiles();
 
@@ -278,6 +291,10 @@ void SLBDISPL(const Model& m, const std::vector<double>& asdis, const std::vecto
               io::Unit& listing);
 void SLBSTRES(const Model& m, const ElementStore& store, const std::vector<double>& asdis, Files& files);
 
+// The movement of the slab at pile point p, in the slab's six freedoms, for the nodal vector v (6 per
+// node): what reaches pile p's head as slabToHead of it.
+Vec6 movementAtPile(const Model& m, int p, const std::vector<double>& v);
+
 // Evaluates every pile at the total displacement and lists its head displacement and forces.
 void SLBPILEF(const Model& m, const std::vector<double>& asdis, PileLink& piles, Files& files);
 
@@ -286,6 +303,7 @@ struct Outcome {
     int status = 0;          // 0, or the status that ended it
     bool reachedEnd = false; // the analysis reached TEND
     double lastTime = 0.0;   // the last converged time (TINI when no step converged)
+    double level = 0.0;      // the share of the load at lastTime, (lastTime - TINI) / (TEND - TINI)
     int steps = 0;           // converged steps
     int iterations = 0;      // equilibrium iterations of all attempts
     int front = 0;           // largest front of the frontal solver

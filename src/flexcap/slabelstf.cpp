@@ -1,12 +1,20 @@
 // The tangent stiffness and internal forces of every slab element in one equilibrium iteration: the
 // element's own stiffness, the spring records of the input and the pile heads standing in it.
+#include <algorithm>
 #include <cmath>
 
 #include "flexcap/slab.h"
 #include "io/format.h"
+#include "model/capacity.h"
+#include "model/ctlpar.h"
+#include "model/files.h"
 #include "model/piles.h"
+#include "model/runblocks.h"
+#include "model/sections.h"
 #include "pile/pile.h"
 #include "services/linalg.h"
+#include "services/status.h"
+#include "services/unitno.h"
 
 namespace kaldo::slab {
 
@@ -22,6 +30,32 @@ public:
     }
     void forces(int p, const Vec6& d, Vec6& F, int& status) override { PILEFRC(p, F, d, status); }
     int count() const override { return PILE.NPILES; }
+    // A pile closes its lateral deflections to TOLPIL at every node: its head is resolved to a movement
+    // of TOLPIL and to a turn that moves the first node below the head by TOLPIL (over one increment
+    // of the pile's length).
+    Resolution resolution(int p) const override {
+        const int set = PILE.PSETNO(p);
+        const int n = std::clamp(PILESET.NINC(set), 1, MAXINC);
+        const double h = PILESET.PLEN(set) / n;
+        if (!(CTLPAR.TOLPIL > 0.0) || !(h > 0.0)) return {};
+        return {CTLPAR.TOLPIL, CTLPAR.TOLPIL / h};
+    }
+    // The piles at the slab's last converged displacement warn as they do at a rigid cap's: a head
+    // beyond the end of its load-settlement or torque-rotation curve writes its record, and the records
+    // reach the results and runtime files with their notice. The iterations stay quiet: a trial
+    // displacement on the way is no state of the cap.
+    void beginFinalEvaluation() override {
+        RUNSTATE.RUNWARNBEAR = 0;
+        RUNSTATE.RUNWARNPULL = 0;
+        RUNSTATE.RUNWARNTORS = 0;
+        openListedFile(AXWARN_UNIT, REC_AXWARN, io::Mode::Write);
+        RUNSTATE.RUNWARNPRT = 1;
+    }
+    void endFinalEvaluation() override {
+        io::unit(AXWARN_UNIT).close();
+        RUNSTATE.RUNWARNPRT = 0;
+        copyPileWarnings();
+    }
 };
 
 // T as a column-stored 6 x 6, s = T p: T(1,3) = 1, T(2,2) = 1, T(3,1) = -1 (the translations: slab x is

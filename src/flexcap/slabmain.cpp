@@ -41,6 +41,24 @@ void nodeRows(io::Unit& t, const char* title, const std::vector<double>& v, cons
     }
 }
 
+// Whether the increment v moved every pile head by less than its piles resolve (PileLink::Resolution):
+// the head forces that the next iteration would balance then differ from the last ones by no more than
+// the piles' own closure error. The translations and the turns are measured as vectors, the same in the
+// slab's axes and the group's. False when a pile follows its movement exactly (resolution 0) or there
+// are no piles.
+bool withinPileResolution(const Model& m, const std::vector<double>& v, PileLink& piles) {
+    if (m.c.KPILE <= 0 || m.c.NCTSTI < 1) return false;
+    for (int p = 1; p <= m.c.NCTSTI; ++p) {
+        const PileLink::Resolution r = piles.resolution(p);
+        if (!(r.move > 0.0) || !(r.turn > 0.0)) return false;
+        const Vec6 s = movementAtPile(m, p, v);
+        const double move = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+        const double turn = std::sqrt(s[3] * s[3] + s[4] * s[4] + s[5] * s[5]);
+        if (!(move <= r.move) || !(turn <= r.turn)) return false;
+    }
+    return true;
+}
+
 // The stepping of a model that has been read and checked.
 void step(Model& m, Files& files, PileLink& piles, Outcome& out) {
     Control& c = m.c;
@@ -66,6 +84,7 @@ void step(Model& m, Files& files, PileLink& piles, Outcome& out) {
         c.ITER = 0;
         std::fill(tsdis.begin(), tsdis.end(), 0.0);
         bool converged = false;
+        double lastD = 0.0, lastR = 0.0;  // the norms of the last iteration's increment
         for (;;) {
             std::fill(store.rhs.begin(), store.rhs.end(), 0.0);
             std::fill(dsdis.begin(), dsdis.end(), 0.0);
@@ -101,10 +120,30 @@ void step(Model& m, Files& files, PileLink& piles, Outcome& out) {
                           << E{11, 4, RU} << " RRHS= " << E{11, 4, rrhs};
             }
             // The first iteration of an attempt is never accepted.
-            if (c.ITER == 1) continue;
+            if (c.ITER == 1) {
+                lastD = D;
+                lastR = R;
+                continue;
+            }
             const bool trans = c.TOLSL >= err1 || D <= FLOOR || U <= FLOOR || rhs <= FLOOR;
             const bool rot = c.TOLSL >= err2 || R <= FLOOR || RU <= FLOOR || rrhs <= FLOOR;
             if (trans && rot) {
+                converged = true;
+                break;
+            }
+            // The slab itself is linear: what an iteration still moves comes from the piles' forces. A
+            // pile's forces are only as fine as its closure, so once the increments stop shrinking (at
+            // least half the last one, in the translations or in the rotations) while moving no pile head
+            // by what the piles resolve, the next ones chase the piles' closure error: a force that steps
+            // by that error between two close head positions sends the iteration back and forth between
+            // them for ever, and a cut step only shrinks U against the same increments. The step has then
+            // converged as far as its piles allow.
+            const bool stalled = (lastD > 0.0 && D >= 0.5 * lastD) || (lastR > 0.0 && R >= 0.5 * lastR);
+            lastD = D;
+            lastR = R;
+            if (stalled && withinPileResolution(m, dsdis, piles)) {
+                for (io::Unit* u : {&files.convergence, &files.trace})
+                    u->line() << "      " << io::X{5} << " THE PILE HEADS MOVED LESS THAN THE PILES RESOLVE: CONVERGED";
                 converged = true;
                 break;
             }
@@ -132,6 +171,8 @@ void step(Model& m, Files& files, PileLink& piles, Outcome& out) {
         c.TCUR -= c.DTCUR;
     }
     out.reachedEnd = !stopped;
+    // The share of the load by which the loads grow with the time (SLBLOADV).
+    out.level = c.TEND - c.TINI == 0.0 ? 1.0 : (out.lastTime - c.TINI) / (c.TEND - c.TINI);
     if (c.KSTEP > 1) SLBPILEF(m, asdis, piles, files);
 }
 

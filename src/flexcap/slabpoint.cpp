@@ -79,6 +79,22 @@ int SLBLOCPT(const Model& m, PointBlock& b) {
     return found;
 }
 
+Vec6 movementAtPile(const Model& m, int p, const std::vector<double>& v) {
+    const int e = m.piles.element[static_cast<size_t>(p - 1)];
+    const auto& pt = m.piles.point[static_cast<size_t>(p - 1)];
+    PointOperator A{};
+    pointOperator(m, e, pt[0], pt[1], A);
+    Vec6 s{};
+    for (int I = 1; I <= m.c.NNODE; ++I) {
+        const int n = std::abs(m.node(I, e));
+        for (int f = 0; f < 6; ++f)
+            for (int g = 0; g < 6; ++g)
+                s[static_cast<size_t>(g)] +=
+                    A[static_cast<size_t>(g)][static_cast<size_t>(6 * (I - 1) + f)] * v[static_cast<size_t>(6 * (n - 1) + f)];
+    }
+    return s;
+}
+
 void SLBPILEF(const Model& m, const std::vector<double>& asdis, PileLink& piles, Files& files) {
     if (m.c.KPILE <= 0 || m.c.NCTSTI < 1) return;
     files.trace.free() << "ITER = " << m.c.ITER;
@@ -91,19 +107,9 @@ void SLBPILEF(const Model& m, const std::vector<double>& asdis, PileLink& piles,
         u.line() << " " << io::X{9} << io::X{7} << "X-FORCE" << io::X{7} << "Y-FORCE" << io::X{7} << "Z-FORCE"
                  << io::X{6} << "X-MOMENT" << io::X{6} << "Y-MOMENT" << io::X{6} << "Z-MOMENT";
     }
+    piles.beginFinalEvaluation();
     for (int k = 1; k <= m.c.NCTSTI; ++k) {
-        const int e = m.piles.element[static_cast<size_t>(k - 1)];
-        const auto& pt = m.piles.point[static_cast<size_t>(k - 1)];
-        PointOperator A{};
-        pointOperator(m, e, pt[0], pt[1], A);
-        Vec6 s{};
-        for (int I = 1; I <= m.c.NNODE; ++I) {
-            const int n = m.node(I, e);
-            for (int f = 0; f < 6; ++f)
-                for (int g = 0; g < 6; ++g)
-                    s[static_cast<size_t>(g)] += A[static_cast<size_t>(g)][static_cast<size_t>(6 * (I - 1) + f)] *
-                                                 asdis[static_cast<size_t>(6 * (n - 1) + f)];
-        }
+        const Vec6 s = movementAtPile(m, k, asdis);
         files.trace.free() << k;
         {
             auto l = files.trace.line();
@@ -132,6 +138,7 @@ void SLBPILEF(const Model& m, const std::vector<double>& asdis, PileLink& piles,
             for (double v : F) l << io::E{14, 6, -v};
         }
     }
+    piles.endFinalEvaluation();
 }
 
 }  // namespace kaldo::slab

@@ -126,59 +126,6 @@ void giveUpWarning(int reason) {
     U(RUNTIME_UNIT).flush();
 }
 
-// The warnings of the last force evaluation: the notices, then 3 lines per counted record copied from
-// the warning scratch file. Returns true when there was anything to copy.
-bool copyWarnings() {
-    const int bear = RUNSTATE.RUNWARNBEAR.load(), pull = RUNSTATE.RUNWARNPULL.load(),
-              tors = RUNSTATE.RUNWARNTORS.load();
-    const bool atMax = CTLIN.KAXLIM == 1;
-    struct Kind {
-        int count;
-        const char* failText;
-        const char* line2;
-        const char* line3;
-        const char* maxText;
-    };
-    const Kind kinds[] = {
-        {bear, "SOME PILES MAY FAIL IN BEARING!", "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
-         "MAXIMUM DISPLACEMENT DEFINED IN AXIAL LOAD-DISPLACEMENT CURVE", " IN BEARING!"},
-        {pull, "SOME PILES MAY FAIL IN PULL OUT!", "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN",
-         "MINIMUM DISPLACEMENT DEFINED IN AXIAL LOAD-DISPLACEMENT CURVE", " IN PULL OUT!"},
-        {tors, "SOME PILES MAY FAIL IN TORSION!", "TORSIONAL ROTATION ESTIMATED IS LARGER/SMALLER",
-         "THAN MAXIMUM/MINIMUM ROTATION DEFINED IN TORQUE-ROTATION CURVE", " IN TORSION!"},
-    };
-    bool any = false;
-    for (const Kind& k : kinds) {
-        if (k.count <= 0) continue;
-        any = true;
-        io::Unit& r = U(RESULTS_UNIT);
-        r.endLine();
-        r.line() << X{5} << "** WARNING **  " << k.failText;
-        r.line() << X{20} << k.line2;
-        r.line() << X{20} << k.line3;
-        io::Unit& t = U(RUNTIME_UNIT);
-        t.endLine();
-        if (atMax)
-            t.line() << X{5} << "** WARNING **  " << "SOME PILES REACHED MAXIMUM" << k.maxText;
-        else
-            t.line() << X{5} << "** WARNING **  " << k.failText;
-    }
-    if (!any) return false;
-    io::Unit& w = U(AXWARN_UNIT);
-    if (w.open(namesPath(REC_AXWARN), io::Mode::Read)) {
-        std::string line;
-        for (const Kind& k : kinds) {
-            for (int n = 0; n < 3 * k.count; ++n) {
-                if (!w.nextLine(line)) break;
-                U(RESULTS_UNIT).line() << line;
-                U(RUNTIME_UNIT).line() << line;
-            }
-        }
-        w.close();
-    }
-    return true;
-}
-
 void caseStatus(const std::string& text) { U(CASESTAT_UNIT).line() << text; }
 
 // Clears the current results of piles 1..NPILES before the final results pass. A pile whose solution
@@ -677,7 +624,7 @@ void CapSolution::retryOrGiveUp() {
 // The stepping is over: the last force evaluation's warnings reach the reports.
 void CapSolution::endStepping() {
     prog.finished();
-    if (copyWarnings()) RUNSTATE.RUNSOLVST = SOLVER_WARNINGS;
+    if (copyPileWarnings()) RUNSTATE.RUNSOLVST = SOLVER_WARNINGS;
 }
 
 // A stiffness-estimation point counts as failed until it is known to have completed; the state it

@@ -11,6 +11,7 @@
 #include "io/units.h"
 #include "model/ctlpar.h"
 #include "model/curves.h"
+#include "model/files.h"
 #include "model/input.h"
 #include "model/piles.h"
 #include "model/runblocks.h"
@@ -95,6 +96,57 @@ void writeHeadWarning(const std::string& text, int pile, const std::string& move
     const std::string values = std::string(20, ' ') + moveLabel + io::fmtE(12, 4, move) + " > " +
                                io::fmtE(12, 4, end) + std::string(5, ' ') + forceLabel + io::fmtE(12, 4, force);
     writeRecordTo({AXWARN_UNIT}, {"", head, values});
+}
+
+bool copyPileWarnings() {
+    const int bear = RUNSTATE.RUNWARNBEAR.load(), pull = RUNSTATE.RUNWARNPULL.load(),
+              tors = RUNSTATE.RUNWARNTORS.load();
+    const bool atMax = CTLIN.KAXLIM == 1;
+    struct Kind {
+        int count;
+        const char* failText;
+        const char* line2;
+        const char* line3;
+        const char* maxText;
+    };
+    const Kind kinds[] = {
+        {bear, "SOME PILES MAY FAIL IN BEARING!", "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
+         "MAXIMUM DISPLACEMENT DEFINED IN AXIAL LOAD-DISPLACEMENT CURVE", " IN BEARING!"},
+        {pull, "SOME PILES MAY FAIL IN PULL OUT!", "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN",
+         "MINIMUM DISPLACEMENT DEFINED IN AXIAL LOAD-DISPLACEMENT CURVE", " IN PULL OUT!"},
+        {tors, "SOME PILES MAY FAIL IN TORSION!", "TORSIONAL ROTATION ESTIMATED IS LARGER/SMALLER",
+         "THAN MAXIMUM/MINIMUM ROTATION DEFINED IN TORQUE-ROTATION CURVE", " IN TORSION!"},
+    };
+    bool any = false;
+    for (const Kind& k : kinds) {
+        if (k.count <= 0) continue;
+        any = true;
+        io::Unit& r = io::unit(RESULTS_UNIT);
+        r.endLine();
+        r.line() << io::X{5} << "** WARNING **  " << k.failText;
+        r.line() << io::X{20} << k.line2;
+        r.line() << io::X{20} << k.line3;
+        io::Unit& t = io::unit(RUNTIME_UNIT);
+        t.endLine();
+        if (atMax)
+            t.line() << io::X{5} << "** WARNING **  " << "SOME PILES REACHED MAXIMUM" << k.maxText;
+        else
+            t.line() << io::X{5} << "** WARNING **  " << k.failText;
+    }
+    if (!any) return false;
+    io::Unit& w = io::unit(AXWARN_UNIT);
+    if (w.open(namesPath(REC_AXWARN), io::Mode::Read)) {
+        std::string line;
+        for (const Kind& k : kinds) {
+            for (int n = 0; n < 3 * k.count; ++n) {
+                if (!w.nextLine(line)) break;
+                io::unit(RESULTS_UNIT).line() << line;
+                io::unit(RUNTIME_UNIT).line() << line;
+            }
+        }
+        w.close();
+    }
+    return true;
 }
 
 namespace {

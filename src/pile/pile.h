@@ -153,6 +153,11 @@ CurveRead readHeadCurve(const HeadCurve& c, double v, bool keepEnd);
 // force assigned (E12.4).
 void writeHeadWarning(const std::string& text, int pile, const std::string& moveLabel, double move, double end,
                       const std::string& forceLabel, double force);
+// The bearing, pull-out and torsion warnings of a force evaluation of the three-dimensional piles, once
+// it is over: for each kind the piles counted (RUNWARNBEAR, RUNWARNPULL, RUNWARNTORS) a notice on the
+// results and runtime files, then the records they wrote to the axial warning scratch file, copied to
+// both. True when there was any.
+bool copyPileWarnings();
 
 // The axial stiffness of pile p's load-settlement curve at zero displacement: the slope of the segment
 // that holds zero (the last segment when no point reaches it); 0 for a curve of fewer than two points

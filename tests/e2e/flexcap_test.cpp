@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/hostrun.h"
+#include "io/format.h"
 #include "support/results.h"
 #include "support/workdir.h"
 
@@ -249,6 +250,186 @@ TEST(FlexibleCap, AnExportedValueBelow1eMinus99ReadsBackAndRuns) {
     EXPECT_EQ(tiny, 2) << tinyModel;
     ASSERT_FALSE(zeroResults.empty());
     EXPECT_EQ(tinyResults, zeroResults);
+}
+
+// ---- Nine steel pipes on a thick plate ----------------------------------------------------------------
+// tests/fixtures/flexcap-3x3-pipe-group.inp: nine 16 in pipes, 50 ft long at 5 ft spacing, in clay over
+// sand, under a 14 ft square cap 4 ft thick (a plate of 8 x 8 elements, modulus 3.6e8 psi), loaded with
+// 900 kips down, 60 kips along Y and -12000 kip-in about Z. The piles are nonlinear: their lateral
+// solutions close to TOLPIL = 1e-5 in, their axial forces follow generated load-settlement curves.
+
+// The input with the control record's flexible-cap switch; the rigid cap (0) has no flexible-cap record.
+std::string pipeGroup(int flxcap) {
+    std::string t = WorkDir::readPath(fs::path(KALDO_FIXTURES_DIR) / "flexcap-3x3-pipe-group.inp");
+    t = replaced(t, "\n1 3 0 1 0 0", "\n1 3 0 " + std::to_string(flxcap) + " 0 0");
+    if (flxcap == 0) t = replaced(t, "0.0 0.0 8 8 3.6e8 0.2\n", "");
+    return t;
+}
+
+// The plate model that the export writes for the group (its cap record's plate: 3.6e8 psi).
+std::string pipeGroupModel(WorkDir& dir) {
+    dir.write("cap.inp", pipeGroup(2));
+    const HostOutcome r = runHostIn(dir, "cap.inp");
+    EXPECT_EQ(r.exit, 0) << r.out;
+    return dir.read("cap.slab");
+}
+
+// The model with the plate's Young's modulus E (psi) in its material record.
+std::string withModulus(const std::string& model, double E) {
+    return replaced(model, "       1  0.36000E+09  0.20000E+00", "       1" + io::fmtE(13, 5, E) + "  0.20000E+00");
+}
+
+// The model with the iteration limit of a step in its time record.
+std::string withIterationLimit(const std::string& model, int limit) {
+    return replaced(model, "  0.10000E-01       100  ", "  0.10000E-01" + io::fmtI(10, limit) + "  ");
+}
+
+// A plate stiffer than the piles by far carries the piles as the rigid cap does. The slab's equilibrium
+// iterations stop where the nonlinear piles stop resolving their forces: the piles close their lateral
+// deflections to 1e-5 in, so their head forces step by a few pounds between head positions 1e-6 in
+// apart, and an iteration that once went back and forth between two such positions until every step was
+// cut below the minimum (at 3.6e8 and 3.6e9 psi) now converges. The plate's own bending spreads the
+// pile forces by an amount inversely proportional to its modulus: about 0.3 % of a pile's axial force at
+// 3.6e8 psi, ten times less at 3.6e9.
+TEST(FlexibleCap, AStiffPlateOnNonlinearPilesCarriesThemAsTheRigidCap) {
+    WorkDir rigid;
+    rigid.write("cap.inp", pipeGroup(0));
+    const HostOutcome r0 = runHostIn(rigid, "cap.inp");
+    ASSERT_EQ(r0.exit, 0) << r0.out;
+    const std::vector<CaseResults> rr = readResults(rigid.read("cap.out"));
+    ASSERT_EQ(rr.size(), 1u);
+    ASSERT_EQ(rr[0].piles.size(), 9u);
+
+    WorkDir dir;
+    const std::string model = pipeGroupModel(dir);
+    struct Plate {
+        double E;         // psi
+        double axial;     // largest difference of a pile's axial force from the rigid cap's, relative
+    };
+    const Plate plates[] = {{3.6e8, 5e-3}, {3.6e9, 5e-4}};
+    double spread[2] = {0.0, 0.0};
+    for (size_t k = 0; k < 2; ++k) {
+        const Plate& plate = plates[k];
+        SCOPED_TRACE("E = " + std::to_string(plate.E));
+        dir.write("cap.inp", pipeGroup(1));
+        dir.write("cap.slab", withModulus(model, plate.E));
+        const HostOutcome r = runHostIn(dir, "cap.inp");
+        ASSERT_EQ(r.exit, 0) << r.out << dir.read("cap.slabcnv");
+        EXPECT_NE(dir.read("cap.run").find("THE SLAB ANALYSIS REACHED ITS END TIME"), std::string::npos);
+        EXPECT_EQ(dir.read("cap.cst").find("SOLUTION AT"), std::string::npos) << dir.read("cap.cst");
+        const std::vector<SlabPile> sp = slabPiles(dir.read("cap.slablst"));
+        ASSERT_EQ(sp.size(), 9u);
+        // Statics: the pile heads carry the load (pounds). Each pile resolves its forces to about its
+        // stiffness times its closure, 2e6 lb/in x 1e-5 in = 20 lb.
+        double fx = 0.0, fy = 0.0, fz = 0.0;
+        for (const SlabPile& p : sp) {
+            fx += p.reaction[0];
+            fy += p.reaction[1];
+            fz += p.reaction[2];
+        }
+        EXPECT_NEAR(fx, 900000.0, 50.0);
+        EXPECT_NEAR(fy, 60000.0, 50.0);
+        EXPECT_NEAR(fz, 0.0, 50.0);
+        for (size_t i = 0; i < 9; ++i) {
+            const double f = 1000.0 * rr[0].piles[i].globalForce[0];  // kips to pounds
+            const double d = std::abs(sp[i].reaction[0] - f) / f;
+            spread[k] = std::max(spread[k], d);
+            EXPECT_LT(d, plate.axial) << "pile " << i + 1 << ": " << sp[i].reaction[0] << " lb against " << f;
+        }
+    }
+    // Ten times the modulus, a tenth of the plate's bending (at least a fifth, for the piles' own
+    // resolution).
+    EXPECT_LT(spread[1], spread[0] / 5.0);
+}
+
+// A slab analysis that stops short of its end time is a case that did not converge fully: the case
+// status file holds the rigid cap's line for it (the share of the load of the last converged step, or
+// no convergence when none converged), the summary says so under the case's heading, and the host exits
+// with 5 and lists the case. Each step of the nonlinear piles needs more than two iterations: with a
+// limit of 1 no step converges, with 3 the first steps converge until the cuts pass the minimum.
+TEST(FlexibleCap, ASlabAnalysisThatStopsShortIsACaseThatDidNotConverge) {
+    WorkDir dir;
+    const std::string model = pipeGroupModel(dir);
+    struct Case {
+        int limit;
+        bool anyStep;
+    };
+    for (const Case c : {Case{1, false}, Case{3, true}}) {
+        SCOPED_TRACE("iteration limit " + std::to_string(c.limit));
+        dir.write("cap.inp", pipeGroup(1));
+        dir.write("cap.slab", withIterationLimit(model, c.limit));
+        const HostOutcome r = runHostIn(dir, "cap.inp");
+        EXPECT_EQ(r.exit, 5) << r.out;
+        // The share of the load is the last converged step's time (the load grows from TINI = 0 to
+        // TEND = 1), as the slab listing reports that step.
+        const std::string listing = dir.read("cap.slablst");
+        const size_t at = listing.rfind("   STEP =");
+        std::string line;
+        if (c.anyStep) {
+            ASSERT_NE(at, std::string::npos) << listing.substr(0, 2000);
+            const double t = readNumber(listing.substr(listing.find("TIME =", at) + 6, 10));
+            EXPECT_GT(t, 0.0);
+            EXPECT_LT(t, 1.0);
+            line = "    2 SOLUTION AT " + io::fmtF(8, 2, 100.0 * t) + " % OF THE TOTAL LOAD";
+        } else {
+            EXPECT_EQ(at, std::string::npos);
+            line = "    3 NO CONVERGENCE ON PILE CAP";
+        }
+        EXPECT_NE(dir.read("cap.cst").find("LOAD CASE :     1\n      ANALYSIS DUE TO TOTAL LOAD\n" + line + "\n"),
+                  std::string::npos)
+            << dir.read("cap.cst");
+        const std::string status = line.substr(line.find_first_not_of(' '));
+        EXPECT_NE(r.out.find("did not converge fully (cap.cst):\n  LOAD CASE :     1  " + status + "\n"), std::string::npos)
+            << r.out;
+        const std::string note = "     ** WARNING **  THE SLAB ANALYSIS OF THE FLEXIBLE CAP STOPPED SHORT OF ITS END TIME\n"
+                                 "                    CASE STATUS : " + status + "\n";
+        const std::string summary = dir.read("cap.sum");
+        const size_t first = summary.find(note);
+        EXPECT_NE(first, std::string::npos) << summary;
+        EXPECT_NE(summary.find("THE SLAB LISTING cap.slablst", first), std::string::npos) << summary;
+        EXPECT_NE(dir.read("cap.run").find("THE SLAB ANALYSIS STOPPED SHORT OF ITS END TIME"), std::string::npos);
+    }
+}
+
+// A plate far too soft for its load (a modulus of 3600 psi, as if typed in ksi) lets the centre pile
+// settle past the end of its load-settlement curve, where it carries nothing: the slab analysis warns of
+// it as the rigid cap does, naming the pile, once (the iterations on the way are no state of the cap).
+TEST(FlexibleCap, APilePastTheEndOfItsCurveIsWarnedOfOnce) {
+    WorkDir dir;
+    const std::string model = pipeGroupModel(dir);
+    dir.write("cap.inp", pipeGroup(1));
+    dir.write("cap.slab", withModulus(model, 3600.0));
+    const HostOutcome r = runHostIn(dir, "cap.inp");
+    ASSERT_EQ(r.exit, 0) << r.out;
+    const std::vector<SlabPile> sp = slabPiles(dir.read("cap.slablst"));
+    ASSERT_EQ(sp.size(), 9u);
+    const std::string runtime = dir.read("cap.run");
+    const std::string head = "     ** WARNING **  APPARENT FAILURE IN BEARING    ,  PILE GROUP";
+    int warned = 0;
+    for (size_t at = runtime.find(head); at != std::string::npos; at = runtime.find(head, at + 1)) {
+        ++warned;
+        const std::vector<std::string> l = splitLines(runtime.substr(at, 400));
+        ASSERT_GE(l.size(), 2u);
+        const int pile = std::stoi(l[0].substr(head.size()));
+        ASSERT_TRUE(pile >= 1 && pile <= 9);
+        // The warning's movement and force are those of the pile's final state in the slab listing.
+        const SlabPile& p = sp[static_cast<size_t>(pile - 1)];
+        std::istringstream v(l[1].substr(l[1].find("AX. DISP.=") + 10));
+        double move = 0.0, end = 0.0;
+        std::string gt;
+        v >> move >> gt >> end;
+        EXPECT_NEAR(move, p.disp[0], 1e-3 * std::abs(p.disp[0])) << "pile " << pile;
+        EXPECT_GT(move, end);
+        EXPECT_NEAR(p.reaction[0], 0.0, 1e-6) << "pile " << pile << " carries nothing beyond its curve";
+    }
+    EXPECT_EQ(warned, 1) << runtime;
+    EXPECT_NE(runtime.find(head + "    5\n"), std::string::npos) << "the centre pile";
+    EXPECT_NE(runtime.find("     ** WARNING **  SOME PILES MAY FAIL IN BEARING!"), std::string::npos);
+    EXPECT_NE(dir.read("cap.out").find(head + "    5\n"), std::string::npos);
+    // The other piles carry the load.
+    double fx = 0.0;
+    for (const SlabPile& p : sp) fx += p.reaction[0];
+    EXPECT_NEAR(fx, 900000.0, 50.0);
 }
 
 // The flexible-cap example runs to its end; its piles carry the dead load and the wind.

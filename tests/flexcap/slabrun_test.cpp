@@ -292,6 +292,8 @@ TEST(SlabRun, StepsAreCutAndAStepBelowTheMinimumEndsTheAnalysisShort) {
     ASSERT_EQ(r.out.status, 0) << r.out.message;
     EXPECT_FALSE(r.out.reachedEnd);
     EXPECT_LT(r.out.lastTime, 0.4);
+    // The share of the load reached is the last converged time's (TINI 0, TEND 1).
+    EXPECT_EQ(r.out.level, r.out.lastTime);
     const std::string c = r.convergence();
     EXPECT_NE(c.find("\nerror, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED\n"), std::string::npos);
     EXPECT_NE(c.find("THE SLAB ANALYSIS STOPPED SHORT"), std::string::npos);
@@ -305,6 +307,73 @@ TEST(SlabRun, StepsAreCutAndAStepBelowTheMinimumEndsTheAnalysisShort) {
         }
     EXPECT_EQ(steps, r.out.steps);
     EXPECT_EQ(res.back(), "END_STEP_DATA");
+}
+
+// Piles whose head forces are resolved only to a step q of the head movement, as piles that close their
+// deflections to a tolerance: the translations meet the force k q round(d / q), a staircase whose
+// treads rise by k q, with the tangent k of its mean slope; the turns are linear.
+struct StaircasePiles : slab::PileLink {
+    double k = 1e4, q = 1e-5;
+    Resolution declared{};
+    void stiffness(int, const Vec6&, Mat6& K, int&) override {
+        K.fill(0.0);
+        for (int i = 0; i < 6; ++i) K[static_cast<size_t>(i + 6 * i)] = -k;
+    }
+    void forces(int, const Vec6& d, Vec6& F, int&) override {
+        for (int i = 0; i < 6; ++i) {
+            const double v = d[static_cast<size_t>(i)];
+            F[static_cast<size_t>(i)] = i < 3 ? -k * q * std::round(v / q) : -k * v;
+        }
+    }
+    Resolution resolution(int) const override { return declared; }
+};
+
+// A central load that puts each of the four piles half-way up a tread (25.05 = 250.5 k q) has no exact
+// balance: the iteration steps back and forth across the tread's edge by half a tread, and a cut step
+// meets another edge. Piles that say how finely they resolve their forces end the iteration there, and
+// the analysis reaches its end with the piles carrying the load to within a tread each; piles that claim
+// exact forces leave it stopped short at the minimum increment.
+TEST(SlabRun, IterationsEndWhereThePilesStopResolvingTheirForces) {
+    struct Case {
+        const char* name;
+        slab::PileLink::Resolution resolution;
+        bool reachesEnd;
+    };
+    const Case cases[] = {
+        {"resolved to a tread", {1e-5, 1e-5}, true},
+        {"claimed exact", {0.0, 0.0}, false},
+        {"resolved ten times finer than a tread", {1e-6, 1e-6}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        slab::Model m = strip();
+        m.mprop[0][0] = 1.0e12;
+        m.clod.value[0] = {0.0, 0.0, 100.2, 0.0, 0.0, 0.0};
+        StaircasePiles piles;
+        piles.declared = c.resolution;
+        SlabRun r;
+        r.run(slabText(m), piles);
+        ASSERT_EQ(r.out.status, 0) << r.out.message;
+        EXPECT_EQ(r.out.reachedEnd, c.reachesEnd) << r.convergence();
+        if (!c.reachesEnd) {
+            EXPECT_LT(r.out.level, 1.0);
+            continue;
+        }
+        EXPECT_EQ(r.out.level, 1.0);
+        EXPECT_NE(r.convergence().find("THE PILE HEADS MOVED LESS THAN THE PILES RESOLVE: CONVERGED"), std::string::npos);
+        // The vertical reactions (the group's X) from the final evaluation: the load, to a tread k q of
+        // each pile.
+        const std::string l = r.listing();
+        const std::vector<std::string> rows = lines(l.substr(l.find("PILE HEAD DISPLACEMENTS AND REACTIONS")));
+        double sum = 0.0;
+        for (int p = 0; p < 4; ++p) {
+            std::istringstream f(rows[static_cast<size_t>(4 + 2 * p)]);
+            double F1 = 0.0;
+            f >> F1;
+            sum += F1;
+        }
+        EXPECT_NEAR(sum, -100.2, 4 * piles.k * piles.q);
+    }
 }
 
 TEST(SlabRun, TheLastStepEndsExactlyAtTheEndTime) {
