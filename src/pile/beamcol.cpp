@@ -214,9 +214,9 @@ double largestDeflection(const Plane& pl, int n) {
     return largest;
 }
 
-// A thousandth of the largest deflection; a millionth of TOLPIL is round-off.
+// A thousandth of the largest deflection, but no less than a thousandth of TOLPIL.
 constexpr double CLOSURE_SHARE = 1e-3;
-constexpr double CLOSURE_FLOOR = 1e-6;
+constexpr double CLOSURE_FLOOR = 1e-3;
 double closureTolerance(double largest, double tolpil) {
     return std::min(tolpil, std::max(CLOSURE_SHARE * largest, CLOSURE_FLOOR * tolpil));
 }

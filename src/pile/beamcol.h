@@ -82,14 +82,15 @@ double internalForces(Plane& pl, const SlotArray& Q, const SlotArray& Es, int n,
 void warnNoClosure(int p);
 
 // The closure tolerance of a pile's iteration over its lateral planes: TOLPIL, but no more than a
-// thousandth of the pile's largest deflection (and no less than a millionth of TOLPIL, below which a
-// change is round-off). TOLPIL is a length fitted to deflections of tenths of an inch; a pile whose head
-// moves by 1e-4 in (a fixed head turned by a cap rotation of 1e-6 rad, the sway of a cap under a small
-// load) would close under it on its second solution, with head forces some 10 % from its balance, and on
-// curves with a vertical tangent at zero deflection (cube-root and quarter-power clay) that error jumps
-// as the head moves: the cap's iteration cycled on such forces without end (a rigid cap of nine piles
-// under a vertical load and a moment of 1,000 kip-in stopped at 77.5 %). A pile that deflects more than
-// TOLPIL / 1e-3 (0.01 in with a TOLPIL of 1e-5 in) is held to TOLPIL alone, as before.
+// thousandth of the pile's largest deflection, and no less than a thousandth of TOLPIL (a pile moved
+// only by a difference step of the cap's stiffness, 1e-11 in, keeps the closure it had). TOLPIL is a
+// length fitted to deflections of tenths of an inch; a pile whose head moves by 1e-4 in (a fixed head
+// turned by a cap rotation of 1e-6 rad, the sway of a cap under a small load) would close under it on its
+// second solution, with head forces some 10 % from its balance, and on curves with a vertical tangent at
+// zero deflection (cube-root and quarter-power clay) that error jumps as the head moves: the cap's
+// iteration cycled on such forces without end (a rigid cap of nine piles under a vertical load and a
+// moment of 1,000 kip-in stopped at 77.5 %). A pile that deflects more than TOLPIL / 1e-3 (0.01 in with
+// a TOLPIL of 1e-5 in) is held to TOLPIL alone, as before.
 // largest: the largest deflection of the pile's nodes over its planes (largestDeflection).
 double closureTolerance(double largest, double tolpil);
 double largestDeflection(const Plane& pl, int n);
