@@ -59,6 +59,24 @@ using M3 = std::array<double, 9>;  // by columns
 
 double translationStep() { return CTLIN.UNITS == 2 ? static_cast<double>(2.54e-7f) : static_cast<double>(1e-5f); }
 
+// The difference step of one component of the cap displacement: the step of its kind, but no longer
+// than a hundredth of the component's own movement, and at least 1e-6 of the step. The stiffness is then
+// the slope of the forces where the cap is. A soil curve with a vertical tangent at zero deflection
+// (cube-root soft clay, quarter-power stiff clay, at the ground surface) makes the heads' lateral forces
+// rise like a root of the sway: a cap that no load sways (vertical piles under a vertical load) keeps a
+// sway of round-off, and a small lateral load one of 1e-16 in, whose forces the difference over 1e-5 in
+// takes as hundreds of times softer than they are. The Newton step then threw the sway to the other
+// side hundreds of times further than it was, and the sway cycled about zero between 1e-10 and 1e-6 in
+// with forces of 10 to 100 lb while the cap's other movements had settled (a load of 1,650 lb on eleven
+// pinned piles stopped at half). With the slope where the cap is, the shortened Newton step lands near
+// the balance (group/stepsearch.h). A component that moves by a hundred steps or more takes the step as
+// before.
+constexpr double STEP_SHARE_OF_MOVEMENT = 1e-2;
+constexpr double SMALLEST_STEP_SHARE = 1e-6;
+double differenceStep(double step, double movement) {
+    return std::min(step, std::max(STEP_SHARE_OF_MOVEMENT * std::fabs(movement), SMALLEST_STEP_SHARE * step));
+}
+
 void norms(const V3& v, double& t, double& r) {
     t = std::sqrt(v[0] * v[0] + v[1] * v[1]);
     r = std::fabs(v[2]);
@@ -598,11 +616,12 @@ StepEnd PlaneCapSolution::shortenIncrement() {
     return StepEnd::Converged;
 }
 
-// The stiffness by central differences of six force vectors about u, in the order -e1, -e2, -e3, +e1,
-// +e2, +e3; u returns exactly to its value after each. False when a pile failed (the step fails) or on
-// a fault.
+// The stiffness by central differences of six force vectors about u (each component by its own
+// differenceStep), in the order -e1, -e2, -e3, +e1, +e2, +e3; u returns exactly to its value after each.
+// False when a pile failed (the step fails) or on a fault.
 bool PlaneCapSolution::stiffness() {
-    const double d[3] = {translationStep(), translationStep(), ROT_STEP};
+    const double d[3] = {differenceStep(translationStep(), u[0]), differenceStep(translationStep(), u[1]),
+                         differenceStep(ROT_STEP, u[2])};
     V3 minus[3]{}, plus[3]{};
     for (int sign : {-1, 1}) {
         for (std::size_t j = 0; j < 3; ++j) {

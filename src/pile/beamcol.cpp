@@ -208,6 +208,19 @@ void solvePair(Plane& py, const Band& by, const SlotArray& Ky, const SlotArray& 
     substitutePair(py, pz, n);
 }
 
+double largestDeflection(const Plane& pl, int n) {
+    double largest = 0.0;
+    for (int s = 4; s <= n + 4; ++s) largest = std::max(largest, std::fabs(pl.y(s)));
+    return largest;
+}
+
+// A thousandth of the largest deflection, but no less than a thousandth of TOLPIL.
+constexpr double CLOSURE_SHARE = 1e-3;
+constexpr double CLOSURE_FLOOR = 1e-3;
+double closureTolerance(double largest, double tolpil) {
+    return std::min(tolpil, std::max(CLOSURE_SHARE * largest, CLOSURE_FLOOR * tolpil));
+}
+
 bool closedWithin(const Plane& pl, int n, double tol) {
     for (int s = 4; s <= n + 4; ++s)
         if (!(std::fabs(pl.y(s) - pl.yprev(s)) < tol)) return false;

@@ -346,9 +346,9 @@ void initSolve(Solve& w, int p, double P) {
 // the pass would swing through zero, or unload to less than a quarter of its deflection, takes its
 // secant modulus instead (the secant iteration's own step, which settles such a node at once) and the
 // pass is solved again. The closure test is the secant iteration's (no deflection moved by the closure
-// tolerance in a pass), and one more pass follows it. The reaction returned is the one the last pass
-// solved with, Es y0 + k (y - y0) per plane, so that the head shear balances the moments of the
-// deflections solved, as the secant iteration's Es y does. Every solve starts from the secant iteration's first solution on the starting
+// tolerance in a pass, beamcol::closureTolerance), and one more pass follows it. The reaction returned
+// is the one the last pass solved with, Es y0 + k (y - y0) per plane, so that the head shear balances
+// the moments of the deflections solved, as the secant iteration's Es y does. Every solve starts from the secant iteration's first solution on the starting
 // moduli, which never closes the pile, and not from the pile's last closed shape: a pile closes within
 // its tolerance of the balance, and a start from the last shape would carry that shape's error into
 // the next forces, so that the forces at one displacement would depend on the evaluations before them.
@@ -455,9 +455,19 @@ NewtonEnd newtonIterate(Solve& w, NewtonWork& t, int& status) {
             if (first == 0 || round == 3) break;
             from = first;
         }
-        bool closed = true;
-        for (int s = 4; s <= n + 4 && closed; ++s)
-            closed = std::fabs(py.y(s) - t.y0(s)) < CTLPAR.TOLPIL && std::fabs(pz.y(s) - t.z0(s)) < CTLPAR.TOLPIL;
+        auto within = [&](double tolerance) {
+            for (int s = 4; s <= n + 4; ++s)
+                if (!(std::fabs(py.y(s) - t.y0(s)) < tolerance && std::fabs(pz.y(s) - t.z0(s)) < tolerance))
+                    return false;
+            return true;
+        };
+        // The pile's own deflections may ask for less than TOLPIL, only once TOLPIL is met.
+        bool closed = within(CTLPAR.TOLPIL);
+        if (closed) {
+            const double tolerance = beamcol::closureTolerance(
+                std::max(beamcol::largestDeflection(py, n), beamcol::largestDeflection(pz, n)), CTLPAR.TOLPIL);
+            if (tolerance < CTLPAR.TOLPIL) closed = within(tolerance);
+        }
         // One more pass after the closure test passes: Newton halves the digits of its error each pass,
         // so the forces returned are those of the balanced pile and not of where a loose tolerance
         // stopped, and they follow the head movement smoothly, as the cap's iteration needs.

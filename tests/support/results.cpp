@@ -1,6 +1,7 @@
 #include "support/results.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <sstream>
@@ -79,6 +80,15 @@ std::vector<CaseResults> readResults(const std::string& outReport) {
             fill(current->pointAt, 0, valuesAfter(in), 3);
         } else if (has(line, "AT ORIGIN *")) {
             atPoint = false;
+        } else if (has(line, "VERT. LOAD,") && has(line, "HORI. LOAD,")) {
+            // A plane run: vertical load, horizontal load and moment.
+            const std::vector<double> v = valuesAfter(in);
+            fill(current->capLoad, 0, v, 2);
+            fill(current->capLoad, 5, std::vector<double>(v.begin() + std::min<size_t>(2, v.size()), v.end()), 1);
+        } else if (has(line, "VERTICAL,") && has(line, "HORIZONTAL,") && has(line, "ROTATION,")) {
+            const std::vector<double> v = valuesAfter(in);
+            fill(current->capDisp, 0, v, 2);
+            fill(current->capDisp, 5, std::vector<double>(v.begin() + std::min<size_t>(2, v.size()), v.end()), 1);
         } else if (has(line, "VERT. LOAD,")) {
             fill(atPoint ? current->pointLoad : current->capLoad, 0, valuesAfter(in), 3);
         } else if (has(line, "MOMENT X ,")) {
@@ -93,6 +103,19 @@ std::vector<CaseResults> readResults(const std::string& outReport) {
             pile->pile = std::atoi(line.substr(line.find("* PILE GROUP *") + 14).c_str());
         } else if (pile == nullptr) {
             continue;
+        } else if (has(line, "DISP.X,") || has(line, "DISP.x,")) {
+            // A plane pile top: displacements X, Y and slope, then forces X, Y and the moment, in one row.
+            const bool global = has(line, "DISP.X,");
+            const std::vector<double> v = valuesAfter(in);
+            auto part = [&v](size_t from) {
+                return std::vector<double>(v.begin() + std::min(from, v.size()), v.end());
+            };
+            Six& disp = global ? pile->globalDisp : pile->localDisp;
+            Six& force = global ? pile->globalForce : pile->localForce;
+            fill(disp, 0, v, 2);
+            fill(disp, 5, part(2), 1);
+            fill(force, 0, part(3), 2);
+            fill(force, 5, part(5), 1);
         } else if (has(line, " DISP. X,")) {
             fill(pile->globalDisp, 0, valuesAfter(in), 6);
         } else if (has(line, " FOR. X,")) {

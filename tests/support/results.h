@@ -8,7 +8,8 @@
 
 namespace kaldo::test {
 
-// Six components in the report's order: X (vertical, down), Y, Z, then about X, about Y, about Z.
+// Six components in the report's order: X (vertical, down), Y, Z, then about X, about Y, about Z. A
+// plane report fills X, Y and the rotation or moment about Z (places 1, 2 and 6) and leaves the others 0.
 using Six = std::array<double, 6>;
 
 // The pile-top tables of one pile: displacements and the reactions of the pile on the cap, in global
@@ -29,8 +30,9 @@ struct CaseResults {
     Six pointLoad{}, pointDisp{};
 };
 
-// Reads every load case and combination of a results report; the envelopes that follow them are not
-// read. A value printed as asterisks reads as NaN, so that any comparison with it fails.
+// Reads every load case and combination of a results report, three-dimensional or plane; the
+// envelopes that follow them are not read. A value printed as asterisks reads as NaN, so that any
+// comparison with it fails.
 std::vector<CaseResults> readResults(const std::string& outReport);
 
 // One printed number: fixed or exponent form, also the exponent form that drops its E ("1.2345-100").

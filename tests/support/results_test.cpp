@@ -62,5 +62,32 @@ TEST(TestSupport, ReadsCasesButNotEnvelopes) {
     EXPECT_TRUE(cases[1].piles.empty());
 }
 
+// A plane report: the cap's vertical and horizontal load and moment, and each pile top's displacements
+// and forces in one row, go to places 1, 2 and 6.
+TEST(TestSupport, ReadsAPlaneReport) {
+    const std::string report =
+        "     LOAD CASE :     1\n"
+        "             VERT. LOAD, LBS    HORI. LOAD, LBS    MOMENT,LBS-IN\n"
+        "                     1650.00           20.0000           30.0000 \n"
+        "                VERTICAL,IN      HORIZONTAL,IN     ROTATION,RAD\n"
+        "                 8.72843E-05       1.05421E-10      -1.03910E-06 \n"
+        "       * PILE GROUP *     2\n"
+        "        DISP.X,IN   DISP.Y,IN     SLOPE     FOR.X,LBS   FOR.Y,LBS   BM,LBS-IN   STRESS,LBS/IN**2\n"
+        "        1.2469E-05  1.0542E-10 -1.0391E-06      33.000      0.3379 -5.9156E-18          0.8941 \n"
+        "        DISP.x,IN   DISP.y,IN     SLOPE     AXIAL,LBS    LAT,LBS    BM,LBS-IN   STRESS,LBS/IN**2\n"
+        "        2.0000E-05  3.0000E-10 -1.0391E-06      34.000      0.5000      7.0000          0.8941 \n";
+    std::vector<CaseResults> cases = readResults(report);
+    ASSERT_EQ(cases.size(), 1u);
+    EXPECT_EQ(cases[0].capLoad, (Six{1650.0, 20.0, 0.0, 0.0, 0.0, 30.0}));
+    EXPECT_EQ(cases[0].capDisp, (Six{8.72843e-05, 1.05421e-10, 0.0, 0.0, 0.0, -1.0391e-06}));
+    ASSERT_EQ(cases[0].piles.size(), 1u);
+    const PileTop& p = cases[0].piles[0];
+    EXPECT_EQ(p.pile, 2);
+    EXPECT_EQ(p.globalDisp, (Six{1.2469e-05, 1.0542e-10, 0.0, 0.0, 0.0, -1.0391e-06}));
+    EXPECT_EQ(p.globalForce, (Six{33.0, 0.3379, 0.0, 0.0, 0.0, -5.9156e-18}));
+    EXPECT_EQ(p.localDisp, (Six{2.0e-05, 3.0e-10, 0.0, 0.0, 0.0, -1.0391e-06}));
+    EXPECT_EQ(p.localForce, (Six{34.0, 0.5, 0.0, 0.0, 0.0, 7.0}));
+}
+
 }  // namespace
 }  // namespace kaldo::test

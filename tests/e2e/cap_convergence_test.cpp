@@ -1,0 +1,353 @@
+// End to end: ordinary loads on a rigid cap complete, and what they report is the cap's balance.
+//
+// Small movements of the pile heads (1e-4 in and less) on soil curves with a vertical tangent at zero
+// deflection (cube-root soft clay, quarter-power stiff clay) once held the cap's iteration back: the
+// piles closed against an absolute tolerance far larger than their movement, the plane cap's stiffness
+// was differenced over a step larger than its sway, and a kind of movement was taken as settled against
+// the other kind's movement while it still changed. Each reproducer below is run through the host and
+// again with a cap tolerance 100 times tighter; a seeded sweep of generated groups holds every completed
+// case against statics: the pile-head forces, moved to the cap origin, must carry the applied load.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/hostrun.h"
+#include "support/results.h"
+#include "support/workdir.h"
+
+namespace fs = std::filesystem;
+
+namespace kaldo::test {
+namespace {
+
+// The share of the pile-head forces by which a run may differ from its run at the tighter tolerance.
+constexpr double AGREEMENT = 0.005;
+// The share of the applied load by which the head forces may miss statics.
+constexpr double STATICS = 0.01;
+
+bool isIntegers(const std::string& line, size_t count) {
+    std::istringstream words(line);
+    size_t n = 0;
+    for (std::string w; words >> w; ++n)
+        if (w.find_first_not_of("-0123456789") != std::string::npos) return false;
+    return n == count;
+}
+
+// The input with the cap tolerance TOLCAP of every load case divided by 100: the record after each
+// case's first record (seven integers) starts with it.
+std::string tighterCap(const std::string& input) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    bool cases = false, next = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("LOAD CASES", 0) == 0) cases = true;
+        if (line.rfind("LOAD COMBINATIONS", 0) == 0) cases = false;
+        if (next) {
+            std::istringstream words(line);
+            double tolcap = 0.0;
+            words >> tolcap;
+            std::string rest;
+            std::getline(words, rest);
+            std::ostringstream t;
+            t.precision(9);
+            t << tolcap / 100.0 << rest;
+            line = t.str();
+            next = false;
+        } else if (cases && isIntegers(line, 7)) {
+            next = true;
+        }
+        out << line << '\n';
+    }
+    return out.str();
+}
+
+// The completion codes of the case status file, one per case in order.
+std::vector<int> statusCodes(const std::string& cst) {
+    std::vector<int> codes;
+    std::istringstream in(cst);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        int code = 0;
+        std::string word;
+        if (line.rfind("    ", 0) == 0 && words >> code >> word &&
+            (word == "ANALYSIS" || word == "SOLUTION" || word == "NO" || word == "SINGULAR"))
+            codes.push_back(code);
+    }
+    return codes;
+}
+
+struct HostRun {
+    int exit = -1;
+    std::vector<int> codes;
+    std::vector<CaseResults> results;
+};
+
+HostRun runInput(const std::string& name, const std::string& input) {
+    WorkDir dir;
+    dir.write(name + ".inp", input);
+    const HostOutcome host = runHostIn(dir, name + ".inp");
+    HostRun r;
+    r.exit = host.exit;
+    r.codes = statusCodes(dir.read(name + ".cst"));
+    r.results = readResults(dir.read(name + ".out"));
+    return r;
+}
+
+// The size of a head load: forces and moments together, the moments over the lever arm.
+double size(const Six& v, double lever) {
+    double f = 0.0, m = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        f += v[k] * v[k];
+        m += v[k + 3] * v[k + 3];
+    }
+    return std::sqrt(f + m / (lever * lever));
+}
+
+// The largest difference of the head forces of two runs, against the largest head force of the runs.
+double headForceGap(const HostRun& a, const HostRun& b, double lever) {
+    double gap = 0.0, scale = 0.0;
+    for (size_t c = 0; c < a.results.size() && c < b.results.size(); ++c) {
+        const auto& pa = a.results[c].piles;
+        const auto& pb = b.results[c].piles;
+        EXPECT_EQ(pa.size(), pb.size());
+        for (size_t p = 0; p < pa.size() && p < pb.size(); ++p) {
+            Six d{};
+            for (int k = 0; k < 6; ++k) d[k] = pa[p].globalForce[k] - pb[p].globalForce[k];
+            gap = std::max(gap, size(d, lever));
+            scale = std::max({scale, size(pa[p].globalForce, lever), size(pb[p].globalForce, lever)});
+        }
+    }
+    return scale > 0.0 ? gap / scale : gap;
+}
+
+// Each reproducer completes every case and reports the head forces of its run at a cap tolerance 100
+// times tighter within 0.5 %. lever: the farthest pile head from the origin, in the report's length of
+// moments (in).
+TEST(CapConvergence, SmallHeadMovementsCompleteAndAgreeWithATighterCap) {
+    struct Case {
+        const char* fixture;
+        size_t cases;
+        double lever;
+    };
+    const Case table[] = {
+        // Nine fixed 16 in pipes 5 ft apart under 900 kips and a moment of 1,000 kip-in about Z: the cap
+        // turns by 1.6e-6 rad and the fixed heads sway by 1e-4 in, on quarter-power and cube-root clay.
+        {"nine-pipes-moment-stiff-clay", 1, 84.85},
+        {"nine-pipes-moment-soft-clay", 1, 84.85},
+        // The same group under six moments from 1,000 to 12,000 kip-in.
+        {"nine-pipes-six-moments", 6, 84.85},
+        // Eleven pinned vertical piles in four plane rows under 1,650 lb: the sway has no cause.
+        {"plane-rows-tiny-vertical-load", 1, 72.0},
+        // A loose cap tolerance (1e-3) and head movements of a few 1e-6 in.
+        {"two-battered-piles-tiny-lateral-loose-tolerance", 1, 113.84},
+        {"eight-piles-tiny-vertical-loose-tolerance", 1, 152.74},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.fixture);
+        const std::string input = WorkDir::readPath(fs::path(KALDO_FIXTURES_DIR) / (std::string(c.fixture) + ".inp"));
+        const std::string tight = tighterCap(input);
+        ASSERT_NE(tight, input);
+        const HostRun own = runInput("own", input), tighter = runInput("tight", tight);
+        EXPECT_EQ(own.exit, 0);
+        EXPECT_EQ(own.codes, std::vector<int>(c.cases, 1));
+        EXPECT_EQ(tighter.codes, std::vector<int>(c.cases, 1));
+        ASSERT_EQ(own.results.size(), c.cases);
+        ASSERT_EQ(tighter.results.size(), c.cases);
+        EXPECT_LE(headForceGap(own, tighter, c.lever), AGREEMENT);
+    }
+}
+
+// ---- A seeded sweep of generated groups ----------------------------------------------------------
+
+// The pile section, property set and soils of the generated inputs, in English and in SI units.
+const char* const SECTION_EN =
+    "PILE PROPERTIES\n1\n1 1\n60 60.0 1\n0.0 60.0 1\n"
+    "CROSS SECTIONS\n1\n1 0 1 0\n'Steel pipe 24 x 0.5 in'\n24.0 23.0 0 0 0 0 0 0\n"
+    "11.2e6 36.91 2549.0 2549.0 0.0 5.71e10 0.0 0.0 29.0e6 0.0 0\n0 0 0.0 0 0\nnone\n";
+const char* const SECTION_SI =
+    "PILE PROPERTIES\n1\n1 1\n20 15.0 1\n0.0 15.0 1\n"
+    "CROSS SECTIONS\n1\n1 0 1 0\n'Steel pipe 610 x 12.7 mm'\n610.0 584.6 0 0 0 0 0 0\n"
+    "7.93e7 23831.2 1.06326e9 1.06326e9 0.0 1.68632e5 1563.4 2466.5 2.0e8 0.0 0\n0 0 0.0 0 0\nnone\n";
+// Soft clay (cube root) over sand; stiff clay without free water (quarter power) over API sand.
+const char* const SOILS_EN[] = {
+    "SOIL LAYERS\n2\n1 1\n0.0 15.0\n2 9\n110.0 500.0 0.0 0.0 0.0 0.02 0.5 500.0 0.0\n"
+    "110.0 700.0 0.0 0.0 0.0 0.01 0.5 700.0 0.0\n2 4\n15.0 80.0\n2 9\n"
+    "120.0 0.0 34.0 90.0 0.0 0.0 0.0 1500.0 100000.0\n120.0 0.0 36.0 125.0 0.0 0.0 0.0 2500.0 150000.0\n",
+    "SOIL LAYERS\n2\n1 3\n0.0 20.0\n2 9\n120.0 2000.0 0.0 0.0 0.0 0.007 0.0 1200.0 0.0\n"
+    "120.0 3000.0 0.0 0.0 0.0 0.005 0.0 1800.0 0.0\n2 8\n20.0 80.0\n2 9\n"
+    "62.6 0.0 36.0 125.0 0.0 0.0 0.0 1500.0 120000.0\n62.6 0.0 36.0 125.0 0.0 0.0 0.0 2500.0 160000.0\n",
+};
+// Soft clay (cube root) over sand; sand alone.
+const char* const SOILS_SI[] = {
+    "SOIL LAYERS\n2\n1 1\n0.0 4.0\n2 9\n8.0 20.0 0.0 0.0 0.0 0.02 0.5 20.0 0.0\n"
+    "8.0 30.0 0.0 0.0 0.0 0.01 0.5 30.0 0.0\n2 4\n4.0 20.0\n2 9\n"
+    "10.0 0.0 34.0 24000.0 0.0 0.0 0.0 60.0 4000.0\n10.0 0.0 36.0 34000.0 0.0 0.0 0.0 90.0 6000.0\n",
+    "SOIL LAYERS\n1\n1 4\n0.0 20.0\n2 3\n18.0 0.0 32.0\n19.0 0.0 34.0\n",
+};
+
+enum class Kind { Tiny, Working, MomentLed };
+
+// One pile head (a plane row of n piles), in the input's coordinates (ft or m).
+struct Head {
+    double x = 0.0, y = 0.0, z = 0.0;
+    int n = 1;
+};
+
+struct Group {
+    std::string input, label;
+    bool plane = false;
+    std::vector<Head> heads;
+    double toMomentLength = 1.0;  // in per ft (English), m per m (SI)
+    double lever = 0.0;           // in the moments' length
+    std::vector<Kind> kinds;
+    std::vector<Six> loads;       // at the origin: forces X, Y, Z, moments about X, Y, Z
+};
+
+// A group of fixed or pinned, vertical or battered piles in a plane or in three dimensions, English
+// or SI, under a tiny load (a thousandth of the working load, with a tenth of it sideways and as a
+// moment), a working load with some lateral load and moment, and a load led by a moment.
+Group generate(std::mt19937& rng) {
+    auto uniform = [&rng](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto pick = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    Group g;
+    const bool si = pick(0, 1) == 1, fixed = pick(0, 1) == 1, battered = pick(0, 1) == 1;
+    g.plane = pick(0, 1) == 1;
+    // Not swept: a plane group on the quarter-power stiff clay. A tiny load there balances its sway at
+    // some 1e-16 in, where the forces rise like the fourth root of the sway; the cap's test on its
+    // displacement increments cannot tell a state whose head forces miss the load by 5 % from the
+    // balance, and the central differences of the plane cap's stiffness over such a sway are not yet
+    // fine enough to reach it.
+    const int soil = g.plane && !si ? 0 : pick(0, 1);
+    const double unit = si ? 0.3048 : 1.0;       // a foot in the input's length
+    const double working = si ? 450.0 : 1.0e5;   // kN or lb per pile
+    g.toMomentLength = si ? 1.0 : 12.0;
+    std::ostringstream piles;
+    piles.precision(6);
+    const int code = fixed ? 2 : 1;
+    if (g.plane) {
+        std::vector<int> ys{-4, -3, -2, -1, 0, 1, 2, 3, 4};
+        std::shuffle(ys.begin(), ys.end(), rng);
+        ys.resize(static_cast<size_t>(pick(2, 4)));
+        std::sort(ys.begin(), ys.end());
+        for (int y : ys) {
+            Head h;
+            h.y = 3.0 * y * unit;
+            h.n = pick(1, 4);
+            const double batter = battered ? (pick(0, 1) ? 1.0 : -1.0) * uniform(5.0, 15.0) : 0.0;
+            piles << code << ' ' << h.n << " 1 0 0 0 1\n0.0 " << (si ? 1.0 : 3.0) << " 1.0 1.0 1.0\n0.0 " << h.y
+                  << ' ' << batter << " 0.0\n";
+            g.heads.push_back(h);
+        }
+    } else {
+        int ny = pick(1, 3), nz = pick(1, 3);
+        if (ny * nz == 1) ny = 2;
+        const double s = uniform(3.0, 6.0) * unit;
+        for (int i = 0; i < ny; ++i)
+            for (int j = 0; j < nz; ++j) {
+                Head h;
+                h.y = (i - 0.5 * (ny - 1)) * s;
+                h.z = (j - 0.5 * (nz - 1)) * s;
+                // A battered pile leans outward from the centre; one at the centre stands vertical.
+                const bool leans = battered && (h.y != 0.0 || h.z != 0.0);
+                const double alpha = leans ? std::atan2(h.z, h.y) * 180.0 / M_PI : 0.0;
+                const double beta = 90.0 - (leans ? uniform(5.0, 15.0) : 0.0);
+                piles << code << ' ' << code << " 1 0 0 0 0 0 1 1\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 " << h.y << ' '
+                      << h.z << ' ' << alpha << ' ' << beta << " 0.0 0.0\n";
+                g.heads.push_back(h);
+            }
+    }
+    int npiles = 0;
+    for (const Head& h : g.heads) {
+        npiles += h.n;
+        g.lever = std::max(g.lever, std::hypot(h.y, h.z) * g.toMomentLength);
+    }
+    g.lever = std::max(g.lever, si ? 0.61 : 24.0);
+    const double full = working * npiles;
+    g.kinds = {Kind::Tiny, Kind::Working, Kind::MomentLed};
+    std::ostringstream cases;
+    cases.precision(6);
+    cases << "LOAD CASES\n3 0 0 0 0\n";
+    for (Kind k : g.kinds) {
+        double v = 0.0, h = 0.0, m = 0.0;
+        if (k == Kind::Tiny) {
+            v = 1e-3 * full;
+            h = uniform(-0.1, 0.1) * v;
+            m = uniform(-0.1, 0.1) * v * g.lever;
+        } else if (k == Kind::Working) {
+            v = uniform(0.3, 0.8) * full;
+            h = uniform(-0.08, 0.08) * v;
+            m = uniform(-0.05, 0.05) * v * g.lever;
+        } else {
+            v = 0.5 * full;
+            m = (pick(0, 1) ? 1.0 : -1.0) * uniform(0.05, 0.3) * v * g.lever;
+        }
+        // The load record: force X, force Y, moment about Z, force Z, moment about Y, moment about X.
+        const bool alongZ = !g.plane && pick(0, 1) == 1;
+        double record[6] = {v, alongZ ? 0.0 : h, alongZ ? 0.0 : m, alongZ ? h : 0.0, alongZ ? m : 0.0, 0.0};
+        g.loads.push_back(Six{record[0], record[1], record[3], record[5], record[4], record[2]});
+        cases << "0 0 1 1 0 100 100\n1.0E-5 1.0E-5 0.1 0.01\nGenerated load\n0 0 0 0 0 0 0 0\n"
+              << "1 1 1.0 0 0.0 0.0 0 0 0\n0\n1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n1\n";
+        for (double r : record) cases << r << ' ';
+        cases << "0 0 0\n0\n0\n";
+    }
+    std::ostringstream in;
+    in << "Generated pile group\nsecond title line\nCONTROL RECORD\n" << (si ? 2 : 1) << ' ' << (g.plane ? 2 : 3)
+       << " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nPILE CAP\n0.0 0.0 0.0 0.0 0.0 0\n"
+       << cases.str() << "LOAD COMBINATIONS\n0 0 0 0 0\nDISTRIBUTED LOADS\n0\nPILE GROUPS\n" << g.heads.size()
+       << '\n' << piles.str() << (si ? SECTION_SI : SECTION_EN) << (si ? SOILS_SI : SOILS_EN)[soil]
+       << "GENERATED AXIAL CURVES\n1\n1\n" << (g.plane ? "" : "GENERATED TORQUE CURVES\n1\n1\n")
+       << "SECTION MOMENT CURVATURE\n1\n1 0\n1 0\n";
+    g.input = in.str();
+    g.label = std::string(si ? "SI " : "English ") + (g.plane ? "plane " : "3-D ") + (fixed ? "fixed " : "pinned ") +
+              (battered ? "battered " : "vertical ") + (soil == 0 ? "soft clay" : si ? "sand" : "stiff clay") +
+              ", " + std::to_string(npiles) + " piles";
+    return g;
+}
+
+// The applied load less what the pile heads carry, moved to the cap origin (a plane row's head forces
+// are those of one of its piles), against the size of the load.
+double staticsGap(const Group& g, const CaseResults& r, const Six& load) {
+    Six carried{};
+    for (size_t p = 0; p < g.heads.size() && p < r.piles.size(); ++p) {
+        const Head& h = g.heads[p];
+        const Six& f = r.piles[p].globalForce;
+        const double x = h.x * g.toMomentLength, y = h.y * g.toMomentLength, z = h.z * g.toMomentLength;
+        const double arm[3] = {y * f[2] - z * f[1], z * f[0] - x * f[2], x * f[1] - y * f[0]};
+        for (int k = 0; k < 3; ++k) {
+            carried[k] += h.n * f[k];
+            carried[k + 3] += h.n * (f[k + 3] + arm[k]);
+        }
+    }
+    Six gap{};
+    for (int k = 0; k < 6; ++k) gap[k] = load[k] - carried[k];
+    return size(gap, g.lever) / size(load, g.lever);
+}
+
+// Every tiny and working load completes, or finds the cap's stiffness singular (a mechanism: pinned
+// heads in one line); every completed case carries its load by statics within 1 %.
+TEST(CapConvergence, GeneratedGroupsCompleteAndCarryTheirLoads) {
+    std::mt19937 rng(20261212);
+    for (int n = 0; n < 24; ++n) {
+        const Group g = generate(rng);
+        SCOPED_TRACE("group " + std::to_string(n) + ": " + g.label + "\n" + g.input);
+        const HostRun run = runInput("generated", g.input);
+        ASSERT_EQ(run.codes.size(), g.kinds.size());
+        ASSERT_EQ(run.results.size(), g.kinds.size());
+        for (size_t c = 0; c < g.kinds.size(); ++c) {
+            SCOPED_TRACE("load case " + std::to_string(c + 1));
+            if (g.kinds[c] != Kind::MomentLed) EXPECT_TRUE(run.codes[c] == 1 || run.codes[c] == 7) << run.codes[c];
+            if (run.codes[c] != 1) continue;
+            ASSERT_EQ(run.results[c].piles.size(), g.heads.size());
+            EXPECT_LE(staticsGap(g, run.results[c], g.loads[c]), STATICS);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kaldo::test
