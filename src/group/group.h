@@ -197,6 +197,34 @@ std::string grpsolGiveUpText(int reason);
 double unloadedCapReference(double headForces);
 // A warning of the group solutions: two blank lines, then the warning line, on one report unit.
 void grpsolWarningLines(int unit, const std::string& text);
+// Whether the cap stiffness K (n x n by columns: 6 in three dimensions, 3 in the plane) leaves the cap a
+// motion it does not resist. K is scaled so that its translations and its rotations compare alike (each
+// kind by the square root of its largest diagonal term), and it is singular when its elimination with full
+// pivoting meets a pivot at or below share of its largest entry (nearlySingular). A motion that no pile
+// resists is singular in exact arithmetic, but the stiffness of the balanced piles leaves round-off there
+// rather than an exact zero; solved as it stands, such a stiffness sends the cap arbitrarily far. The
+// shares the solutions pass: CAP_SINGULAR_SHARE for a stiffness formed from the piles' linearisation,
+// DIFFERENCE_SINGULAR_SHARE for one formed by central differences of the force vector.
+bool capStiffnessSingular(std::span<const double> K, int n, double share);
+// The linearised stiffness of the three-dimensional solution carries round-off of 1e-16 of its terms; a
+// group whose stiffness is sound sits many orders above this share (a pile head's own coupling of sway and
+// rocking leaves a half).
+inline constexpr double CAP_SINGULAR_SHARE = 1e-12;
+// The plane stiffness is the central difference of force vectors over steps of 1e-5 in (2.54e-7 m) and
+// 1e-8 rad: the forces the piles carry are up to some 1e5 times what one step changes, so the difference
+// terms carry round-off of some 1e-11 of the largest; a free motion of the cap leaves that much and no more.
+inline constexpr double DIFFERENCE_SINGULAR_SHARE = 1e-10;
+// What one force evaluation of the group iteration leaves besides its forces: the solver state the piles
+// raised, their bearing, pull-out and torsion warning counts, and the records they wrote to the warning
+// scratch file. take() reads them after the evaluation; putBack() makes them those of the last evaluation
+// again (the scratch file rewritten), in place of what a later evaluation left.
+struct EvaluationWarnings {
+    int solverState = 0;
+    int bear = 0, pull = 0, tors = 0;
+    std::vector<std::string> records;
+    void take();
+    void putBack() const;
+};
 // The warning of a cap stiffness that cannot be inverted, on the results file and then the runtime file;
 // raises the solver state to a singular stiffness. K is the cap stiffness as assembled (n x n by columns,
 // n 6 or 3): the directions in which it has no stiffness at all are named on the runtime file, with their

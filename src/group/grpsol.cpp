@@ -10,6 +10,7 @@
 
 #include "capstiff/capstiff.h"
 #include "flexcap/flexcap.h"
+#include "group/balance.h"
 #include "group/capconverge.h"
 #include "group/group.h"
 #include "group/point.h"
@@ -52,15 +53,6 @@ const double GIVE_UP_LEVEL = static_cast<double>(1.1f);
 // at which the reported forces begin to matter. It does not grow with TOLCAP, so a loose tolerance
 // cannot hide it.
 const double EQUILIBRIUM_SHARE = 0.01;
-
-// The cap stiffness is singular when, scaled so that its translations and rotations compare alike, its
-// elimination meets a pivot at or below this share of its largest entry. A stiffness whose piles have all
-// lost their resistance along one direction is singular in exact arithmetic, but the stiffness of the
-// balanced piles leaves round-off of 1e-30 of its other terms there rather than an exact zero; solved as it
-// stands, such a stiffness sends the cap 1e48 away and the piles' warnings describe that trial state. A
-// group whose stiffness is sound sits many orders above this share (a pile head's own coupling of sway and
-// rocking leaves a half).
-const double SINGULAR_SHARE = 1e-12;
 
 // The case status lines of a failed solution.
 const char* const PILES_FAILED = "    6 NO CONVERGENCE ON PILES   ";
@@ -415,11 +407,38 @@ StepEnd CapSolution::shortenIncrement() {
         if (pilesFailed()) return group::Evaluation::Failed;
         return group::Evaluation::Done;
     };
+    // A point the search comes back to has its forces, warnings and the piles' linearisations put back.
+    // The embedded cap and the reduction factors keep state of their own from the piles' evaluation (the
+    // cap-level soil values, the multipliers of the direction of movement): with them the piles are
+    // evaluated there again.
+    const bool putBack = CTLIN.CAPOPT <= 0 && CTLIN.KGRPRF <= 0;
+    struct Kept {
+        Vec6 Fg, Fcap;
+        EvaluationWarnings warnings;
+        ForceRound piles;
+    };
+    Kept kept;
+    auto keep = [&] {
+        if (!putBack) return;
+        kept.Fg = Fg;
+        kept.Fcap = Fcap;
+        kept.warnings.take();
+        kept.piles.take();
+    };
+    auto restore = [&] {
+        if (!putBack) return evaluate();
+        Fg = kept.Fg;
+        Fcap = kept.Fcap;
+        kept.warnings.putBack();
+        kept.piles.putBack();
+        return group::Evaluation::Done;
+    };
     if (!capForce()) return StepEnd::Abandoned;
     if (pilesFailed()) return StepEnd::Failed;
     double size = imbalance();
     if (it > 1 && !pointCase) {
-        const group::Evaluation e = group::shortenStep(u, du, dU, size, lastImbalance, imbalance, evaluate);
+        const group::Evaluation e =
+            group::shortenStep(u, du, dU, size, lastImbalance, imbalance, evaluate, keep, restore);
         if (e == group::Evaluation::Abandoned) return StepEnd::Abandoned;
         if (e == group::Evaluation::Failed) return StepEnd::Failed;
     }
@@ -516,8 +535,7 @@ bool CapSolution::solveIncrement() {
         if (solveBordered()) return true;
         flag = 1;
     } else {
-        static constexpr std::array<int, 6> TRANSLATIONS_ROTATIONS{0, 0, 0, 1, 1, 1};
-        if (nearlySingular(K, 6, 6, TRANSLATIONS_ROTATIONS, SINGULAR_SHARE))
+        if (capStiffnessSingular(K, 6, CAP_SINGULAR_SHARE))
             flag = 1;
         else
             GJINV2(K, 6, 6, flag);
@@ -586,7 +604,9 @@ bool CapSolution::converged() {
     const bool okR = CTLPAR.TOLCAP >= m.errR || INC_SMALL >= m.incR || INC_SMALL >= m.totR ||
                      (late && (INC_LATE >= m.incR || INC_LATE >= m.totR)) || (alt && CTLPAR.TOLROTA >= m.maxR) ||
                      cross.rotations;
-    return okD && okR;
+    // A state that has run off balances nothing, however small its increments against their total.
+    const bool ranOff = !pointCase && lever > 0.0 && group::ranOff(lastImbalance, loadSize(P, lever));
+    return okD && okR && !ranOff;
 }
 
 // A converged level is kept and the load goes up by the step, the last level landing on the full load.
@@ -786,7 +806,9 @@ void CapSolution::finalResultsPass() {
 // The reported state against the load: the final results pass has evaluated the piles at the converged
 // displacement itself, and their forces on the cap (with the embedded cap's resistance there) must
 // balance the load of the level. A gap above EQUILIBRIUM_SHARE of the load is a warning on the results
-// and runtime files; the case keeps its outcome. Not checked: a case with values given at a point,
+// and runtime files. A gap beyond the share at which a state is no solution (group/balance.h) also takes
+// the completion line from the case: its tables stand under the warning, and the case status says the
+// cap did not converge. Not checked: a case with values given at a point,
 // whose point takes constraint reactions besides, and a final pass with a failed pile, whose forces
 // are incomplete and already reported so.
 void CapSolution::checkEquilibrium() {
@@ -818,6 +840,7 @@ void CapSolution::checkEquilibrium() {
     const double share = loadSize(unbalanced, lever) / reference;
     // A share that is not a number (forces that are not) is no equilibrium either.
     if (!(share <= EQUILIBRIUM_SHARE)) grpsolImbalanceWarning(unbalanced, share, ofLoad);
+    if (group::unbalanced(share)) outcome = CAP_NO_STEP;
 }
 
 // The case status line and the envelope reports; a total-load analysis carries its envelope series on.

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "capstiff/capstiff.h"
+#include "group/balance.h"
 #include "group/capconverge.h"
 #include "group/group.h"
 #include "group/point.h"
@@ -605,10 +606,28 @@ StepEnd PlaneCapSolution::shortenIncrement() {
         if (pilesFailed()) return group::Evaluation::Failed;
         return group::Evaluation::Done;
     };
+    // A point the search comes back to has its forces and warnings put back; the embedded cap's passive
+    // resistance keeps the cap-level soil values of the piles' evaluation, and with it the piles are
+    // evaluated there again.
+    const bool putBack = CTLIN.CAPOPT != 1;
+    V3 keptForces{};
+    EvaluationWarnings keptWarnings;
+    auto keep = [&] {
+        if (!putBack) return;
+        keptForces = Fg;
+        keptWarnings.take();
+    };
+    auto restore = [&] {
+        if (!putBack) return evaluate();
+        Fg = keptForces;
+        keptWarnings.putBack();
+        return group::Evaluation::Done;
+    };
     double size = imbalance();
     // A point held in place takes reactions that the imbalance of the loads does not see.
     if (it > 1 && lever > 0.0 && !pointCase) {
-        const group::Evaluation e = group::shortenStep(u, du, dU, size, lastImbalance, imbalance, evaluate);
+        const group::Evaluation e =
+            group::shortenStep(u, du, dU, size, lastImbalance, imbalance, evaluate, keep, restore);
         if (e == group::Evaluation::Abandoned) return StepEnd::Abandoned;
         if (e == group::Evaluation::Failed) return StepEnd::Failed;
     }
@@ -675,9 +694,13 @@ void PlaneCapSolution::applyIncrement() {
     }
 }
 
-// The increment by the cofactors of K; a determinant of at most 1e-14 is a singular stiffness.
+// The increment by the cofactors of K. A determinant of at most 1e-14 is a singular stiffness, and so is
+// one that leaves the cap a motion it does not resist, judged against the stiffness's own scale as in three
+// dimensions: a row of pinned piles in one line lets the cap turn about the row, the vertical movement
+// going with the turn, and the differences leave a determinant far above 1e-14 there.
 bool PlaneCapSolution::solveIncrement() {
     if (pointCase) return solveBordered();
+    if (capStiffnessSingular(K, 3, DIFFERENCE_SINGULAR_SHARE)) return singular();
     auto k = [&](int i, int j) { return K[static_cast<std::size_t>((i - 1) + 3 * (j - 1))]; };
     const double c11 = k(2, 2) * k(3, 3) - k(2, 3) * k(3, 2);
     const double c12 = k(2, 3) * k(3, 1) - k(2, 1) * k(3, 3);
@@ -720,7 +743,9 @@ bool PlaneCapSolution::converged() {
                      cross.translations;
     const bool okR = CTLPAR.TOLCAP >= errR || FLOOR >= incR || FLOOR >= totR || (alt && CTLPAR.TOLROTA >= maxR) ||
                      cross.rotations;
-    return okD && okR;
+    // As in three dimensions, a state that has run off is never accepted.
+    const bool ranOff = !pointCase && lever > 0.0 && group::ranOff(lastImbalance, loadSize(Pw, lever));
+    return okD && okR && !ranOff;
 }
 
 void PlaneCapSolution::retryOrGiveUp() {
@@ -861,7 +886,8 @@ void PlaneCapSolution::finalResultsPass() {
     outcome = PILES_FAILED;
 }
 
-// The forces the piles carry at the converged displacement against the load of the level.
+// The forces the piles carry at the converged displacement against the load of the level: a warning above
+// EQUILIBRIUM_SHARE, and no completion line beyond the share at which a state is no solution.
 void PlaneCapSolution::checkEquilibrium() {
     if (status != ST_OK || outcome == PILES_FAILED || !(lever > 0.0) || pointCase) return;
     V3 unbalanced{};
@@ -876,6 +902,7 @@ void PlaneCapSolution::checkEquilibrium() {
     if (!(reference > 0.0)) return;
     const double share = loadSize(unbalanced, lever) / reference;
     if (!(share <= EQUILIBRIUM_SHARE)) imbalanceWarning(unbalanced, share, ofLoad);
+    if (group::unbalanced(share)) outcome = CAP_NO_STEP;
 }
 
 void PlaneCapSolution::closeCase() {

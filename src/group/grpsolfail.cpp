@@ -1,5 +1,6 @@
 // How the group solutions judge the pile failures of a load step, and the warnings they share.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 #include <string>
@@ -14,6 +15,9 @@
 #include "model/results.h"
 #include "model/sections.h"
 #include "model/runblocks.h"
+#include "model/files.h"
+#include "services/linalg.h"
+#include "services/status.h"
 #include "services/unitno.h"
 
 namespace kaldo {
@@ -126,6 +130,41 @@ std::string freeMotionText(const std::vector<std::vector<int>>& motions, int n) 
 }
 
 }  // namespace
+
+void EvaluationWarnings::take() {
+    solverState = RUNSTATE.RUNSOLVST.load();
+    bear = RUNSTATE.RUNWARNBEAR.load();
+    pull = RUNSTATE.RUNWARNPULL.load();
+    tors = RUNSTATE.RUNWARNTORS.load();
+    records.clear();
+    // Without a counted warning nothing of the file is ever read: it need not be read here either.
+    if (bear + pull + tors <= 0) return;
+    io::Unit& w = io::unit(AXWARN_UNIT);
+    if (!w.open(namesPath(REC_AXWARN), io::Mode::Read)) return;
+    std::string line;
+    while (w.nextLine(line)) records.push_back(line);
+    w.close();
+}
+
+void EvaluationWarnings::putBack() const {
+    RUNSTATE.RUNSOLVST = solverState;
+    RUNSTATE.RUNWARNBEAR = bear;
+    RUNSTATE.RUNWARNPULL = pull;
+    RUNSTATE.RUNWARNTORS = tors;
+    io::Unit& w = io::unit(AXWARN_UNIT);
+    openListedFile(AXWARN_UNIT, REC_AXWARN, io::Mode::Write);
+    for (const std::string& line : records) w.line() << line;
+    w.close();
+}
+
+bool capStiffnessSingular(std::span<const double> K, int n, double share) {
+    // Translations are class 0, rotations class 1: the first half of a 3-D stiffness, the first two of a
+    // plane one.
+    static constexpr std::array<int, 6> KINDS_3D{0, 0, 0, 1, 1, 1};
+    static constexpr std::array<int, 3> KINDS_2D{0, 0, 1};
+    const std::span<const int> kinds = n == 6 ? std::span<const int>(KINDS_3D) : std::span<const int>(KINDS_2D);
+    return nearlySingular(K, n, n, kinds, share);
+}
 
 void grpsolWarnSingular(std::span<const double> K, int n) {
     const char* const text = "DETERMINANT OF STIFFNESS MATRIX IS ZERO";

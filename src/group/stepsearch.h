@@ -23,56 +23,54 @@ enum class Evaluation { Done, Failed, Abandoned };
 
 // u, du and dU: the cap displacement (already moved by du), the increment and the step's total.
 // size: the imbalance at u on entry; last: the imbalance of the last iteration. imbalance() measures the
-// current forces; evaluate() computes the forces at u. On Done, size holds the imbalance of the step kept.
-template <class V, class Imbalance, class Evaluate>
-Evaluation shortenStep(V& u, V& du, V& dU, double& size, double last, Imbalance imbalance, Evaluate evaluate) {
+// current forces; evaluate() computes the forces at u. keep() sets aside what the evaluation at u left
+// (the forces, the piles' warnings and linearisations), and restore() puts that back in place of a later
+// evaluation's, so that a step taken back is not evaluated again: the same pile loop at the same point
+// would give the same values. On Done, size holds the imbalance of the step kept.
+template <class V, class Imbalance, class Evaluate, class Keep, class Restore>
+Evaluation shortenStep(V& u, V& du, V& dU, double& size, double last, Imbalance imbalance, Evaluate evaluate,
+                       Keep keep, Restore restore) {
     if (size <= last) return Evaluation::Done;
-    const V full = du;
-    const double fullSize = size;
-    for (int halving = 0; halving < 4 && size > last; ++halving) {
+    // The point a shorter step may have to come back to, exactly as it was evaluated.
+    struct Point {
+        V u, du, dU;
+        double size;
+    };
+    auto halve = [&] {
         for (std::size_t i = 0; i < du.size(); ++i) {
             du[i] *= 0.5;
             u[i] -= du[i];
             dU[i] -= du[i];
         }
+    };
+    auto comeBack = [&](const Point& p) {
+        u = p.u;
+        du = p.du;
+        dU = p.dU;
+        size = p.size;
+        return restore();
+    };
+    const Point full{u, du, dU, size};
+    keep();
+    for (int halving = 0; halving < 4 && size > last; ++halving) {
+        halve();
         const Evaluation e = evaluate();
         if (e != Evaluation::Done) return e;
         size = imbalance();
     }
-    if (size <= last) {
-        // A shorter step than the first that does better may do better still: the step is halved again
-        // while that lowers the imbalance, and the last halving that did not is taken back.
-        for (int halving = 0; halving < 4; ++halving) {
-            const double before = size;
-            for (std::size_t i = 0; i < du.size(); ++i) {
-                du[i] *= 0.5;
-                u[i] -= du[i];
-                dU[i] -= du[i];
-            }
-            Evaluation e = evaluate();
-            if (e != Evaluation::Done) return e;
-            size = imbalance();
-            if (size < before) continue;
-            for (std::size_t i = 0; i < du.size(); ++i) {
-                u[i] += du[i];
-                dU[i] += du[i];
-                du[i] *= 2.0;
-            }
-            e = evaluate();
-            if (e != Evaluation::Done) return e;
-            size = before;
-            break;
-        }
-        return Evaluation::Done;
+    if (!(size <= last)) return comeBack(full);
+    // A shorter step than the first that does better may do better still: the step is halved again
+    // while that lowers the imbalance, and the last halving that did not is taken back.
+    for (int halving = 0; halving < 4; ++halving) {
+        const Point before{u, du, dU, size};
+        keep();
+        halve();
+        const Evaluation e = evaluate();
+        if (e != Evaluation::Done) return e;
+        size = imbalance();
+        if (size < before.size) continue;
+        return comeBack(before);
     }
-    for (std::size_t i = 0; i < du.size(); ++i) {
-        u[i] += full[i] - du[i];
-        dU[i] += full[i] - du[i];
-    }
-    du = full;
-    const Evaluation e = evaluate();
-    if (e != Evaluation::Done) return e;
-    size = fullSize;
     return Evaluation::Done;
 }
 

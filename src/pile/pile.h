@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 #include <array>
 #include <string>
@@ -253,6 +254,23 @@ void prepareKeptDerivatives(int piles);
 void expectStiffness(const Vec6& cap, const Vec6& DU, int IT, int MODE);
 void noStiffnessExpected();
 bool keptCapStiffness(int p, const Vec6& cap, const Vec6& DU, int IT, int MODE, Mat6& K);
+// What the last force round kept for the stiffness (every pile's linearisation, the round and the stiffness
+// request they answer), set aside by take() and made current again by putBack(), in place of what later
+// rounds kept: the group iteration that takes a trial step back puts back the round of the point it
+// returns to instead of analysing the piles there again. On one thread, outside the pile loops.
+class ForceRound {
+public:
+    ForceRound();
+    ~ForceRound();
+    ForceRound(const ForceRound&) = delete;
+    ForceRound& operator=(const ForceRound&) = delete;
+    void take();
+    void putBack() const;
+
+private:
+    struct Kept;
+    std::unique_ptr<Kept> kept_;
+};
 // The bearing, pull-out and torsion warnings of the head curves, written while the force vector's pile
 // loop runs (RUNWARNPRT) unless the thread has quieted them: the curves read to form a stiffness in that
 // loop warn of nothing, as they do not when STIFF reads them.

@@ -212,6 +212,27 @@ bool keptCapStiffness(int p, const Vec6& cap, const Vec6& DU, int IT, int MODE, 
     return true;
 }
 
+struct ForceRound::Kept {
+    std::vector<KeptDerivatives> piles;
+    unsigned round = 0;
+    StiffnessRequest request;
+};
+
+ForceRound::ForceRound() : kept_(std::make_unique<Kept>()) {}
+ForceRound::~ForceRound() = default;
+
+void ForceRound::take() {
+    kept_->piles = kept;
+    kept_->round = forceRound;
+    kept_->request = request;
+}
+
+void ForceRound::putBack() const {
+    kept = kept_->piles;
+    forceRound = kept_->round;
+    request = kept_->request;
+}
+
 void PILEFRCKEEP(int p, Vec6& F, const Vec6& U, int& status) {
     if (!keepsDerivatives(p)) {
         evaluate(p, F, U, status, nullptr, 0.0, 0.0);

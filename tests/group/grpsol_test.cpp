@@ -228,8 +228,10 @@ TEST_F(GroupSolution, AStateAcceptedOutOfEquilibriumIsReportedWithItsUnbalance) 
     // 4 x 52.5 = 210 lb and stiffen by 4 x 5 = 20 lb/in, so iteration 2 adds 90 / 20 = 4.5 in. Its
     // change is 4.5 / 6 = 0.75 of the step's movement, which the loose tolerance of 0.8 accepts. At
     // 6 in the piles push back 4 x (60 + 3 x 45) = 780 lb: the load plus the pile forces on the cap is
-    // 300 - 780 = -480 lb, 160 % of the load; the symmetric group takes no moment. The case keeps its
-    // outcome (complete at the full load). The tangent by differences carries a relative rounding of
+    // 300 - 780 = -480 lb, 160 % of the load; the symmetric group takes no moment. The iterate that was
+    // accepted (1.5 in) missed the load by 90 lb, 30 %, so the step converged; but a reported state
+    // more than a tenth out of balance is no solution, and the case is not completed: its tables stand
+    // under the warning, its status says the cap did not converge. The tangent by differences carries a relative rounding of
     // some 1e-5 (as in the partial-result test), which moves the 6 in by about 2.4e-4 in and the
     // unbalance by 4 x 45 lb/in times that, about 0.04 lb.
     TZCRV.TZNPT(1) = 6;
@@ -244,7 +246,7 @@ TEST_F(GroupSolution, AStateAcceptedOutOfEquilibriumIsReportedWithItsUnbalance) 
     EXPECT_EQ(status, 0);
     EXPECT_EQ(count(10, "NUMBER OF GLOBAL ITERATIONS =    2"), 1);
     EXPECT_TRUE(near(reportedDisplacement()[0], 6.0, 1e-4));
-    EXPECT_EQ(text(19), "    1 ANALYSIS COMPLETED\n");
+    EXPECT_EQ(text(19), "    3 NO CONVERGENCE ON PILE CAP\n");
     for (int unit : {10, 16}) {
         SCOPED_TRACE(unit);
         const std::string t = text(unit);
