@@ -214,7 +214,9 @@ void GRPRFDIR(const Vec6& U, const Vec6& P, int IT, bool PT) {
 void mixDirectionFactors(double aY, double aZ) {
     double a = std::fabs(aY), b = std::fabs(aZ);
     if (a == 0.0 && b == 0.0) a = b = 1.0;
-    const double r = std::sqrt(a * a + b * b);
+    // The direction cosines of the movement, of any size: the squares of a movement below about 1e-154
+    // underflow to 0, and the length of the vector is taken without forming them.
+    const double r = std::hypot(a, b);
     const double c = a / r, s = b / r;
     for (int i = 1; i <= PILE.NPILES; ++i) {
         const double py = PILEFAC.PMULY(i) * c, pz = PILEFAC.PMULZ(i) * s;
