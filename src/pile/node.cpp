@@ -31,7 +31,7 @@ namespace {
 int layerCount() { return std::clamp(SOILLAY.NLAYER, 0, LAYSLOTS - 1); }
 
 // X in report units for a line of text: feet in English runs, metres in SI, the internal length in the
-// generic system; the shortest form that reads back the same, with the coordinate label.
+// generic system; to ten significant digits, with the coordinate label.
 std::string reportX(double x) {
     char text[32];
     std::snprintf(text, sizeof text, "%.10g", UCVD12(x));
@@ -60,9 +60,9 @@ void belowDeepestLayer(int p, int set, double tip, int code, int& status) {
 
 // Lays out the nodes of pile p from the head X coordinate head and assigns them to the soil layers.
 // Node j lies (j - 1) increments below the head along the axis (NODEAX) and, with the batter
-// adjustment, (j - 1) vertical increments h cos(batter) below it in depth (NODEX). The tip node is the
-// head plus the whole length (or its depth): the sum of n increments lands a rounding away from it, and
-// a pile given down to the bottom of the deepest layer would fall below the layer by that rounding.
+// adjustment, (j - 1) vertical increments h cos(batter) below it in depth (NODEX). The sum of n
+// increments lands a rounding away from the tip: a pile given down to the bottom of the deepest layer
+// may fall below the layer by that rounding, and its tip node is then put on the bottom.
 void layOut(int p, double head, int failCode, int& status) {
     PyDrv& d = PYDRV;
     PileNodes& nd = NODES;
@@ -79,13 +79,8 @@ void layOut(int p, double head, int failCode, int& status) {
     nd.NODEX(p, 1) = head;
     nd.NODEAX(p, 1) = head;
     auto next = [&](int j) {
-        if (j < n) {
-            nd.NODEX(p, j + 1) = nd.NODEX(p, j) + hv;
-            nd.NODEAX(p, j + 1) = nd.NODEAX(p, j) + h;
-        } else {
-            nd.NODEX(p, j + 1) = head + length * cosine;
-            nd.NODEAX(p, j + 1) = head + length;
-        }
+        nd.NODEX(p, j + 1) = nd.NODEX(p, j) + hv;
+        nd.NODEAX(p, j + 1) = nd.NODEAX(p, j) + h;
     };
 
     // A pile on its own user p-y curves takes no springs from the layers: nodes only, no depth limit.
@@ -95,8 +90,9 @@ void layOut(int p, double head, int failCode, int& status) {
         return;
     }
 
-    // A tip at the bottom of the deepest layer to within the rounding of the input's coordinates lies on
-    // it (tipOnProfile), so that the soil lookups at the tip find the deepest layer's bottom values.
+    // A tip at the bottom of the deepest layer to within the rounding of the input's coordinates and of
+    // the sum of the increments lies on it (tipOnProfile), so that the soil lookups at the tip find the
+    // deepest layer's bottom values.
     const double bottom = lay.XBOT(nl);
     auto below = [&](int j) {
         double& x = nd.NODEX(p, j);

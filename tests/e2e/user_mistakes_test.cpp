@@ -323,9 +323,9 @@ std::vector<Mistake> mistakes() {
 
         // Inputs at their edges.
         // Piles whose tips lie at the bottom of the deepest layer, a common way to describe a site: 30 ft
-        // piles (100 x 0.3 ft sums to 3.6e-15 ft below 30 ft; so does 7 x 30/7 ft) run; the tip node is
-        // the tip. So does a plane row of 28.5 ft piles from heads at 1.5 ft (13 increments), and piles
-        // from heads at 0.4 ft, 29.6 ft long (0.4 x 12 + 29.6 x 12 = 360.00000000000006 in).
+        // piles (100 x 0.3 ft sums to 3.6e-15 ft below 30 ft; so does 7 x 30/7 ft) run, their tip nodes
+        // put on the bottom. So does a plane row of 28.5 ft piles from heads at 1.5 ft (13 increments), and
+        // piles from heads at 0.4 ft, 29.6 ft long (0.4 x 12 + 29.6 x 12 = 360.00000000000006 in).
         {"piles down to the deepest bottom in 100 increments",
          edited(PIPES, {{54, "100 30.0 1"}, {55, "0.0 30.0 1"}, {72, "15.0 30.0"}}), 0, {}, {"Analysis completed."}},
         {"piles down to the deepest bottom in 7 increments",

@@ -104,11 +104,11 @@ TEST_F(PileNodes, BelowTheDeepestLayerStopsTheRun) {
     EXPECT_EQ(text(10), both);
 }
 
-// A tip given at the bottom of the deepest layer lies on it for any number of increments: the tip node is
-// the head plus the length, not the sum of the increments (100 x 2.4 in sums to 240 plus a rounding). A
-// tip a rounding below the bottom (a head and a length converted from feet, 0.4 x 12 + 29.6 x 12 =
-// 360.00000000000006 in against 30 x 12 = 360 in) is put on it; a tip one part in a thousand below the
-// bottom is not.
+// A tip given at the bottom of the deepest layer passes for any number of increments, though the sum of
+// the increments lands a rounding below the bottom for 40 of the counts (17 x 240/17 in): the tip node is
+// then put on the bottom, and is never below it. So is a tip a rounding below the bottom from a head and a
+// length converted from feet (0.4 x 12 + 29.6 x 12 = 360.00000000000006 in against 30 x 12 = 360 in); a
+// tip one part in a thousand below the bottom stops the run.
 TEST_F(PileNodes, ATipAtTheDeepestBottomPassesForAnyIncrementCount) {
     layers({{0, 100}, {100, 240}});
     for (int n = 1; n <= MAXINC; ++n) {
@@ -116,8 +116,9 @@ TEST_F(PileNodes, ATipAtTheDeepestBottomPassesForAnyIncrementCount) {
         propertySet(1, 240.0, n, 12.0);
         for (auto routine : {NODE, NODE2D}) {
             ASSERT_EQ(node(routine), 0);
-            EXPECT_EQ(NODES.NODEX(1, n + 1), 240.0);
-            EXPECT_EQ(NODES.NODEAX(1, n + 1), 240.0);
+            EXPECT_LE(NODES.NODEX(1, n + 1), 240.0);
+            EXPECT_NEAR(NODES.NODEX(1, n + 1), 240.0, 1e-12);
+            EXPECT_NEAR(NODES.NODEAX(1, n + 1), 240.0, 1e-12);
             EXPECT_EQ(PYDRV.LNLAST(1, 2), n + 1);
         }
     }
@@ -127,7 +128,8 @@ TEST_F(PileNodes, ATipAtTheDeepestBottomPassesForAnyIncrementCount) {
     PILE.HEADX(1) = PILE.HEADXW(1) = head;
     propertySet(1, length, 10, 12.0);
     ASSERT_EQ(node(NODE), 0);
-    EXPECT_EQ(NODES.NODEX(1, 11), 360.0);
+    EXPECT_LE(NODES.NODEX(1, 11), 360.0);
+    EXPECT_NEAR(NODES.NODEX(1, 11), 360.0, 1e-12);
     propertySet(1, length + 0.36, 10, 12.0);
     EXPECT_EQ(node(NODE), 3);
 }

@@ -711,8 +711,8 @@ void noCurveRecord(int code, int layer, const char* soil, const char* what, doub
     const int line = layer >= 1 && layer <= MAXLAYER ? SOILIN.LINEIN(layer) : 0;
     writeRecordWhole({"", "    **** KALDO ERROR " + std::to_string(code) + " ****",
                       "    " + std::string(soil) + " OF SOIL LAYER " + std::to_string(layer) +
-                          (line > 0 ? " (LINE " + std::to_string(line) + " OF THE INPUT DATA FILE)" : "") + " HAS " +
-                          what + " OF " + shortest(value) + " AT X = " + shortest(UCVD12(X)) + " " +
+                          (line > 0 ? " (LINE " + std::to_string(line) + " OF THE INPUT DATA FILE)" : "") +
+                          " HAS " + what + " OF " + shortest(value) + " AT X = " + shortest(UCVD12(X)) + " " +
                           LABELS.LBLCOORD + ",",
                       "    SO THAT ITS P-Y CURVE CANNOT BE FORMED THERE: GIVE THE LAYER A VALUE ABOVE 0."});
 }
