@@ -214,6 +214,12 @@ void GRPRFDIR(const Vec6& U, const Vec6& P, int IT, bool PT) {
 void mixDirectionFactors(double aY, double aZ) {
     double a = std::fabs(aY), b = std::fabs(aZ);
     if (a == 0.0 && b == 0.0) a = b = 1.0;
+    // The direction cosines of the movement, of any size: the squares of a movement below about 1e-154
+    // underflow to 0. Both components are first scaled by the power of two of the larger one, which is
+    // exact, so a movement of ordinary size gives the same cosines to the last bit.
+    const int e = std::ilogb(std::max(a, b));
+    a = std::scalbn(a, -e);
+    b = std::scalbn(b, -e);
     const double r = std::sqrt(a * a + b * b);
     const double c = a / r, s = b / r;
     for (int i = 1; i <= PILE.NPILES; ++i) {

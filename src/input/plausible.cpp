@@ -11,6 +11,7 @@
 
 #include "input/readsections.h"
 #include "model/blocks.h"
+#include "model/soils.h"
 #include "services/status.h"
 
 namespace kaldo {
@@ -24,12 +25,6 @@ using Where = InputFile::Where;
 std::string coord(double v) {
     const char* unit = CTLIN.UNITS == 1 ? " ft" : CTLIN.UNITS == 2 ? " m" : "";
     return num(v) + unit;
-}
-
-// Two X coordinates of the input that name the same level (they are read from text, so equal input
-// gives equal values; the margin covers values computed as a sum).
-bool sameLevel(double a, double b) {
-    return std::abs(a - b) <= 1e-6 * std::max({1.0, std::abs(a), std::abs(b)});
 }
 
 double toGround(int i) { return CTLIN.ANTYPE == 3 ? GRPIN3.GRP3GEO(i, 7) : GRPIN2.GRP2GEO(i, 4); }

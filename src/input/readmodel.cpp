@@ -648,6 +648,35 @@ void checkSoilRanges(const InputFile& in, int l, int row) {
                    "; RQD is given in per cent (0.5 reads as 0.5 %, not 50 %)");
 }
 
+// A layer whose criterion draws its p-y curve from a value that is 0 (or not given) at both its top
+// and its bottom has no curve anywhere in it: vuggy limestone without compressive strength (the end of
+// its second line is not defined), sand, API sand and silt without friction angle (no wedge, and the
+// analysis stops at the layer's second node). A 0 at one end only is a profile rising from 0 and is
+// left to the analysis. topRow is the place of the layer's first row of values.
+void checkLayerStrength(int l, const InputFile::Where& topRow) {
+    const int c = SOILIN.LCRITIN(l);
+    int item = 0;
+    std::string name, what;
+    if (c == 6) {
+        item = 2;
+        name = "vuggy limestone";
+        what = "compressive strength";
+    } else if (c == 4 || c == 7 || c == 8) {
+        item = 3;
+        name = c == 4 ? "sand" : c == 7 ? "silt" : "API sand";
+        what = "friction angle";
+    } else {
+        return;
+    }
+    const double top = SOILIN.SOILVAL(l, 1, item), bottom = SOILIN.SOILVAL(l, 2, item);
+    if (top > 0.0 || bottom > 0.0) return;
+    const char* unit = item == 3 ? " degrees" : CTLIN.UNITS == 1 ? " psi" : CTLIN.UNITS == 2 ? " kPa" : "";
+    InputFile::failAt(topRow, io::InputError::BadValue, num(top),
+                      "soil layer " + num(l) + " (" + name + ") has no " + what + ": " + num(top) + unit +
+                          " at its top and " + num(bottom) + unit + " at its bottom (value " + num(item) +
+                          " of its two rows); its p-y curve needs a " + what + " above 0");
+}
+
 void readSoilLayers(InputFile& in) {
     in.heading();
     const int n = in.readCount(MAXLAYER, "soil layers");
@@ -663,6 +692,7 @@ void readSoilLayers(InputFile& in) {
                     "14 modified soft clay with initial k");
         in.record() >> SOILIN.XTOPIN(l) >> SOILIN.XBOTIN(l);
         in.places.layerLimits.push_back(in.here());
+        SOILIN.LINEIN(l) = static_cast<int>(in.line());
         in.coordinate(SOILIN.XTOPIN(l), "X of the top of " + layer);
         in.coordinate(SOILIN.XBOTIN(l), "X of the bottom of " + layer);
         // Profiles are interpolated along each layer: a layer has a thickness.
@@ -673,6 +703,7 @@ void readSoilLayers(InputFile& in) {
         in.checkCount(rows, 2, "rows (1 top, 2 bottom) of " + layer);
         in.checkCount(vals, SOILVALS, "values of a row of " + layer);
         // A row of no values is still a record of its own.
+        InputFile::Where firstRow = in.here();
         for (int row = 1; row <= rows; ++row) {
             if (vals == 0) {
                 in.skipRecord();
@@ -682,9 +713,11 @@ void readSoilLayers(InputFile& in) {
                 io::ListRecord r = in.record();
                 for (int k = 1; k <= vals; ++k) r >> SOILIN.SOILVAL(l, row, k);
             }
+            if (row == 1) firstRow = in.here();
             checkSoilRow(in, l, row);
             checkSoilRanges(in, l, row);
         }
+        checkLayerStrength(l, firstRow);
     }
 }
 

@@ -65,6 +65,7 @@ struct SoilIn {
     Arr<int, 1, MAXLAYER> LCRITIN;
     Arr<double, 1, MAXLAYER> XTOPIN, XBOTIN;
     Arr3<double, 1, MAXLAYER, 1, 2, 1, SOILVALS> SOILVAL;
+    Arr<int, 1, MAXLAYER> LINEIN;  // line of the input data file that holds the layer's top and bottom
 };
 inline SoilIn SOILIN;
 

@@ -1,6 +1,9 @@
 // Working soil layers and the soil property profiles along depth.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "model/arr.h"
 #include "model/capacity.h"
 
@@ -40,5 +43,21 @@ struct SoilPrf {
     Arr<double, 1, PRFROWS> QMAX;     // user ultimate unit tip resistance, 0 when estimated
 };
 inline SoilPrf SOILPRF;
+
+// Two X coordinates that name the same level: equal to within a millionth of the larger (and of one
+// length unit). Coordinates are read from text and converted, and a pile tip is a head plus a length,
+// so a tip given at the bottom of a layer lands a rounding above or below it.
+inline bool sameLevel(double a, double b) {
+    return std::abs(a - b) <= 1e-6 * std::max({1.0, std::abs(a), std::abs(b)});
+}
+
+// X of a pile tip for the soil lookups: a tip below the bottom of the deepest layer by no more than a
+// rounding lies on that bottom, where the lookups find the deepest layer's bottom values (a lookup
+// below the last row of a profile fails).
+inline double tipOnProfile(double x) {
+    if (SOILLAY.NLAYER < 1 || SOILLAY.NLAYER >= LAYSLOTS) return x;
+    const double bottom = SOILLAY.XBOT(SOILLAY.NLAYER);
+    return x > bottom && sameLevel(x, bottom) ? bottom : x;
+}
 
 }  // namespace kaldo

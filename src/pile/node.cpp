@@ -4,6 +4,8 @@
 // record), and reads the increment length and the layer sentinel that prepareNodeTables set.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "io/format.h"
 #include "io/units.h"
@@ -16,6 +18,7 @@
 #include "model/soils.h"
 #include "pile/pile.h"
 #include "services/status.h"
+#include "services/ucv.h"
 #include "services/unitno.h"
 #include "services/warning.h"
 
@@ -27,18 +30,39 @@ namespace {
 // sentinel top.
 int layerCount() { return std::clamp(SOILLAY.NLAYER, 0, LAYSLOTS - 1); }
 
-// The pile reaches below the deepest layer: the run cannot give it soil springs.
-void belowDeepestLayer(int set, int code, int& status) {
+// X in report units for a line of text: feet in English runs, metres in SI, the internal length in the
+// generic system; to ten significant digits, with the coordinate label.
+std::string reportX(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", UCVD12(x));
+    std::string label = LABELS.LBLCOORD;
+    label.erase(0, label.find_first_not_of(' '));
+    return std::string(text) + (label.empty() ? "" : " " + label);
+}
+
+// The pile reaches below the deepest layer: the run cannot give it soil springs. The fatal record says
+// so for the property set; the fault record after it names the pile, its tip and the bottom, as many
+// piles of one set may fail at once.
+void belowDeepestLayer(int p, int set, double tip, int code, int& status) {
     writeRecordWhole({"", "", "", "     **** FATAL ERROR ****",
                       "     THE PILE LENGTH, " + io::fmtE(10, 2, PILESET.PLEN(set)) + "(" +
                           io::fmtA(3, LABELS.LBLTOL) + ")" + ", EXTENDS BELOW THE",
                       "     BOTTOM OF THE DEEPEST LAYER."});
+    const int nl = layerCount();
+    const std::string who = p > PILE.NPILES ? std::string("THE SOIL SPRING OF THE EMBEDDED PILE CAP")
+                                            : (code == ST_NODE2D ? "PILE ROW " : "PILE ") + std::to_string(p);
+    writeRecordWhole({"", "    **** KALDO ERROR " + std::to_string(code) + " ****",
+                      "    " + who + " (PROPERTY SET " + std::to_string(set) + ") REACHES BELOW THE DEEPEST SOIL "
+                          "LAYER: ITS TIP IS AT X = " + reportX(tip) + ", BELOW THE BOTTOM OF SOIL LAYER " +
+                          std::to_string(nl) + " AT X = " + reportX(SOILLAY.XBOT(nl)) + "."});
     status = code;
 }
 
 // Lays out the nodes of pile p from the head X coordinate head and assigns them to the soil layers.
 // Node j lies (j - 1) increments below the head along the axis (NODEAX) and, with the batter
-// adjustment, (j - 1) vertical increments h cos(batter) below it in depth (NODEX).
+// adjustment, (j - 1) vertical increments h cos(batter) below it in depth (NODEX). The sum of n
+// increments lands a rounding away from the tip: a pile given down to the bottom of the deepest layer
+// may fall below the layer by that rounding, and its tip node is then put on the bottom.
 void layOut(int p, double head, int failCode, int& status) {
     PyDrv& d = PYDRV;
     PileNodes& nd = NODES;
@@ -48,8 +72,10 @@ void layOut(int p, double head, int failCode, int& status) {
 
     const int set = PILE.PSETNO(p);
     const int n = std::clamp(PILESET.NINC(set), 1, MAXINC);
-    const double h = PILESET.PLEN(set) / n;
-    const double hv = CTLIN.KBATDEP == 1 ? h * std::cos(PILE.BATTER(p)) : h;
+    const double length = PILESET.PLEN(set);
+    const double h = length / n;
+    const double cosine = CTLIN.KBATDEP == 1 ? std::cos(PILE.BATTER(p)) : 1.0;
+    const double hv = h * cosine;
     nd.NODEX(p, 1) = head;
     nd.NODEAX(p, 1) = head;
     auto next = [&](int j) {
@@ -64,6 +90,16 @@ void layOut(int p, double head, int failCode, int& status) {
         return;
     }
 
+    // A tip at the bottom of the deepest layer to within the rounding of the input's coordinates and of
+    // the sum of the increments lies on it (tipOnProfile), so that the soil lookups at the tip find the
+    // deepest layer's bottom values.
+    const double bottom = lay.XBOT(nl);
+    auto below = [&](int j) {
+        double& x = nd.NODEX(p, j);
+        if (j == n + 1) x = tipOnProfile(x);
+        return x > bottom;
+    };
+
     // Walk down the nodes. A layer starts at the first node at or below its top, and at most one layer
     // starts at a node: a second layer top between the same two nodes starts one node later.
     int L = 1;
@@ -74,8 +110,8 @@ void layOut(int p, double head, int failCode, int& status) {
         }
         if (j <= n) {
             next(j);
-            if (nd.NODEX(p, j + 1) > lay.XBOT(nl)) {
-                belowDeepestLayer(set, failCode, status);
+            if (below(j + 1)) {
+                belowDeepestLayer(p, set, head + length * cosine, failCode, status);
                 return;
             }
         }

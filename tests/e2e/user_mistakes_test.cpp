@@ -82,6 +82,12 @@ std::string userCurvesDownTo(const std::string& x) {
     return "USER P-Y CURVES\n1\n1 2\n0.0\n2\n0.0 0.0\n1000.0 1.0\n" + x + "\n2\n0.0 0.0\n5000.0 1.0";
 }
 
+const std::string PIPES = "four-pile-group";
+const std::string ROW = "plane-pile-row";
+// The sand rows of the concrete example with a friction angle of 0.
+const std::string NO_PHI_TOP = "120.0 0.0 0.0 90.0 0.0 0.0 0.0 1500.0 100000.0";
+const std::string NO_PHI_BOTTOM = "120.0 0.0 0.0 125.0 0.0 0.0 0.0 2500.0 150000.0";
+
 std::vector<Mistake> mistakes() {
     return {
         // Heads 1.5 ft below the cap origin with no distance to the ground: the piles' ground lies 1.5 ft
@@ -315,6 +321,63 @@ std::vector<Mistake> mistakes() {
          {"the count 2 of p-y print requests at line 83 of section \"P-Y PRINT REQUESTS\" may be above the records "
           "given: where the reading broke the reader expected p-y print request 2 of 2"},
          {"Analysis ended with status 110"}},
+
+        // Inputs at their edges.
+        // Piles whose tips lie at the bottom of the deepest layer, a common way to describe a site: 30 ft
+        // piles (100 x 0.3 ft sums to 3.6e-15 ft below 30 ft; so does 7 x 30/7 ft) run, their tip nodes
+        // put on the bottom. So does a plane row of 28.5 ft piles from heads at 1.5 ft (13 increments), and
+        // piles from heads at 0.4 ft, 29.6 ft long (0.4 x 12 + 29.6 x 12 = 360.00000000000006 in).
+        {"piles down to the deepest bottom in 100 increments",
+         edited(PIPES, {{54, "100 30.0 1"}, {55, "0.0 30.0 1"}, {72, "15.0 30.0"}}), 0, {}, {"Analysis completed."}},
+        {"piles down to the deepest bottom in 7 increments",
+         edited(PIPES, {{54, "7 30.0 1"}, {55, "0.0 30.0 1"}, {72, "15.0 30.0"}}), 0, {}, {"Analysis completed."}},
+        {"plane piles down to the deepest bottom",
+         edited(ROW, {{48, "13 28.5 1"}, {49, "0.0 28.5 1"}, {66, "15.0 30.0"}}), 0, {}, {"Analysis completed."}},
+        {"piles from heads at 0.4 ft down to the deepest bottom",
+         edited(PIPES, {{41, "0.4 -3.0 -3.0 0.0 90.0 0.0 -0.4"}, {44, "0.4 3.0 -3.0 0.0 90.0 0.0 -0.4"},
+                        {47, "0.4 -3.0 3.0 0.0 90.0 0.0 -0.4"}, {50, "0.4 3.0 3.0 0.0 90.0 0.0 -0.4"},
+                        {54, "10 29.6 1"}, {55, "0.0 29.6 1"}, {72, "15.0 30.0"}}),
+         0, {}, {"Analysis completed."}},
+        // One plane increment (28.5 / 13 ft) deeper is refused, naming the row: 1.5 + 30.69 = 32.19 ft.
+        {"plane piles one increment below the deepest bottom",
+         edited(ROW, {{48, "14 30.69230769 1"}, {49, "0.0 30.69230769 1"}, {66, "15.0 30.0"}}), 13,
+         {"pile row 1 (line 41 of section \"PILE GROUPS\") reaches below the deepest soil layer: its tip is at X = "
+          "32.19230769 ft"},
+         {"Analysis ended with status 13"}},
+        // Soils of no strength where their curve needs one, refused as they are read: the layer, its values
+        // and the line of its first row.
+        {"vuggy limestone without strength",
+         edited(CONCRETE, {{77, "2 6"}, {80, "120.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"},
+                           {81, "120.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}}),
+         115,
+         {"soil layer 2 (vuggy limestone) has no compressive strength: 0 psi at its top and 0 psi at its bottom",
+          "in section \"SOIL LAYERS\", line 80"},
+         {"Analysis ended with status 115"}},
+        {"sand without friction angle", edited(CONCRETE, {{80, NO_PHI_TOP}, {81, NO_PHI_BOTTOM}}), 115,
+         {"soil layer 2 (sand) has no friction angle: 0 degrees at its top and 0 degrees at its bottom",
+          "in section \"SOIL LAYERS\", line 80"},
+         {"Analysis ended with status 115"}},
+        {"API sand without friction angle", edited(CONCRETE, {{77, "2 8"}, {80, NO_PHI_TOP}, {81, NO_PHI_BOTTOM}}),
+         115, {"soil layer 2 (API sand) has no friction angle"}, {"Analysis ended with status 115"}},
+        {"silt without friction angle", edited(CONCRETE, {{77, "2 7"}, {80, NO_PHI_TOP}, {81, NO_PHI_BOTTOM}}), 115,
+         {"soil layer 2 (silt) has no friction angle"}, {"Analysis ended with status 115"}},
+        // A silt whose friction angle rises from 0 at its top is read; the node at its top (X 15 ft, where
+        // the clay above has no friction angle either) stops the analysis, which names the layer.
+        {"silt whose friction angle starts at 0", edited(CONCRETE, {{77, "2 7"}, {80, NO_PHI_TOP}}), 29,
+         {"**** KALDO ERROR 29 ****",
+          "SILT OF SOIL LAYER 2 (LINE 78 OF THE INPUT DATA FILE) HAS A FRICTION ANGLE (DEGREES) OF"},
+         {"Analysis ended with status 29"}},
+        // The piles' tips in a clay of no cohesion with a tip resistance given (so the axial curve forms):
+        // the torque-rotation curve has no tip capacity (9 c times the tip area).
+        {"driven piles' tips in a clay without cohesion",
+         edited(CONCRETE, {{77, "2 1"}, {80, "120.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 150000.0"},
+                           {81, "120.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 150000.0"}}),
+         35,
+         {"**** KALDO ERROR 35 ****",
+          "THE TIP OF PILE 1 (PROPERTY SET 1) LIES IN SOIL LAYER 2 (LINE 78 OF THE INPUT DATA FILE), WHICH HAS AN "
+          "UNDRAINED COHESION OF 0 PSF, SO NO TIP CAPACITY THERE:",
+          "THE TORQUE-ROTATION CURVE OF A DRIVEN PILE WITH ITS TIP IN THIS SOIL CANNOT BE FORMED."},
+         {"Analysis ended with status 35"}},
     };
 }
 
@@ -440,7 +503,7 @@ struct Slip {
 };
 
 std::vector<Slip> slips() {
-    const std::string SI = "drilled-shafts-si", PIPES = "four-pile-group";
+    const std::string SI = "drilled-shafts-si";
     return {
         // Four 610 x 12.7 mm pipes (under a quarter of the shafts' vertical load) whose I (1.0633e9 mm4) is
         // given in m4: below 100 mm4 the section table
@@ -690,6 +753,72 @@ TEST(NewUserMistakes, ManyWarningsShowTheFirstThreeAndTheCount) {
     EXPECT_EQ(r.out.find("has no load"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("The other 3 are in case.run.\n"), std::string::npos) << r.out;
     EXPECT_NE(dir.read("case.run").find("has no load"), std::string::npos);
+}
+
+// Group reduction factors that follow the movement (control item 8 at 1) on the four-pile example: 24 in
+// pipes at 6 ft, three diameters, centre to centre. Moving along +Y, the front piles 2 and 4 (Y = 3 ft)
+// take 0.70 x 3^0.26 from the pile behind, 0.64 x 3^0.34 from the one beside and 1 from the diagonal
+// one: 0.93143 x 0.92982 = 0.8661; the rear piles 1 and 3 take 0.48 x 3^0.38 = 0.72870, 0.92982 and,
+// diagonally, min(1, |(sin 45 x 1, cos 45 x 0.48 x 4.2426^0.38)|) = 0.91951: 0.6230. The factors are
+// those of the direction at any size of the load, down to 1e-300 of it, where the squares of the cap's
+// movement underflow; a load along -Y swaps them. The dead-load case does not move the cap sideways and
+// takes the factors of +Y.
+TEST(NewUserMistakes, ReductionFactorsFollowTheDirectionAtAnySize) {
+    struct Case {
+        const char* name;
+        std::string vertical, lateral;
+        const char* front;  // the factor of piles 2 and 4
+        const char* rear;   // of piles 1 and 3
+    };
+    const Case cases[] = {
+        {"unscaled", "400000.0", "40000.0", "0.8661", "0.6230"},
+        {"times 1e-200", "4.0e-195", "4.0e-196", "0.8661", "0.6230"},
+        {"times 1e-300", "4.0e-295", "4.0e-296", "0.8661", "0.6230"},
+        {"times 1e-200 along -Y", "4.0e-195", "-4.0e-196", "0.6230", "0.8661"},
+    };
+    auto table = [](const std::string& p12, const std::string& p34) {
+        return "                1           " + p12 + "       1.0000 \n                2           " + p34 +
+               "       1.0000 \n                3           " + p12 + "       1.0000 \n                4           " +
+               p34 + "       1.0000 \n";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkDir dir;
+        dir.write("case.inp", edited(PIPES, {{4, "1 3 0 0 0 0 0 1 0 0 0 0 0 0 0 0 1 0 0 0 0"},
+                                             {29, c.vertical + " 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"},
+                                             {30, "0.0 " + c.lateral + " 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}}));
+        const HostOutcome r = runHostIn(dir, "case.inp");
+        EXPECT_EQ(r.exit, 0) << r.out;
+        const std::string out = dir.read("case.out");
+        const size_t case2 = out.find("LOAD CASE :     2");
+        ASSERT_NE(case2, std::string::npos) << out;
+        EXPECT_NE(out.find(table("0.6230", "0.8661")), std::string::npos) << out;  // case 1, no movement
+        EXPECT_NE(out.find(table(c.rear, c.front), case2), std::string::npos) << out.substr(case2, 3000);
+    }
+}
+
+// The t-z table of the axial-torsion listing gives its depths in the report's unit of depth (feet in
+// English runs, metres in SI) and says so; its movements stay in the internal length (inches, metres).
+TEST(NewUserMistakes, TheTzTableOfTheAxialListingLabelsItsDepthsInTheirUnit) {
+    struct Case {
+        std::string example, labels, firstCurve;
+    };
+    const Case cases[] = {
+        // Curve 1 at the ground under the head, X 0 ft.
+        {PIPES, "( FT)           ( PSI )          ( IN)", "            1         10       0.000"},
+        {"drilled-shafts-si", "(  M)           ( KPA )          (  M)", "            1         10       0.000"},
+    };
+    for (const Case& c : cases) {
+        WorkDir dir;
+        dir.write("case.inp", example(c.example));
+        runHostIn(dir, "case.inp");
+        const std::string listing = dir.read("case.axt");
+        const size_t table = listing.find("T-Z CURVES, PILE PROPERTY:");
+        ASSERT_NE(table, std::string::npos) << listing;
+        EXPECT_NE(listing.find(c.labels, table), std::string::npos) << c.example << "\n" << listing.substr(table, 600);
+        EXPECT_NE(listing.find(c.firstCurve, table), std::string::npos) << c.example << "\n"
+                                                                          << listing.substr(table, 600);
+    }
 }
 
 }  // namespace

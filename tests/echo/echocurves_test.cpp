@@ -219,7 +219,8 @@ TEST_F(EchoCurves, ListingsOfTheGeneratedAxialCurve) {
         "     T-Z CURVES, PILE PROPERTY:  1\n"
         "\n"
         "          CURVE   N. POINTS     DEPTH           T Value         Z Value\n" +
-        std::string(32, ' ') + "( IN)" + std::string(11, ' ') + "( PSI )" + std::string(10, ' ') + "( IN)\n";
+        // The depths in feet, the movements in inches.
+        std::string(32, ' ') + "( FT)" + std::string(11, ' ') + "( PSI )" + std::string(10, ' ') + "( IN)\n";
     ASSERT_EQ(ax.substr(0, sideHead.size()), sideHead);
     const std::vector<std::string> a = lines(ax.substr(sideHead.size()));
     // Curve 1 at the ground, tmax 1e-6 on the driven clay shape: second point 0.18e-6 at 0.01 inch.

@@ -87,13 +87,51 @@ TEST_F(PileNodes, BelowTheDeepestLayerStopsTheRun) {
     layers({{0, 100}, {100, 240}});
     EXPECT_EQ(node(NODE), 3);
     EXPECT_EQ(node(NODE2D), 13);
-    // The record on the results file and on the runtime file, once per failing routine.
+    // The record on the results file and on the runtime file, once per failing routine, and the fault
+    // record that names the pile (a pile row in the plane), its tip (264 in = 22 ft) and the bottom (240 in
+    // = 20 ft).
     const std::string record =
         "\n\n\n     **** FATAL ERROR ****\n"
         "     THE PILE LENGTH,   0.26E+03( IN), EXTENDS BELOW THE\n"
         "     BOTTOM OF THE DEEPEST LAYER.\n";
-    EXPECT_EQ(text(16), record + record);
-    EXPECT_EQ(text(10), record + record);
+    auto named = [](int code, const std::string& who) {
+        return "\n    **** KALDO ERROR " + std::to_string(code) + " ****\n    " + who +
+               " 1 (PROPERTY SET 1) REACHES BELOW THE DEEPEST SOIL LAYER: ITS TIP IS AT X = 22 FT, BELOW THE "
+               "BOTTOM OF SOIL LAYER 2 AT X = 20 FT.\n";
+    };
+    const std::string both = record + named(3, "PILE") + record + named(13, "PILE ROW");
+    EXPECT_EQ(text(16), both);
+    EXPECT_EQ(text(10), both);
+}
+
+// A tip given at the bottom of the deepest layer passes for any number of increments, though the sum of
+// the increments lands a rounding below the bottom for 40 of the counts (17 x 240/17 in): the tip node is
+// then put on the bottom, and is never below it. So is a tip a rounding below the bottom from a head and a
+// length converted from feet (0.4 x 12 + 29.6 x 12 = 360.00000000000006 in against 30 x 12 = 360 in); a
+// tip one part in a thousand below the bottom stops the run.
+TEST_F(PileNodes, ATipAtTheDeepestBottomPassesForAnyIncrementCount) {
+    layers({{0, 100}, {100, 240}});
+    for (int n = 1; n <= MAXINC; ++n) {
+        SCOPED_TRACE(n);
+        propertySet(1, 240.0, n, 12.0);
+        for (auto routine : {NODE, NODE2D}) {
+            ASSERT_EQ(node(routine), 0);
+            EXPECT_LE(NODES.NODEX(1, n + 1), 240.0);
+            EXPECT_NEAR(NODES.NODEX(1, n + 1), 240.0, 1e-12);
+            EXPECT_NEAR(NODES.NODEAX(1, n + 1), 240.0, 1e-12);
+            EXPECT_EQ(PYDRV.LNLAST(1, 2), n + 1);
+        }
+    }
+    const double head = 0.4 * 12.0, length = 29.6 * 12.0;
+    ASSERT_GT(head + length, 360.0);
+    layers({{0, 100}, {100, 360}});
+    PILE.HEADX(1) = PILE.HEADXW(1) = head;
+    propertySet(1, length, 10, 12.0);
+    ASSERT_EQ(node(NODE), 0);
+    EXPECT_LE(NODES.NODEX(1, 11), 360.0);
+    EXPECT_NEAR(NODES.NODEX(1, 11), 360.0, 1e-12);
+    propertySet(1, length + 0.36, 10, 12.0);
+    EXPECT_EQ(node(NODE), 3);
 }
 
 TEST_F(PileNodes, SuccessLeavesTheStatusAlone) {

@@ -98,7 +98,8 @@ void listSideCurves(io::Unit& u, const TzSet& s, int curve) {
     u.blankLines(1);
     u.line() << io::X{10} << "CURVE" << io::X{3} << "N. POINTS" << io::X{5} << "DEPTH" << io::X{11} << "T Value"
              << io::X{9} << "Z Value";
-    u.line() << io::X{10 + 5 + 3 + 9 + 5} << "(" << io::A{3, LABELS.LBLLEN} << ")" << io::X{11} << "("
+    // The depths are written in report units (feet in English runs), the movements in internal ones.
+    u.line() << io::X{10 + 5 + 3 + 9 + 5} << "(" << io::A{3, LABELS.LBLCOORDL} << ")" << io::X{11} << "("
              << io::A{5, LABELS.LBLSTRESS} << ")" << io::X{10} << "(" << io::A{3, LABELS.LBLLEN} << ")";
     for (int a = 1; a <= s.NPTS; ++a) {
         u.line() << io::X{8} << io::I(5, a) << io::I(11, s.TZNP(a)) << io::G{16, 4, UCVD12(s.TZX(a))};

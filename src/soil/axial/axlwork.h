@@ -28,6 +28,12 @@ inline constexpr int MAXSEGITER = 5000;
 // otherwise sets ST_BADVALUE with a message.
 bool knownPileType(int M, int& status);
 
+// The fault record of a driven pile's tip in a cohesive layer whose curve cannot be formed (code is the
+// status just set: no E50 or no capacity at the tip X xTip): it names the pile, its property set, the
+// layer with its line in the input data file, and the value missing there in the input's units. curve
+// is "AXIAL LOAD-SETTLEMENT" or "TORQUE-ROTATION".
+void tipFaultRecord(int code, int ip, int M, double xTip, const char* curve);
+
 // The rules come in an inch-pound and a metric form. Generic runs compute in inches and pounds like
 // English runs and take the inch-pound form throughout, so that every rule of a curve works in the same
 // units (movements, stiffnesses, depths in feet and capacities alike).

@@ -1,12 +1,16 @@
 // The tip of a pile: its capacity by criterion and pile type, its load-movement curve, and the axial
 // rigidity along the pile that the t-z march reads.
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "model/input.h"
+#include "model/modelinput.h"
 #include "model/piles.h"
 #include "model/sections.h"
 #include "model/soils.h"
 #include "services/status.h"
+#include "services/ucv.h"
 #include "services/warning.h"
 #include "soil/axial/axial.h"
 #include "soil/axial/axlwork.h"
@@ -160,6 +164,38 @@ double rigidityAt(int n, const Arr<double, 0, RIGSLOTS>& dep, const Arr<double, 
     return val(m - 1) + (val(m) - val(m - 1)) * (d - dep(m - 1)) / span;
 }
 
+void tipFaultRecord(int code, int ip, int M, double xTip, const char* curve) {
+    int layer = 1;
+    while (layer < SOILLAY.NLAYER && !(xTip < SOILLAY.XBOT(layer))) ++layer;
+    const bool rock = SOILLAY.LCRIT(layer) == 6 || SOILLAY.LCRIT(layer) == 9;
+    auto shortest = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6g", v);
+        return std::string(text);
+    };
+    std::string value;
+    if (code == ST_LSCURVE_NO_E50 || code == ST_TQCURVE_NO_E50) {
+        value = "NO E50 (STRAIN AT 50 % STRESS)";
+    } else {
+        int lookup = ST_OK;
+        const double strength = PRFCAT(xTip, lookup);
+        // Rock strengths are kept per square inch (English) as they are given; clay cohesions are given
+        // per square foot.
+        const double shown = rock ? strength : UCVM144(strength);
+        const char* unit = CTLIN.UNITS == 2 ? " KPA" : CTLIN.UNITS == 3 ? "" : rock ? " PSI" : " PSF";
+        value = std::string(rock ? "A COMPRESSIVE STRENGTH OF " : "AN UNDRAINED COHESION OF ") + shortest(shown) +
+                unit + ", SO NO TIP CAPACITY";
+    }
+    const int line = layer <= MAXLAYER ? SOILIN.LINEIN(layer) : 0;
+    writeRecordWhole({"", "    **** KALDO ERROR " + std::to_string(code) + " ****",
+                      "    THE TIP OF PILE " + std::to_string(ip) + " (PROPERTY SET " + std::to_string(M) +
+                          ") LIES IN SOIL LAYER " + std::to_string(layer) +
+                          (line > 0 ? " (LINE " + std::to_string(line) + " OF THE INPUT DATA FILE)" : "") +
+                          ", WHICH HAS " + value + " THERE:",
+                      "    THE " + std::string(curve) + " CURVE OF A DRIVEN PILE WITH ITS TIP IN THIS SOIL CANNOT BE "
+                          "FORMED. GIVE THE LAYER ITS VALUE AT THE TIP."});
+}
+
 }  // namespace axl
 
 using namespace axl;
@@ -167,7 +203,7 @@ using namespace axl;
 void buildTipCurve(int M, int ip, bool uplift, TipRule rule, QwTip& tip, int& status) {
     const double L = PILESET.PLEN(M);
     const double Lv = CTLIN.KBATDEP == 1 ? L * std::cos(PILE.BATTER(ip)) : L;
-    const double xTip = PILE.HEADXW(ip) + Lv;
+    const double xTip = tipOnProfile(PILE.HEADXW(ip) + Lv);
     const double zt = Lv - PILE.GROUND(ip);
     // The layer that holds the tip: the first whose bottom lies below it, else the last.
     int layer = 1;
@@ -179,6 +215,8 @@ void buildTipCurve(int M, int ip, bool uplift, TipRule rule, QwTip& tip, int& st
     // The exponent of a driven sand tip follows the friction angle of the soil at the tip, whatever lies
     // below it.
     tipCurveAt(PILESET.PTYPE(M), D, xTip, zt, SOILLAY.LCRIT(layer), Dtip, Atip, PHI_AT_TIP, rule, tip, status);
+    if (status == ST_LSCURVE_NO_E50 || status == ST_LSCURVE_NO_COHESION)
+        tipFaultRecord(status, ip, M, xTip, "AXIAL LOAD-SETTLEMENT");
 }
 
 double tipLoad(const QwTip& tip, double w) {

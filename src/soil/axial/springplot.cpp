@@ -172,7 +172,7 @@ void plotSprings(int p, Kind kind, int& status) {
         if (kind == Kind::Axial && j == N) {
             // The tip under the pile head, in the criterion of the last segment.
             const int last = PILESET.NSECT(M);
-            tipCurveAt(PILESET.PTYPE(M), SECTTAB.SECTDIAM(M, 1, SectTab::TOP), PILE.HEADX(p) + L, L - PILE.GROUND(p),
+            tipCurveAt(PILESET.PTYPE(M), SECTTAB.SECTDIAM(M, 1, SectTab::TOP), tipOnProfile(PILE.HEADX(p) + L), L - PILE.GROUND(p),
                        one.TZCODE(1), SECTTAB.SECTDIAM(M, last, SectTab::BOT), SECTTAB.SECTAREA(M, last, SectTab::BOT),
                        one.TZPHI(1), TipRule::Group, tip, status);
             if (status != ST_OK) return;

@@ -79,7 +79,7 @@ bool zeroRigidity(int M) {
 void checkTip(int M, int ip, bool uplift, int& status) {
     const double L = PILESET.PLEN(M);
     const double Lv = CTLIN.KBATDEP == 1 ? L * std::cos(PILE.BATTER(ip)) : L;
-    const double xTip = PILE.HEADXW(ip) + Lv;
+    const double xTip = tipOnProfile(PILE.HEADXW(ip) + Lv);
     int layer = 1;
     while (layer < SOILLAY.NLAYER && !(xTip < SOILLAY.XBOT(layer))) ++layer;
     const int code = SOILLAY.LCRIT(layer);
@@ -111,7 +111,10 @@ void checkTip(int M, int ip, bool uplift, int& status) {
     } else if (std::fabs(Q) < sp(1e-14f)) {
         writeWarning({"THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE"});
         status = ST_TQCURVE_NO_COHESION;
+    } else {
+        return;
     }
+    tipFaultRecord(status, ip, M, xTip, "TORQUE-ROTATION");
 }
 
 }  // namespace

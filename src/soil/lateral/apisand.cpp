@@ -57,6 +57,8 @@ public:
         if (!node.first && phi_ < PHI_ZERO) {
             zeroFrictionNote();
             call.status = ST_SAND_NO_FRICTION;
+            noCurveRecord(call.status, call.layer, "API SAND", "A FRICTION ANGLE (DEGREES)", phi_ * 180.0 / PI,
+                          node.X);
             return false;
         }
         k_ = PRFKAT(node.X);

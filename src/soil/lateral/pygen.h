@@ -236,6 +236,10 @@ int listingLayer(double X, int layers);
 // equivalent-depth line of the echo report.
 void plotNodeX(double X);
 void eqDepthLine(double xe);
+// The fault record that follows a generator's own note when a soil value its curve needs is 0 at a
+// node: the run status code, the layer with its line in the input data file, the soil, the value's
+// name and its value, and the node's X in report units.
+void noCurveRecord(int code, int layer, const char* soil, const char* what, double value, double X);
 
 // The wedge geometry of the sand criteria (sand, API sand, silt) for the friction angle phi (radians):
 // alpha = phi / 2, beta = 45 degrees + phi / 2, the active coefficient Ka = tan^2(45 degrees - phi / 2),

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <limits>
@@ -700,6 +701,21 @@ void listingNode(int J, double X, int layers) {
 }
 
 void plotNodeX(double X) { io::unit(PLOT_UNIT).free() << X; }
+
+void noCurveRecord(int code, int layer, const char* soil, const char* what, double value, double X) {
+    auto shortest = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6g", v);
+        return std::string(text);
+    };
+    const int line = layer >= 1 && layer <= MAXLAYER ? SOILIN.LINEIN(layer) : 0;
+    writeRecordWhole({"", "    **** KALDO ERROR " + std::to_string(code) + " ****",
+                      "    " + std::string(soil) + " OF SOIL LAYER " + std::to_string(layer) +
+                          (line > 0 ? " (LINE " + std::to_string(line) + " OF THE INPUT DATA FILE)" : "") +
+                          " HAS " + what + " OF " + shortest(value) + " AT X = " + shortest(UCVD12(X)) + " " +
+                          LABELS.LBLCOORD + ",",
+                      "    SO THAT ITS P-Y CURVE CANNOT BE FORMED THERE: GIVE THE LAYER A VALUE ABOVE 0."});
+}
 
 void eqDepthLine(double xe) {
     io::unit(ECHO_UNIT).line() << io::X{13} << "EQ. DEPTH =" << io::F{8, 2, UCVD12(xe)} << io::X{1}

@@ -63,12 +63,14 @@ public:
         if (!node.first && phi_ < PHI_ZERO) {
             zeroFrictionNote();
             call.status = ST_SILT_NO_FRICTION;
+            noCurveRecord(call.status, call.layer, "SILT", "A FRICTION ANGLE (DEGREES)", phi_ * 180.0 / PI, node.X);
             return false;
         }
         const double cosPhi = std::cos(phi_);
         if (1.0 - cosPhi * cosPhi < SIN2_ZERO) {
             slopeNote();
             call.status = ST_SILT_SLOPE_OVER_FRICTION;
+            noCurveRecord(call.status, call.layer, "SILT", "A FRICTION ANGLE (DEGREES)", phi_ * 180.0 / PI, node.X);
             return false;
         }
         k_ = PRFKAT(node.X);

@@ -43,9 +43,7 @@ public:
         gamma_ = PRFGAMAV(node.X, call.status);
         if (call.status != ST_OK) return false;
         if (su_ <= 0.0) {
-            writeWarning({"VUGGY LIMESTONE OF LAYER" + io::fmtI(3, call.layer) + " HAS NO STRENGTH AT X =" +
-                              io::fmtG(11, 4, node.X) + ",",
-                          "SO THAT ITS P-Y CURVE CANNOT BE FORMED."});
+            noCurveRecord(ST_BADVALUE, call.layer, "VUGGY LIMESTONE", "A COMPRESSIVE STRENGTH", qu, node.X);
             call.status = ST_BADVALUE;
             return false;
         }

@@ -537,6 +537,16 @@ TEST_F(QwCurves, TipCapacityByCriterionPileTypeAndRule) {
     }
 }
 
+// The fault record that follows the tip warning: the pile, its set, the tip's layer with the line of its
+// record in the model's input file (line 34), what is missing there, and the curve.
+std::string tipRecord(int status, const std::string& missing, const std::string& curve) {
+    return "\n    **** KALDO ERROR " + std::to_string(status) +
+           " ****\n    THE TIP OF PILE 1 (PROPERTY SET 1) LIES IN SOIL LAYER 1 (LINE 34 OF THE INPUT DATA FILE), "
+           "WHICH HAS " + missing + " THERE:\n    THE " + curve +
+           " CURVE OF A DRIVEN PILE WITH ITS TIP IN THIS SOIL CANNOT BE FORMED. GIVE THE LAYER ITS VALUE AT THE "
+           "TIP.\n";
+}
+
 // A driven pile in a cohesive tip layer needs E50 (status 32) and a capacity (status 33) there.
 TEST_F(QwCurves, DrivenClayTipWithoutStrainOrCapacityStops) {
     struct Case {
@@ -544,11 +554,14 @@ TEST_F(QwCurves, DrivenClayTipWithoutStrainOrCapacityStops) {
         double c, e50;
         int status;
         const char* warning;
+        const char* missing;
     };
     const Case cases[] = {
         // A code outside 1 to 14 has no E50 estimate.
-        {0, 1000.0, 0.0, 32, "THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE"},
-        {1, 0.0, 0.01, 33, "THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE"},
+        {0, 1000.0, 0.0, 32, "THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE",
+         "NO E50 (STRAIN AT 50 % STRESS)"},
+        {1, 0.0, 0.01, 33, "THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE",
+         "AN UNDRAINED COHESION OF 0 PSF, SO NO TIP CAPACITY"},
     };
     for (const Case& k : cases) {
         PileModel m;
@@ -566,7 +579,7 @@ TEST_F(QwCurves, DrivenClayTipWithoutStrainOrCapacityStops) {
         buildTipCurve(1, 1, false, TipRule::Echo, tip, status);
         EXPECT_EQ(status, k.status);
         EXPECT_EQ(results.since(), std::string("\n") + std::string(29, ' ') + "**** WARNING ****\n     " + k.warning +
-                                       "\n");
+                                       "\n" + tipRecord(k.status, k.missing, "AXIAL LOAD-SETTLEMENT"));
         closeModel();
     }
 }
@@ -1004,7 +1017,9 @@ TEST_F(TorqueCurve, DrivenClayTipWithoutCohesionStops) {
     EXPECT_EQ(status, 35);
     EXPECT_EQ(results.since(), "\n" + std::string(29, ' ') +
                                    "**** WARNING ****\n     THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, TR "
-                                   "CURVE\n");
+                                   "CURVE\n" +
+                                   tipRecord(35, "AN UNDRAINED COHESION OF 0 PSF, SO NO TIP CAPACITY",
+                                             "TORQUE-ROTATION"));
 }
 
 // The same stations twisted: rotations z / R (R = 12 in) and torques 0.5 x 3.1415927 x 24 x 240 x 12 x t;

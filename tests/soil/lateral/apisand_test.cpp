@@ -109,7 +109,10 @@ TEST_F(ApiSand, ZeroFrictionAngleStopsTheRunAfterTheLayersFirstNode) {
                              "       --------------------WARNING----------------------\n"
                              "       THE FRICTION ANGLE IS 0 FOR SAND ACCORING TO THE INPUT\n"
                              "       DATA. PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.\n";
-    EXPECT_EQ(text(10), note);
+    // The runtime file also gets the fault record naming the layer and the node (node 2, 24 in = 2 ft).
+    EXPECT_EQ(text(10), note + "\n    **** KALDO ERROR 30 ****\n"
+                               "    API SAND OF SOIL LAYER 1 HAS A FRICTION ANGLE (DEGREES) OF 0 AT X = 2 FT,\n"
+                               "    SO THAT ITS P-Y CURVE CANNOT BE FORMED THERE: GIVE THE LAYER A VALUE ABOVE 0.\n");
     EXPECT_EQ(text(32), note);
     // At the first node alone the zero angle passes: the sand there resists nothing.
     PYDRV.LNLAST(1, 1) = 1;

@@ -106,12 +106,17 @@ TEST_F(Silt, ZeroFrictionAngleStopsTheRun) {
         double top, ground, phi;  // top of the silt layer and the ground surface (the head is at X = 0)
         int status;
         const std::string& note;
+        const char* where;  // the angle in degrees and the node's X in the fault record
     };
     const Case cases[] = {
-        {0.0, 12.0, 0.0, 28, zero},      // head above the ground: node 2, after the layer's first node
-        {-12.0, -12.0, 0.0, 29, slope},  // the layer's first node: only the test of 1 - cos^2 phi catches it
-        {0.0, 0.0, 0.0, 29, slope},      // node 1 on the surface is the layer's first node in the soil
-        {0.0, 0.0, 1e-6, 29, slope},     // not zero, but 1 - cos^2 phi = 1e-12 is below 1e-10
+        // Head above the ground: node 2 (24 in), after the layer's first node.
+        {0.0, 12.0, 0.0, 28, zero, "0 AT X = 2 FT"},
+        // The layer's first node: only the test of 1 - cos^2 phi catches it.
+        {-12.0, -12.0, 0.0, 29, slope, "0 AT X = 0 FT"},
+        // Node 1 on the surface is the layer's first node in the soil.
+        {0.0, 0.0, 0.0, 29, slope, "0 AT X = 0 FT"},
+        // Not zero, but 1 - cos^2 phi = 1e-12 is below 1e-10; 1e-6 rad is 5.72958e-05 degrees.
+        {0.0, 0.0, 1e-6, 29, slope, "5.72958e-05 AT X = 0 FT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
@@ -123,7 +128,10 @@ TEST_F(Silt, ZeroFrictionAngleStopsTheRun) {
         y(1) = y(2) = 0.1;
         EXPECT_EQ(evaluate(1), c.status);
         EXPECT_EQ(text(32), c.note);
-        EXPECT_EQ(text(10), c.note);
+        EXPECT_EQ(text(10), c.note + "\n    **** KALDO ERROR " + std::to_string(c.status) +
+                                " ****\n    SILT OF SOIL LAYER 1 HAS A FRICTION ANGLE (DEGREES) OF " + c.where +
+                                ",\n    SO THAT ITS P-Y CURVE CANNOT BE FORMED THERE: GIVE THE LAYER A VALUE "
+                                "ABOVE 0.\n");
     }
 }
 

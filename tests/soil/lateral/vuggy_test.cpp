@@ -120,8 +120,12 @@ TEST_F(VuggyLimestone, RockWithoutStrengthStopsTheRun) {
     y(3) = 0.01;
     EXPECT_EQ(evaluate(1), 115);
     const std::string t = text(10);
-    EXPECT_NE(t.find("VUGGY LIMESTONE OF LAYER  1 HAS NO STRENGTH AT X ="), std::string::npos) << t;
-    EXPECT_NE(text(16).find("SO THAT ITS P-Y CURVE CANNOT BE FORMED."), std::string::npos);
+    EXPECT_NE(t.find("**** KALDO ERROR 115 ****\n    VUGGY LIMESTONE OF SOIL LAYER 1 HAS A COMPRESSIVE STRENGTH OF "
+                     "0 AT X ="),
+              std::string::npos)
+        << t;
+    EXPECT_NE(text(16).find("SO THAT ITS P-Y CURVE CANNOT BE FORMED THERE: GIVE THE LAYER A VALUE ABOVE 0."),
+              std::string::npos);
 }
 
 TEST_F(VuggyLimestone, DefaultPointsInFifteenthsOfYB) {
