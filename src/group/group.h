@@ -200,7 +200,7 @@ void grpsolWarningLines(int unit, const std::string& text);
 // Whether the cap stiffness K (n x n by columns: 6 in three dimensions, 3 in the plane) leaves the cap a
 // motion it does not resist. K is scaled so that its translations and its rotations compare alike (each
 // kind by the square root of its largest diagonal term), and it is singular when its elimination with full
-// pivoting meets a pivot at or below share of its largest entry (nearlySingular). A motion that no pile
+// pivoting meets a pivot at or below share of the scaled diagonal (nearlySingular). A motion that no pile
 // resists is singular in exact arithmetic, but the stiffness of the balanced piles leaves round-off there
 // rather than an exact zero; solved as it stands, such a stiffness sends the cap arbitrarily far. The
 // shares the solutions pass: CAP_SINGULAR_SHARE for a stiffness formed from the piles' linearisation,

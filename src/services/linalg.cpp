@@ -137,16 +137,16 @@ bool nearlySingular(std::span<const double> A, int N, int NP, std::span<const in
         s[static_cast<std::size_t>(i)] = 1.0 / std::sqrt(classBig[cls(i)]);
     }
     // The scaled copy (leading dimension N), inverted with the pivot bound; the inverse itself is not used.
+    // The bound is relative to the scaled diagonal, whose largest term is 1 in every class: a stiffness by
+    // differences of the forces can carry a coupling term far larger than the diagonals beside it (a cap
+    // soil curve with a vertical tangent at rest, read over a step of 1e-11 in), and a bound relative to
+    // that term took a soft but real motion (the piles' settlement) for a free one.
     std::array<double, MAXGJ * MAXGJ> b{};
-    double top = 0.0;
     for (int j = 0; j < N; ++j)
-        for (int i = 0; i < N; ++i) {
-            const double v = s[static_cast<std::size_t>(i)] * at(i, j) * s[static_cast<std::size_t>(j)];
-            b[static_cast<std::size_t>(i + j * N)] = v;
-            top = std::max(top, std::fabs(v));
-        }
+        for (int i = 0; i < N; ++i)
+            b[static_cast<std::size_t>(i + j * N)] = s[static_cast<std::size_t>(i)] * at(i, j) * s[static_cast<std::size_t>(j)];
     int flag = 0;
-    invert(std::span<double>(b.data(), static_cast<std::size_t>(N * N)), N, N, flag, RTOL * top);
+    invert(std::span<double>(b.data(), static_cast<std::size_t>(N * N)), N, N, flag, RTOL);
     return flag != 0;
 }
 

@@ -26,8 +26,8 @@ void GJINV3(std::span<double> A, int N, int NP, int& FLAG);
 // share their units (the translations of a cap stiffness, say, and its rotations), so their terms compare
 // directly, while each class is scaled by the square root of its largest diagonal magnitude so that
 // classes compare like with like. The matrix is singular when a class has no stiffness or a value is not
-// finite, or when elimination of the scaled matrix with full pivoting meets a pivot of at most RTOL times
-// its largest entry. A stays as it was; up to 50 unknowns, as GJINV.
+// finite, or when elimination of the scaled matrix with full pivoting meets a pivot of at most RTOL (the
+// scaled diagonal's largest term being 1). A stays as it was; up to 50 unknowns, as GJINV.
 bool nearlySingular(std::span<const double> A, int N, int NP, std::span<const int> UNIT, double RTOL);
 
 // Y(:, k) = A X(:, k) for the N 6-vectors of X (one after the other) with the 6 x 6 matrix A. Each

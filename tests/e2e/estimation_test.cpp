@@ -510,39 +510,30 @@ std::vector<Reached> reachedOf(const std::string& out) {
 bool completed(const Solution& s) { return s.status == "10 ANALYSIS COMPLETED" || s.status == "1 ANALYSIS COMPLETED"; }
 
 // A 3 x 3 group of pipes under 900 kips and a moment about Z, only the moment scaled, asked for
-// rotations of -2.5e-5 and -5e-5 rad within 1 %. Whatever the cap iteration does with the solutions
-// (some of them stop short of their load), each point tells its truth: its matrix comes from a
-// solution that carried the whole 900 kips, and its rotation is within 1 % of the target, or the point
-// is flagged on the case status file and the console and kaldo exits 5. No factor is solved twice but
-// by the closing solution of a flagged point, and a rotation prints with its digits.
-TEST(TargetSearch, RotationPointsAreReachedOrFlagged) {
+// rotations of -2.5e-5 and -5e-5 rad within 1 %. The cap iteration carries every trial load in whole
+// (the rotations are a few 1e-5 rad, the piles' sway 1e-4 in), so the search brackets each target and
+// reaches it: each point's matrix comes from a solution that carried the whole 900 kips, its rotation
+// lies within 1 % of the target, no factor is solved twice, and a rotation prints with its digits.
+TEST(TargetSearch, RotationPointsAreReached) {
     HostJob r;
     run(r, fixtureInput("estimation-rotation-target.inp"));
+    EXPECT_EQ(r.host.exit, 0) << r.host.out;
     const std::vector<PointRecord> points = pointsOf(r.read(".cst"));
     ASSERT_EQ(points.size(), 2u) << r.read(".cst");
     const std::vector<Reached> reached = reachedOf(r.read(".out"));
     ASSERT_EQ(reached.size(), 2u) << r.read(".out");
     const double targets[] = {-2.5e-5, -5.0e-5};
-    bool flagged = false;
     for (std::size_t p = 0; p < 2; ++p) {
         EXPECT_DOUBLE_EQ(reached[p].target, targets[p]);
         EXPECT_NEAR(reached[p].vertical, 900.0, 1e-3) << "point " << p + 1 << " carried its whole load";
+        EXPECT_TRUE(points[p].flag.empty()) << points[p].flag;
+        EXPECT_NEAR(reached[p].computed, targets[p], 0.01 * std::fabs(targets[p])) << "point " << p + 1;
         const std::vector<Solution>& s = points[p].solutions;
-        for (std::size_t i = 0; i < s.size(); ++i)
-            for (std::size_t j = i + 1; j < s.size(); ++j)
-                if (s[i].factor == s[j].factor)
-                    EXPECT_TRUE(j + 1 == s.size() && !points[p].flag.empty()) << "factor " << s[j].factor << " again";
-        if (points[p].flag.empty()) {
-            EXPECT_NEAR(reached[p].computed, targets[p], 0.01 * std::fabs(targets[p])) << "point " << p + 1;
-        } else {
-            flagged = true;
-            EXPECT_NE(r.host.out.find(points[p].flag), std::string::npos) << r.host.out;
-            EXPECT_NE(points[p].flag.find(p == 0 ? "TARGET  -2.5000E-05 RAD" : "TARGET  -5.0000E-05 RAD"),
-                      std::string::npos)
-                << points[p].flag;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            EXPECT_TRUE(completed(s[i])) << "point " << p + 1 << " factor " << s[i].factor << ": " << s[i].status;
+            for (std::size_t j = i + 1; j < s.size(); ++j) EXPECT_NE(s[i].factor, s[j].factor) << "solved again";
         }
     }
-    EXPECT_EQ(r.host.exit, flagged ? 5 : 0) << r.host.out;
     EXPECT_NE(r.read(".run").find("TARGET DEF.:  -2.50000E-05"), std::string::npos);
 }
 
@@ -605,8 +596,11 @@ TEST(TargetSearch, ATargetBeyondReachIsFlaggedWithTheLargestDisplacement) {
     EXPECT_EQ(unit + at + factorWord, "INATFACTOR") << p.flag;
     EXPECT_GT(largest, 0.0);
     EXPECT_LT(largest, 200.0);
-    for (const Solution& s : p.solutions)
-        if (s.factor > factor * (1 + 1e-5)) EXPECT_FALSE(completed(s)) << s.factor << " " << s.status;
+    for (const Solution& s : p.solutions) {
+        if (s.factor > factor * (1 + 1e-5)) {
+            EXPECT_FALSE(completed(s)) << s.factor << " " << s.status;
+        }
+    }
     EXPECT_NE(r.host.out.find(p.flag), std::string::npos) << r.host.out;
     EXPECT_NE(r.read(".run").find("LIES BEYOND WHAT THE FOUNDATION CARRIED"), std::string::npos);
     // The matrix of the closest solution, whose displacement the results show beside the target.

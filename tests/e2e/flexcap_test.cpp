@@ -346,18 +346,20 @@ TEST(FlexibleCap, AStiffPlateOnNonlinearPilesCarriesThemAsTheRigidCap) {
 // status file holds the rigid cap's line for it (the share of the load of the last converged step, or
 // no convergence when none converged), the summary says so under the case's heading, and the host exits
 // with 5 and lists the case. Each step of the nonlinear piles needs more than two iterations: with a
-// limit of 1 no step converges, with 3 the first steps converge until the cuts pass the minimum.
+// limit of 1 no step converges; on a plate of concrete (3.6e6 psi), which bends under the piles' unequal
+// settlements, a limit of 3 lets the first steps converge until the cuts pass the minimum.
 TEST(FlexibleCap, ASlabAnalysisThatStopsShortIsACaseThatDidNotConverge) {
     WorkDir dir;
     const std::string model = pipeGroupModel(dir);
     struct Case {
         int limit;
+        double E;  // psi
         bool anyStep;
     };
-    for (const Case c : {Case{1, false}, Case{3, true}}) {
+    for (const Case c : {Case{1, 3.6e8, false}, Case{3, 3.6e6, true}}) {
         SCOPED_TRACE("iteration limit " + std::to_string(c.limit));
         dir.write("cap.inp", pipeGroup(1));
-        dir.write("cap.slab", withIterationLimit(model, c.limit));
+        dir.write("cap.slab", withModulus(withIterationLimit(model, c.limit), c.E));
         const HostOutcome r = runHostIn(dir, "cap.inp");
         EXPECT_EQ(r.exit, 5) << r.out;
         // The share of the load is the last converged step's time (the load grows from TINI = 0 to

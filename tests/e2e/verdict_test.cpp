@@ -91,16 +91,14 @@ void expectNotCompleted(const std::string& stem) {
 TEST(Verdict, ACapThatRanOffIsNotCompletedSI) { expectNotCompleted("uplift-battered-tz-runaway-si"); }
 TEST(Verdict, ACapThatRanOffIsNotCompletedEnglish) { expectNotCompleted("uplift-battered-tz-runaway-en"); }
 
-// A cap tolerance of 1e-3 on a small lateral load accepts a state a few per cent out of balance: the
-// warning gives the share, and the case still completes (the bound of an unfinished analysis is a tenth).
-TEST(Verdict, ALooseToleranceWithinATenthStillCompletes) {
+// A cap tolerance of 1e-3 on a small lateral load: the case completes, and its state balances the load
+// within the one per cent beyond which the engine warns (the bound of an unfinished analysis, a tenth, is
+// far from it).
+TEST(Verdict, ALooseToleranceStillCompletesInBalance) {
     const Reports r = runFixture("two-battered-piles-loose-tolerance");
     EXPECT_EQ(r.host.exit, 0) << r.host.out;
     EXPECT_EQ(caseLine(r.cst), "    1 ANALYSIS COMPLETED") << r.cst;
-    const std::vector<double> shares = unbalances(r.run);
-    ASSERT_EQ(shares.size(), 1u) << r.run;
-    EXPECT_GT(shares[0], 1.0);
-    EXPECT_LT(shares[0], 10.0);
+    EXPECT_TRUE(unbalances(r.run).empty()) << r.run;
 }
 
 }  // namespace
