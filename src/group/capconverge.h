@@ -25,4 +25,19 @@ inline KindsSettled settledAgainstEachOther(double tolcap, double incD, double i
     return {incD <= byRotations && totD <= byRotations, incR * lever <= byTranslations && totR * lever <= byTranslations};
 }
 
+// A step whose iteration has gone on for more than LATE_ITERATION iterations has settled when its last
+// increment moves no pile head by more than the closure the piles are solved to at the cap's movement
+// (resolution: TOLPIL, but no more than a thousandth of the movement and no less than a thousandth of
+// TOLPIL). The piles' head forces are known to no better than that movement makes of them, so the cap's
+// increments go on at that size, back and forth, whatever the number of iterations: a plane cap of
+// eleven piles moving 6.3e-3 in cycled through the same seven increments of 1e-7 to 5e-7 in (relative
+// 1.5e-5 to 8.6e-5 against a TOLCAP of 1e-5) until its step was cut, and under a small load (a cap moving
+// 4e-6 in, its piles closed to 1e-8 in) its increments of 1e-9 in stayed at 3e-4 of the movement. Such a
+// state lies within the piles' own closure of the balance; a step that still moves the heads by more
+// goes on as before.
+inline constexpr int LATE_ITERATION = 40;
+inline bool settledAtPileResolution(int it, double incD, double incR, double lever, double resolution) {
+    return it > LATE_ITERATION && lever > 0.0 && incD + incR * lever <= resolution;
+}
+
 }  // namespace kaldo::group

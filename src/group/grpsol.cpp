@@ -595,15 +595,17 @@ bool CapSolution::converged() {
         t.line() << X{5} << "          " << X{4} << "- MaxDsp " << E{13, 5, m.maxD} << ", MaxRot "
                  << E{13, 5, m.maxR};
     if (it <= 1) return false;
-    const bool late = it > 40;
+    const bool late = it > group::LATE_ITERATION;
     const group::KindsSettled cross =
         group::settledAgainstEachOther(CTLPAR.TOLCAP, m.incD, m.incR, m.totD, m.totR, lever);
+    const bool resolved = group::settledAtPileResolution(
+        it, m.incD, m.incR, lever, pileClosureTolerance(m.totD + m.totR * lever, CTLPAR.TOLPIL));
     const bool okD = CTLPAR.TOLCAP >= m.errD || INC_SMALL >= m.incD || INC_SMALL >= m.totD ||
                      (late && (INC_LATE >= m.incD || INC_LATE >= m.totD)) || (alt && CTLPAR.TOLDEFA >= m.maxD) ||
-                     cross.translations;
+                     cross.translations || resolved;
     const bool okR = CTLPAR.TOLCAP >= m.errR || INC_SMALL >= m.incR || INC_SMALL >= m.totR ||
                      (late && (INC_LATE >= m.incR || INC_LATE >= m.totR)) || (alt && CTLPAR.TOLROTA >= m.maxR) ||
-                     cross.rotations;
+                     cross.rotations || resolved;
     // A state that has run off balances nothing, however small its increments against their total.
     const bool ranOff = !pointCase && lever > 0.0 && group::ranOff(lastImbalance, loadSize(P, lever));
     return okD && okR && !ranOff;

@@ -22,6 +22,7 @@
 #include "io/units.h"
 #include "model/blocks.h"
 #include "model/vectors.h"
+#include "pile/pile.h"
 #include "report/report.h"
 #include "services/colwrite.h"
 #include "services/host.h"
@@ -739,10 +740,12 @@ bool PlaneCapSolution::converged() {
     if (it <= 1) return false;
     const group::KindsSettled cross =
         group::settledAgainstEachOther(CTLPAR.TOLCAP, incD, incR, totD, totR, lever);
+    const bool resolved = group::settledAtPileResolution(
+        it, incD, incR, lever, pileClosureTolerance(totD + totR * lever, CTLPAR.TOLPIL));
     const bool okD = CTLPAR.TOLCAP >= errD || FLOOR >= incD || FLOOR >= totD || (alt && CTLPAR.TOLDEFA >= maxD) ||
-                     cross.translations;
+                     cross.translations || resolved;
     const bool okR = CTLPAR.TOLCAP >= errR || FLOOR >= incR || FLOOR >= totR || (alt && CTLPAR.TOLROTA >= maxR) ||
-                     cross.rotations;
+                     cross.rotations || resolved;
     // As in three dimensions, a state that has run off is never accepted.
     const bool ranOff = !pointCase && lever > 0.0 && group::ranOff(lastImbalance, loadSize(Pw, lever));
     return okD && okR && !ranOff;

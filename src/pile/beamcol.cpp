@@ -1,5 +1,6 @@
 // The finite-difference beam-column of one lateral plane of a pile (see beamcol.h).
 #include "pile/beamcol.h"
+#include "pile/pile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -257,3 +258,9 @@ void warnNoClosure(int p) {
 }
 
 }  // namespace kaldo::beamcol
+
+namespace kaldo {
+
+double pileClosureTolerance(double largest, double tolpil) { return beamcol::closureTolerance(largest, tolpil); }
+
+}  // namespace kaldo

@@ -320,4 +320,9 @@ void setPileNewton(bool on);
 // fixed steps for MODE 1 (displacements given at a point).
 void headDifferenceSteps(const Vec6& DU, int IT, int MODE, double& h, double& hr);
 
+// The closure a pile's lateral iteration is held to when its largest deflection is largest: TOLPIL, but
+// no more than a thousandth of the deflection and no less than a thousandth of TOLPIL. A pile's head
+// forces are known to no better than what a deflection change of this size makes of them.
+double pileClosureTolerance(double largest, double tolpil);
+
 }  // namespace kaldo

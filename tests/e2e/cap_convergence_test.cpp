@@ -147,6 +147,13 @@ TEST(CapConvergence, SmallHeadMovementsCompleteAndAgreeWithATighterCap) {
         // A loose cap tolerance (1e-3) and head movements of a few 1e-6 in.
         {"two-battered-piles-tiny-lateral-loose-tolerance", 1, 113.84},
         {"eight-piles-tiny-vertical-loose-tolerance", 1, 152.74},
+        // Four plane rows of battered pipes on cube-root clay, each under a small, a working and a
+        // moment-led load. Under the working load of the fixed rows the cap cycled through seven
+        // increments of 1e-7 to 5e-7 in, below what the piles close to at its movement of 6.3e-3 in, until
+        // its step was cut; under the small load of the pinned rows the cap moves 4e-6 in and its
+        // increments stayed at 1e-9 in, below the piles' closure of 1e-8 in.
+        {"plane-battered-rows-working-load-cycle", 3, 144.0},
+        {"plane-battered-rows-small-load-soft-clay", 3, 108.0},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.fixture);
@@ -341,7 +348,9 @@ TEST(CapConvergence, GeneratedGroupsCompleteAndCarryTheirLoads) {
         ASSERT_EQ(run.results.size(), g.kinds.size());
         for (size_t c = 0; c < g.kinds.size(); ++c) {
             SCOPED_TRACE("load case " + std::to_string(c + 1));
-            if (g.kinds[c] != Kind::MomentLed) EXPECT_TRUE(run.codes[c] == 1 || run.codes[c] == 7) << run.codes[c];
+            if (g.kinds[c] != Kind::MomentLed) {
+                EXPECT_TRUE(run.codes[c] == 1 || run.codes[c] == 7) << run.codes[c];
+            }
             if (run.codes[c] != 1) continue;
             ASSERT_EQ(run.results[c].piles.size(), g.heads.size());
             EXPECT_LE(staticsGap(g, run.results[c], g.loads[c]), STATICS);
