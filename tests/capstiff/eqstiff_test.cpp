@@ -20,6 +20,16 @@
 namespace kaldo::test {
 namespace {
 
+// A fresh search whose history holds the given (displacement, factor) pairs, oldest first.
+void startSearch(const std::vector<std::pair<double, double>>& history) {
+    EQSEST = EqsEst{};
+    EQSEST.EQSNH = static_cast<int>(history.size());
+    for (int k = 1; k <= EQSEST.EQSNH; ++k) {
+        EQSEST.EQSHD(k) = history[static_cast<std::size_t>(k - 1)].first;
+        EQSEST.EQSHF(k) = history[static_cast<std::size_t>(k - 1)].second;
+    }
+}
+
 double k6(const Mat6& K, int i, int j) { return K[static_cast<std::size_t>((i - 1) + (j - 1) * 6)]; }
 double k3(const Mat3& K, int i, int j) { return K[static_cast<std::size_t>((i - 1) + (j - 1) * 3)]; }
 
@@ -235,12 +245,7 @@ TEST(TargetFactor, InterpolatesExtrapolatesAndSortsInTheNewestPair) {
         {{{1.0, 0.5}, {2.0, 1.0}, {0.0, 0.0}}, 1.5, 0.75},
     };
     for (const Case& c : cases) {
-        EQSEST = EqsEst{};
-        EQSEST.EQSNH = static_cast<int>(c.history.size());
-        for (int k = 1; k <= EQSEST.EQSNH; ++k) {
-            EQSEST.EQSHD(k) = c.history[static_cast<std::size_t>(k - 1)].first;
-            EQSEST.EQSHF(k) = c.history[static_cast<std::size_t>(k - 1)].second;
-        }
+        startSearch(c.history);
         EQSEST.EQSDTGT = c.target;
         TGTFACT();
         EXPECT_DOUBLE_EQ(EQSEST.EQSFAC, c.factor) << c.target << " after " << c.history.size() << " pairs";
@@ -298,12 +303,7 @@ TEST(TargetFactor, SearchBracketsAndCutsBackFromFailures) {
         {"the first solution failed", {}, {0.0}, 0.25, 0, 0, 0.0, 1},
     };
     for (const Case& c : cases) {
-        EQSEST = EqsEst{};
-        EQSEST.EQSNH = static_cast<int>(c.history.size());
-        for (int k = 1; k <= EQSEST.EQSNH; ++k) {
-            EQSEST.EQSHD(k) = c.history[static_cast<std::size_t>(k - 1)].first;
-            EQSEST.EQSHF(k) = c.history[static_cast<std::size_t>(k - 1)].second;
-        }
+        startSearch(c.history);
         EQSEST.EQSNX = static_cast<int>(c.failed.size());
         for (int k = 1; k <= EQSEST.EQSNX; ++k) EQSEST.EQSXF(k) = c.failed[static_cast<std::size_t>(k - 1)];
         EQSEST.EQSDTGT = c.target;
@@ -332,12 +332,7 @@ TEST(TargetFactor, ClosestSolutionAndATargetBeyondReach) {
         {{}, 1, 0.25, 0, false},
     };
     for (const Case& c : cases) {
-        EQSEST = EqsEst{};
-        EQSEST.EQSNH = static_cast<int>(c.history.size());
-        for (int k = 1; k <= EQSEST.EQSNH; ++k) {
-            EQSEST.EQSHD(k) = c.history[static_cast<std::size_t>(k - 1)].first;
-            EQSEST.EQSHF(k) = c.history[static_cast<std::size_t>(k - 1)].second;
-        }
+        startSearch(c.history);
         EQSEST.EQSNX = c.failures;
         EQSEST.EQSDTGT = c.target;
         EXPECT_EQ(closestPair(), c.closest) << c.target << " " << c.failures;
