@@ -17,7 +17,7 @@ namespace kaldo {
 bool targetMissed(double computed, double reached, std::string& status) {
     EqsEst& e = EQSEST;
     e.EQSDCMP = computed;
-    e.EQSREACH = reached;
+    e.EQSSHORT = reached < 1.0 ? reached : 0.0;
     io::Unit& t = io::unit(RUNTIME_UNIT);
     const int state = e.EQSSTATE;
     if (state != EST_LAST && state != EST_TEST) {
@@ -62,8 +62,8 @@ bool targetMissed(double computed, double reached, std::string& status) {
 }
 
 std::string estimationCompletedLine() {
-    const double reached = EQSEST.EQSREACH;
-    if (reached >= 1.0) return "    1 ANALYSIS COMPLETED";
+    const double reached = EQSEST.EQSSHORT;
+    if (reached == 0.0) return "    1 ANALYSIS COMPLETED";
     return "    2 SOLUTION AT " + io::fmtF(8, 2, 100.0 * reached) + " % OF ITS LOAD";
 }
 

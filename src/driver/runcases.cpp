@@ -276,7 +276,7 @@ void levelNotReached(int g, double level, bool hasMatrix) {
     const std::string asked = factorText(level);
     std::string first = "THE LEVEL " + asked + " IS NOT REACHED:", second, status = "    8 LEVEL " + asked + " NOT REACHED, ";
     if (hasMatrix) {
-        const double reached = EQSEST.EQSREACH;
+        const double reached = EQSEST.EQSSHORT;
         const std::string share = io::fmtF(8, 2, 100.0 * reached);
         const std::string factor = factorText(level * reached);
         first += " THE LOAD STEPS STOPPED AT" + share + " % OF ITS LOAD (FACTOR" + factor + ")";
@@ -412,10 +412,10 @@ bool stiffnessPoint(CaseState& cs, int c, int levels, int basis, int axial, int&
         cs.point = prepared;
         solutionLines(cs, false);
         EQSEST.EQSSTATE = EST_LEVEL;
-        EQSEST.EQSREACH = 1.0;
+        EQSEST.EQSSHORT = 0.0;
         if (!solveCase(cs, c, status)) return false;
         hasMatrix = EQSEST.EQSSTATE != EST_FAILED;
-        if (!hasMatrix || EQSEST.EQSREACH < 1.0) levelNotReached(g, f, hasMatrix);
+        if (!hasMatrix || EQSEST.EQSSHORT > 0.0) levelNotReached(g, f, hasMatrix);
     }
 
     // A point with its solution gives the equivalent stiffness matrix at the origin; one without a
@@ -440,7 +440,7 @@ void clearEstimation() {
     EQSEST.EQSDOF = 0;
     EQSEST.EQSDTGT = 0.0;
     EQSEST.EQSFLAT = 0;
-    EQSEST.EQSREACH = 1.0;
+    EQSEST.EQSSHORT = 0.0;
 }
 
 // Progress at the start or the end of a case or combination.
