@@ -274,7 +274,8 @@ void targetNotReached(int g, int b, bool plane) {
 // of its matrix), which is not the level's; a failed solution leaves the point without a matrix.
 void levelNotReached(int g, double level, bool hasMatrix) {
     const std::string asked = factorText(level);
-    std::string first = "THE LEVEL " + asked + " IS NOT REACHED:", second, status = "    8 LEVEL " + asked + " NOT REACHED, ";
+    std::string first = "THE LEVEL " + asked + " IS NOT REACHED:", second;
+    std::string status = "    8 LEVEL " + asked + " NOT REACHED, ";
     if (hasMatrix) {
         const double reached = EQSEST.EQSSHORT;
         const std::string share = io::fmtF(8, 2, 100.0 * reached);

@@ -705,7 +705,8 @@ TEST(LevelPoints, APointThatStopsShortOfItsLevelIsFlagged) {
             flag = "8 LEVEL " + level + " NOT REACHED, THE SOLUTION FAILED, NO STIFFNESS MATRIX";
         } else if (flagged) {
             flag = "8 LEVEL " + level + " NOT REACHED, SOLUTION AT" + io::fmtF(8, 2, 100.0 * c.reached) +
-                   " % OF ITS LOAD (FACTOR" + io::fmtF(12, 5, std::stod(c.level) * c.reached) + "), MATRIX OF THAT LOAD";
+                   " % OF ITS LOAD (FACTOR" + io::fmtF(12, 5, std::stod(c.level) * c.reached) +
+                   "), MATRIX OF THAT LOAD";
         }
         EXPECT_EQ(points[1].flag, flag) << cst;
         const std::string out = r.read(".out");
