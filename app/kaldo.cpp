@@ -335,10 +335,14 @@ void relayWarnings(const std::vector<std::string>& warnings, const std::string& 
 // The case status lines of the cases and combinations that did not converge fully, each after its
 // heading (and the point of a stiffness series or of a flexibility loop). Code 1 and 10 say the analysis
 // completed, 9 that the input asked for none and 5 that a flexibility loop had no load to apply; every
-// other code (a partial load, no convergence, a singular stiffness) is listed.
-std::vector<std::string> unconverged(const std::string& caseStatus) {
+// other code (a partial load, no convergence, a singular stiffness) is listed. cases receives the number
+// of cases and combinations listed: a point of a stiffness estimation may list its solution's line and
+// its own flag, and a case several points.
+std::vector<std::string> unconverged(const std::string& caseStatus, std::size_t& cases) {
     const std::vector<std::string> lines = linesOf(caseStatus);
     std::vector<std::string> out;
+    cases = 0;
+    std::string counted;
     std::string heading, point;
     for (size_t i = 2; i < lines.size(); ++i) {
         const std::string t = trimmed(lines[i]);
@@ -358,6 +362,9 @@ std::vector<std::string> unconverged(const std::string& caseStatus) {
         if (t.empty() || t[0] < '0' || t[0] > '9') continue;
         const int code = std::atoi(t.c_str());
         if (code == 1 || code == 5 || code == 9 || code == 10) continue;
+        // The headings of cases and combinations come in order, each once: a new one is a new case.
+        if (out.empty() || heading != counted) ++cases;
+        counted = heading;
         std::string entry = heading.empty() ? "" : heading + "  ";
         if (!point.empty()) entry += point + "  ";
         out.push_back(entry + t);
@@ -625,7 +632,8 @@ int main(int argc, char** argv) {
     const std::string runtimeName = stem + ".run";
 
     if (status == 0) {
-        const std::vector<std::string> partial = unconverged(readWhole(folder / (stem + ".cst")));
+        std::size_t cases = 0;
+        const std::vector<std::string> partial = unconverged(readWhole(folder / (stem + ".cst")), cases);
         if (partial.empty()) {
             std::cout << "Analysis completed.\n";
             relayWarnings(warnings, runtimeName);
@@ -639,8 +647,8 @@ int main(int argc, char** argv) {
                 std::cout << w << "\n";
                 break;
             }
-        std::cout << "Analysis completed, but " << partial.size()
-                  << (partial.size() == 1 ? " load case or combination" : " load cases or combinations")
+        std::cout << "Analysis completed, but " << cases
+                  << (cases == 1 ? " load case or combination" : " load cases or combinations")
                   << " did not converge fully (exit status " << EXIT_NOT_CONVERGED << ").\n";
         relayWarnings(warnings, runtimeName);
         return EXIT_NOT_CONVERGED;

@@ -50,6 +50,10 @@ void EQSTF2D();
 // The line of the test goes to the runtime file, and status receives the case status line of a
 // solution that returns true; a target of zero cannot be tested and keeps the solution, with a warning.
 bool targetMissed(double computed, double reached, std::string& status);
+// The case status line of a stiffness-estimation solution that ends with the equivalent-stiffness pass:
+// completed, or, when its load steps stopped short (a point of the series of load levels, which keeps
+// the matrix of the load reached), code 2 with the share of its load reached.
+std::string estimationCompletedLine();
 // The case status line of a failed solution (line, as the group solution words it) of a stiffness
 // estimation that came with the state state: a solution of the target search says with code 10 that the
 // search goes on from it; any other keeps its line.

@@ -2,6 +2,7 @@
 // Only a solution that carried its whole load is tested: one that stopped short has its displacement
 // under a smaller load than its factor's, and is set aside like a failed one. A target of zero has no
 // relative error to measure; the solution is then kept, with a warning, rather than divided by zero.
+// The share of its load that a solution reached is kept for the point's completion line and its flag.
 #include <cmath>
 
 #include "capstiff/capstiff.h"
@@ -16,6 +17,7 @@ namespace kaldo {
 bool targetMissed(double computed, double reached, std::string& status) {
     EqsEst& e = EQSEST;
     e.EQSDCMP = computed;
+    e.EQSSHORT = reached < 1.0 ? reached : 0.0;
     io::Unit& t = io::unit(RUNTIME_UNIT);
     const int state = e.EQSSTATE;
     if (state != EST_LAST && state != EST_TEST) {
@@ -57,6 +59,12 @@ bool targetMissed(double computed, double reached, std::string& status) {
         e.EQSSTATE = EST_ACCEPTED;
     }
     return false;
+}
+
+std::string estimationCompletedLine() {
+    const double reached = EQSEST.EQSSHORT;
+    if (reached == 0.0) return "    1 ANALYSIS COMPLETED";
+    return "    2 SOLUTION AT " + io::fmtF(8, 2, 100.0 * reached) + " % OF ITS LOAD";
 }
 
 std::string estimationFailureLine(const char* line, int state) {

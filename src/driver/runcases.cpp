@@ -268,6 +268,30 @@ void targetNotReached(int g, int b, bool plane) {
     U(CASESTAT_UNIT).line() << status;
 }
 
+// A point of the series of load levels whose solution did not carry its whole level says so on the
+// runtime and results files and with its own case status line (code 8), which the host lists. A
+// solution whose load steps stopped short keeps the matrix of the load they reached (the LOAD line
+// of its matrix), which is not the level's; a failed solution leaves the point without a matrix.
+void levelNotReached(int g, double level, bool hasMatrix) {
+    const std::string asked = factorText(level);
+    std::string first = "THE LEVEL " + asked + " IS NOT REACHED:", second;
+    std::string status = "    8 LEVEL " + asked + " NOT REACHED, ";
+    if (hasMatrix) {
+        const double reached = EQSEST.EQSSHORT;
+        const std::string share = io::fmtF(8, 2, 100.0 * reached);
+        const std::string factor = factorText(level * reached);
+        first += " THE LOAD STEPS STOPPED AT" + share + " % OF ITS LOAD (FACTOR" + factor + ")";
+        second = "THE STIFFNESS MATRIX BELOW IS THAT OF THE LOAD REACHED, NOT OF THE LEVEL";
+        status += "SOLUTION AT" + share + " % OF ITS LOAD (FACTOR" + factor + "), MATRIX OF THAT LOAD";
+    } else {
+        first += " ITS SOLUTION FAILED";
+        second = "THE POINT HAS NO STIFFNESS MATRIX";
+        status += "THE SOLUTION FAILED, NO STIFFNESS MATRIX";
+    }
+    pointWarning(g, first, second);
+    U(CASESTAT_UNIT).line() << status;
+}
+
 // The solution just made joins the point's record: its factor among those that failed or stopped short,
 // or its pair (displacement, factor) in the history, the first pair of the case also kept for the later
 // points.
@@ -389,8 +413,10 @@ bool stiffnessPoint(CaseState& cs, int c, int levels, int basis, int axial, int&
         cs.point = prepared;
         solutionLines(cs, false);
         EQSEST.EQSSTATE = EST_LEVEL;
+        EQSEST.EQSSHORT = 0.0;
         if (!solveCase(cs, c, status)) return false;
         hasMatrix = EQSEST.EQSSTATE != EST_FAILED;
+        if (!hasMatrix || EQSEST.EQSSHORT > 0.0) levelNotReached(g, f, hasMatrix);
     }
 
     // A point with its solution gives the equivalent stiffness matrix at the origin; one without a
@@ -415,6 +441,7 @@ void clearEstimation() {
     EQSEST.EQSDOF = 0;
     EQSEST.EQSDTGT = 0.0;
     EQSEST.EQSFLAT = 0;
+    EQSEST.EQSSHORT = 0.0;
 }
 
 // Progress at the start or the end of a case or combination.

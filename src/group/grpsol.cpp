@@ -723,7 +723,7 @@ void CapSolution::equivalentStiffnessPass() {
     envelopePrintLevel();
     RUNSTATE.RUNPASS = PASS_ITERATING;
     EQSTIFWR();
-    caseStatus(COMPLETED);
+    caseStatus(estimationCompletedLine());
 }
 
 // The piles once more at the cap displacement itself, with the pile result scratch file open.

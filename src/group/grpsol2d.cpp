@@ -819,7 +819,7 @@ void PlaneCapSolution::equivalentStiffnessPass() {
     ENVCTL.ENVNPREV = CTLPAR.NPREVRY;
     RUNSTATE.RUNPASS = PASS_ITERATING;
     EQSTF2D();
-    caseStatus(COMPLETED);
+    caseStatus(estimationCompletedLine());
 }
 
 void PlaneCapSolution::reportLastLevel() {

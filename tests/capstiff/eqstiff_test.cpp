@@ -342,7 +342,8 @@ TEST(TargetFactor, ClosestSolutionAndATargetBeyondReach) {
 
 // The test of a solution against its target: within the tolerance the point is accepted, outside it
 // goes on, the closing solution is kept whatever its error, a target of zero is kept with a warning,
-// and a tested or closing solution that stopped short of its load is set aside as failed.
+// and a tested or closing solution that stopped short of its load is set aside as failed; a level point
+// that stopped short goes on to its pass, whose completion line gives the share of its load reached.
 TEST(TargetTest, ToleranceLastSolutionAZeroTargetAndAShortSolution) {
     WorkDir dir;
     ASSERT_TRUE(io::unit(RUNTIME_UNIT).open((dir / "rt.txt").string(), io::Mode::Write));
@@ -352,18 +353,19 @@ TEST(TargetTest, ToleranceLastSolutionAZeroTargetAndAShortSolution) {
         bool missed;
         int after;
         const char* status;
+        const char* completion;  // the completion line of a solution that goes on to its pass
     };
     const Case cases[] = {
-        {EST_TEST, 0.010, 0.01005, 1.0, false, EST_ACCEPTED, ""},  // 0.5 % within 1 %
-        {EST_TEST, 0.010, 0.0102, 1.0, true, EST_TEST, "    10 ANALYSIS COMPLETED"},  // 2 % outside
-        {EST_LAST, 0.010, 0.0102, 1.0, false, EST_LAST, ""},
-        {EST_LEVEL, 0.0, 0.0102, 1.0, false, EST_ACCEPTED, ""},
-        {EST_TEST, 0.0, 0.0003, 1.0, false, EST_ACCEPTED, ""},
-        {EST_LAST, 0.0, 0.0003, 1.0, false, EST_LAST, ""},
+        {EST_TEST, 0.010, 0.01005, 1.0, false, EST_ACCEPTED, "", "    1 ANALYSIS COMPLETED"},  // 0.5 % within 1 %
+        {EST_TEST, 0.010, 0.0102, 1.0, true, EST_TEST, "    10 ANALYSIS COMPLETED", ""},  // 2 % outside
+        {EST_LAST, 0.010, 0.0102, 1.0, false, EST_LAST, "", "    1 ANALYSIS COMPLETED"},
+        {EST_LEVEL, 0.0, 0.0102, 1.0, false, EST_ACCEPTED, "", "    1 ANALYSIS COMPLETED"},
+        {EST_TEST, 0.0, 0.0003, 1.0, false, EST_ACCEPTED, "", "    1 ANALYSIS COMPLETED"},
+        {EST_LAST, 0.0, 0.0003, 1.0, false, EST_LAST, "", "    1 ANALYSIS COMPLETED"},
         // Within the tolerance, but at 68.75 % of its load: not the factor's displacement.
-        {EST_TEST, 0.010, 0.01005, 0.6875, true, EST_FAILED, "    10 SOLUTION AT    68.75 % OF ITS LOAD, NOT USED"},
-        {EST_LAST, 0.010, 0.0102, 0.5, true, EST_FAILED, "    10 SOLUTION AT    50.00 % OF ITS LOAD, NOT USED"},
-        {EST_LEVEL, 0.0, 0.0102, 0.5, false, EST_ACCEPTED, ""},
+        {EST_TEST, 0.010, 0.01005, 0.6875, true, EST_FAILED, "    10 SOLUTION AT    68.75 % OF ITS LOAD, NOT USED", ""},
+        {EST_LAST, 0.010, 0.0102, 0.5, true, EST_FAILED, "    10 SOLUTION AT    50.00 % OF ITS LOAD, NOT USED", ""},
+        {EST_LEVEL, 0.0, 0.0102, 0.5, false, EST_ACCEPTED, "", "    2 SOLUTION AT    50.00 % OF ITS LOAD"},
     };
     for (const Case& c : cases) {
         EQSEST = EqsEst{};
@@ -375,6 +377,7 @@ TEST(TargetTest, ToleranceLastSolutionAZeroTargetAndAShortSolution) {
         EXPECT_EQ(EQSEST.EQSSTATE, c.after) << c.state << " " << c.target;
         EXPECT_EQ(status, c.status) << c.state << " " << c.target << " " << c.reached;
         EXPECT_DOUBLE_EQ(EQSEST.EQSDCMP, c.computed);
+        if (!c.missed) EXPECT_EQ(estimationCompletedLine(), c.completion) << c.state << " " << c.reached;
     }
     io::unit(RUNTIME_UNIT).close();
     const std::string rt = dir.read("rt.txt");

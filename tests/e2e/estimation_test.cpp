@@ -637,5 +637,108 @@ TEST(TargetSearch, AFactorOfMillionsReadsBack) {
     EXPECT_NE(itl.find(io::fmtE(12, 4, points[0].solutions[2].factor, 1)), std::string::npos) << itl;
 }
 
+// ---- Points of the series of load levels -----------------------------------------------------
+
+std::string withLevel(std::string input, const std::string& from, const std::string& level) {
+    const std::string at = "\n2\n0.5\n" + from + "\n";
+    EXPECT_NE(input.find(at), std::string::npos);
+    input.replace(input.find(at), at.size(), "\n2\n0.5\n" + level + "\n");
+    return input;
+}
+
+// Levels 0.5 and L of a vertical load on piles whose axial curve is linear to its peak and drops past
+// it: the four piles of 100 kip/in to 100 kips each under 300 kips, and the six plane piles of 100000
+// kN/m to 10000 kN each under 6000 kN. The load steps of a quarter of the point's load, halved down to
+// 0.05 of it with two cap iterations a step, stop at the largest load of that grid below the peak:
+// 3-D at level 2 (600 kips) 10/16 of it, 375 kips, settling 375/400 in; plane at level 14 (84000 kN)
+// 11/16, 57750 kN, settling 57750/600000 m; the vertical stiffness there is the curves' slope, 4 x 100
+// kip/in and 6 x 100000 kN/m. That point keeps the matrix of the load reached, says so and is flagged;
+// at level 30 (3-D) and 200 (plane) not even a sixteenth of the load lies below the peak, the solution
+// fails and the point has no matrix. Level 1.25 (375 kips) and 8 (48000 kN) lie below the peak: nothing
+// is flagged and the run exits 0. The first point and the total load complete in every run.
+TEST(LevelPoints, APointThatStopsShortOfItsLevelIsFlagged) {
+    struct Case {
+        const char* name;
+        const char* fixture;
+        const char* level;  // the second level, in place of the fixture's
+        int n;
+        double reached;  // share of the level's load that the steps reach; 0 when the solution fails
+        double load, disp, vertical;  // at the load reached: internal units of the pile results file
+        const char* solutionLine;
+    };
+    const Case cases[] = {
+        {"3-D, stopped short", "estimation-levels-past-axial-peak.inp", "2.0", 6, 0.625, 375000.0, 0.9375, 400000.0,
+         "2 SOLUTION AT    62.50 % OF ITS LOAD"},
+        {"plane, stopped short", "estimation-plane-levels-past-axial-peak.inp", "14.0", 3, 0.6875, 57750.0, 0.09625,
+         600000.0, "2 SOLUTION AT    68.75 % OF ITS LOAD"},
+        {"3-D, failed", "estimation-levels-past-axial-peak.inp", "30.0", 6, 0.0, 0, 0, 0,
+         "3 NO CONVERGENCE ON PILE CAP"},
+        {"plane, failed", "estimation-plane-levels-past-axial-peak.inp", "200.0", 3, 0.0, 0, 0, 0,
+         "3 NO CONVERGENCE ON PILE CAP"},
+        {"3-D, reached", "estimation-levels-past-axial-peak.inp", "1.25", 6, 1.0, 375000.0, 0.9375, 400000.0,
+         "1 ANALYSIS COMPLETED"},
+        {"plane, reached", "estimation-plane-levels-past-axial-peak.inp", "8.0", 3, 1.0, 48000.0, 0.08, 600000.0,
+         "1 ANALYSIS COMPLETED"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string fixture = fixtureInput(c.fixture);
+        const std::string from = std::string(c.fixture).find("plane") != std::string::npos ? "14.0" : "2.0";
+        HostJob r;
+        run(r, withLevel(fixture, from, c.level));
+        const bool flagged = c.reached < 1.0;
+        EXPECT_EQ(r.host.exit, flagged ? 5 : 0) << r.host.out;
+        const std::string cst = r.read(".cst");
+        const std::vector<PointRecord> points = pointsOf(cst);
+        ASSERT_EQ(points.size(), 2u) << cst;
+        ASSERT_EQ(points[0].solutions.size(), 1u) << cst;
+        EXPECT_EQ(points[0].solutions[0].status, "1 ANALYSIS COMPLETED");
+        EXPECT_TRUE(points[0].flag.empty()) << points[0].flag;
+        ASSERT_EQ(points[1].solutions.size(), 1u) << cst;
+        EXPECT_EQ(points[1].solutions[0].status, c.solutionLine) << cst;
+        // The case's last line is that of the total load, which completes.
+        EXPECT_EQ(trimmedLine(lines(cst).back()), "1 ANALYSIS COMPLETED") << cst;
+
+        const std::string level = io::fmtF(12, 5, std::stod(c.level));
+        std::string flag;
+        if (c.reached == 0.0) {
+            flag = "8 LEVEL " + level + " NOT REACHED, THE SOLUTION FAILED, NO STIFFNESS MATRIX";
+        } else if (flagged) {
+            flag = "8 LEVEL " + level + " NOT REACHED, SOLUTION AT" + io::fmtF(8, 2, 100.0 * c.reached) +
+                   " % OF ITS LOAD (FACTOR" + io::fmtF(12, 5, std::stod(c.level) * c.reached) +
+                   "), MATRIX OF THAT LOAD";
+        }
+        EXPECT_EQ(points[1].flag, flag) << cst;
+        const std::string out = r.read(".out");
+        const std::string warning = "STIFFNESS ESTIMATION, POINT    2: THE LEVEL " + level + " IS NOT REACHED:";
+        if (flagged) {
+            // The console lists the solution's line and the flag, for one case.
+            EXPECT_NE(r.host.out.find(flag), std::string::npos) << r.host.out;
+            EXPECT_NE(r.host.out.find(c.solutionLine), std::string::npos) << r.host.out;
+            EXPECT_NE(r.host.out.find("but 1 load case or combination did not converge fully"), std::string::npos)
+                << r.host.out;
+            EXPECT_NE(out.find(warning), std::string::npos) << out;
+            EXPECT_NE(out.find(c.reached > 0.0 ? "THE STIFFNESS MATRIX BELOW IS THAT OF THE LOAD REACHED, NOT OF THE LEVEL"
+                                               : "THE POINT HAS NO STIFFNESS MATRIX"),
+                      std::string::npos)
+                << out;
+        } else {
+            EXPECT_EQ(out.find("IS NOT REACHED"), std::string::npos) << out;
+        }
+
+        // A failed point has no matrix; any other has the matrix of the load its steps reached.
+        const std::vector<PointCheck> matrices = pointsOf(r.read(".pile"), c.n);
+        ASSERT_EQ(matrices.size(), c.reached > 0.0 ? 2u : 1u) << r.read(".pile");
+        if (c.reached == 0.0) {
+            EXPECT_NE(r.read(".pile").find("   -1   N:    2  FACTOR :"), std::string::npos);
+            continue;
+        }
+        const PointCheck& p = matrices[1];
+        EXPECT_NEAR(p.load[0], c.load, 1e-6 * c.load);
+        EXPECT_NEAR(p.disp[0], c.disp, 1e-6 * c.disp);
+        EXPECT_NEAR(p.K[0][0], c.vertical, 1e-6 * c.vertical);
+    }
+}
+
 }  // namespace
 }  // namespace kaldo::test
