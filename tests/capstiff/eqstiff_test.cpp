@@ -377,7 +377,9 @@ TEST(TargetTest, ToleranceLastSolutionAZeroTargetAndAShortSolution) {
         EXPECT_EQ(EQSEST.EQSSTATE, c.after) << c.state << " " << c.target;
         EXPECT_EQ(status, c.status) << c.state << " " << c.target << " " << c.reached;
         EXPECT_DOUBLE_EQ(EQSEST.EQSDCMP, c.computed);
-        if (!c.missed) EXPECT_EQ(estimationCompletedLine(), c.completion) << c.state << " " << c.reached;
+        if (!c.missed) {
+            EXPECT_EQ(estimationCompletedLine(), c.completion) << c.state << " " << c.reached;
+        }
     }
     io::unit(RUNTIME_UNIT).close();
     const std::string rt = dir.read("rt.txt");
