@@ -62,21 +62,33 @@ using M3 = std::array<double, 9>;  // by columns
 double translationStep() { return CTLIN.UNITS == 2 ? static_cast<double>(2.54e-7f) : static_cast<double>(1e-5f); }
 
 // The difference step of one component of the cap displacement: the step of its kind, but no longer
-// than a hundredth of the component's own movement, and at least 1e-6 of the step. The stiffness is then
-// the slope of the forces where the cap is. A soil curve with a vertical tangent at zero deflection
-// (cube-root soft clay, quarter-power stiff clay, at the ground surface) makes the heads' lateral forces
-// rise like a root of the sway: a cap that no load sways (vertical piles under a vertical load) keeps a
-// sway of round-off, and a small lateral load one of 1e-16 in, whose forces the difference over 1e-5 in
-// takes as hundreds of times softer than they are. The Newton step then threw the sway to the other
-// side hundreds of times further than it was, and the sway cycled about zero between 1e-10 and 1e-6 in
-// with forces of 10 to 100 lb while the cap's other movements had settled (a load of 1,650 lb on eleven
-// pinned piles stopped at half). With the slope where the cap is, the shortened Newton step lands near
-// the balance (group/stepsearch.h). A component that moves by a hundred steps or more takes the step as
-// before.
+// than a hundredth of the component's own movement, and at least a thousand-millionth of the step (1e-14
+// in, the smallest deflection the p-y curves tell from zero, YMIN; 2.54e-16 m; 1e-17 rad); a component
+// that has not moved at all (the first iteration, a sway that symmetry holds at zero) takes a millionth
+// of the step, across the jump of an embedded cap's passive force at zero sway, whose difference over
+// the least step would swamp the stiffness. The stiffness is then the slope of the forces where the cap
+// is. A soil curve with a vertical tangent at zero
+// deflection (cube-root soft clay, quarter-power stiff clay, at the ground surface) makes the heads'
+// lateral forces rise like a root of the sway: a cap that no load sways (vertical piles under a vertical
+// load) keeps a sway of round-off, and a small lateral load one of 1e-14 in, whose forces the difference
+// over 1e-5 in takes as hundreds of times softer than they are. The Newton step then threw the sway to
+// the other side hundreds of times further than it was, and the sway cycled about zero between 1e-10
+// and 1e-6 in with forces of 10 to 100 lb while the cap's other movements had settled (a load of 1,650
+// lb on eleven pinned piles stopped at half). Below YMIN the curves are straight (their secant at YMIN):
+// a sway that balances a few pounds there (7e-15 in under 5.5 lb on seven pinned piles in quarter-power
+// stiff clay) has the slope of that line, some 8e14 lb/in, where a difference over 1e-11 in (a millionth
+// of the step, the least step this rule had) reached up the quarter-power curve and found a slope 180
+// times softer; each Newton step then threw the sway between +2e-12 and -6e-12 in, the head shears
+// between +31 and -40 lb, and the sway's increment, small beside the settlement in the norm of the
+// translations, passed the convergence test with the head forces 5 % off the load. With the slope where
+// the cap is, the shortened Newton step lands near the balance (group/stepsearch.h). A component that
+// moves by a hundred steps or more takes the step as before.
 constexpr double STEP_SHARE_OF_MOVEMENT = 1e-2;
-constexpr double SMALLEST_STEP_SHARE = 1e-6;
+constexpr double SMALLEST_STEP_SHARE = 1e-9;
+constexpr double STEP_SHARE_AT_REST = 1e-6;
 double differenceStep(double step, double movement) {
-    return std::min(step, std::max(STEP_SHARE_OF_MOVEMENT * std::fabs(movement), SMALLEST_STEP_SHARE * step));
+    const double least = (movement != 0.0 ? SMALLEST_STEP_SHARE : STEP_SHARE_AT_REST) * step;
+    return std::min(step, std::max(STEP_SHARE_OF_MOVEMENT * std::fabs(movement), least));
 }
 
 void norms(const V3& v, double& t, double& r) {

@@ -126,14 +126,43 @@ double headForceGap(const HostRun& a, const HostRun& b, double lever) {
     return scale > 0.0 ? gap / scale : gap;
 }
 
+// One pile head (a plane row of n piles), in the input's coordinates (ft or m).
+struct Head {
+    double x = 0.0, y = 0.0, z = 0.0;
+    int n = 1;
+};
+
+// The applied load less what the pile heads carry, moved to the cap origin (a plane row's head forces
+// are those of one of its piles), against the size of the load. toMomentLength: the moments' length per
+// length of the input's coordinates; lever: in the moments' length.
+double staticsGap(const std::vector<Head>& heads, double toMomentLength, double lever, const CaseResults& r,
+                  const Six& load) {
+    Six carried{};
+    for (size_t p = 0; p < heads.size() && p < r.piles.size(); ++p) {
+        const Head& h = heads[p];
+        const Six& f = r.piles[p].globalForce;
+        const double x = h.x * toMomentLength, y = h.y * toMomentLength, z = h.z * toMomentLength;
+        const double arm[3] = {y * f[2] - z * f[1], z * f[0] - x * f[2], x * f[1] - y * f[0]};
+        for (int k = 0; k < 3; ++k) {
+            carried[k] += h.n * f[k];
+            carried[k + 3] += h.n * (f[k + 3] + arm[k]);
+        }
+    }
+    Six gap{};
+    for (int k = 0; k < 6; ++k) gap[k] = load[k] - carried[k];
+    return size(gap, lever) / size(load, lever);
+}
+
 // Each reproducer completes every case and reports the head forces of its run at a cap tolerance 100
 // times tighter within 0.5 %. lever: the farthest pile head from the origin, in the report's length of
-// moments (in).
+// moments (in). A row that lists its pile heads (ft) also carries each case's load by statics within 1 %
+// in both runs.
 TEST(CapConvergence, SmallHeadMovementsCompleteAndAgreeWithATighterCap) {
     struct Case {
         const char* fixture;
         size_t cases;
         double lever;
+        std::vector<Head> heads{};
     };
     const Case table[] = {
         // Nine fixed 16 in pipes 5 ft apart under 900 kips and a moment of 1,000 kip-in about Z: the cap
@@ -154,6 +183,13 @@ TEST(CapConvergence, SmallHeadMovementsCompleteAndAgreeWithATighterCap) {
         // increments stayed at 1e-9 in, below the piles' closure of 1e-8 in.
         {"plane-battered-rows-working-load-cycle", 3, 144.0},
         {"plane-battered-rows-small-load-soft-clay", 3, 108.0},
+        // Two rows of pinned vertical pipes on quarter-power stiff clay, three at Y = -3 ft and four at
+        // 6 ft, under 700 lb, 5.5 lb sideways and 2,674 lb-in (a thousandth of the working load), a
+        // working and a moment-led load. Under the tiny load the sway balances at some 7e-15 in, below
+        // the smallest deflection of the p-y curves, where their line is far stiffer than a difference
+        // over 1e-11 in finds; the head shears swung between +31 and -40 lb and the case completed 5 %
+        // off its load, at either tolerance.
+        {"plane-rows-tiny-load-stiff-clay", 3, 72.0, {{0.0, -3.0, 0.0, 3}, {0.0, 6.0, 0.0, 4}}},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.fixture);
@@ -167,6 +203,13 @@ TEST(CapConvergence, SmallHeadMovementsCompleteAndAgreeWithATighterCap) {
         ASSERT_EQ(own.results.size(), c.cases);
         ASSERT_EQ(tighter.results.size(), c.cases);
         EXPECT_LE(headForceGap(own, tighter, c.lever), AGREEMENT);
+        if (c.heads.empty()) continue;
+        for (const HostRun* run : {&own, &tighter})
+            for (const CaseResults& r : run->results) {
+                SCOPED_TRACE(r.heading);
+                ASSERT_EQ(r.piles.size(), c.heads.size());
+                EXPECT_LE(staticsGap(c.heads, 12.0, c.lever, r, r.capLoad), STATICS);
+            }
     }
 }
 
@@ -200,12 +243,6 @@ const char* const SOILS_SI[] = {
 
 enum class Kind { Tiny, Working, MomentLed };
 
-// One pile head (a plane row of n piles), in the input's coordinates (ft or m).
-struct Head {
-    double x = 0.0, y = 0.0, z = 0.0;
-    int n = 1;
-};
-
 struct Group {
     std::string input, label;
     bool plane = false;
@@ -225,12 +262,7 @@ Group generate(std::mt19937& rng) {
     Group g;
     const bool si = pick(0, 1) == 1, fixed = pick(0, 1) == 1, battered = pick(0, 1) == 1;
     g.plane = pick(0, 1) == 1;
-    // Not swept: a plane group on the quarter-power stiff clay. A tiny load there balances its sway at
-    // some 1e-16 in, where the forces rise like the fourth root of the sway; the cap's test on its
-    // displacement increments cannot tell a state whose head forces miss the load by 5 % from the
-    // balance, and the central differences of the plane cap's stiffness over such a sway are not yet
-    // fine enough to reach it.
-    const int soil = g.plane && !si ? 0 : pick(0, 1);
+    const int soil = pick(0, 1);
     const double unit = si ? 0.3048 : 1.0;       // a foot in the input's length
     const double working = si ? 450.0 : 1.0e5;   // kN or lb per pile
     g.toMomentLength = si ? 1.0 : 12.0;
@@ -317,23 +349,9 @@ Group generate(std::mt19937& rng) {
     return g;
 }
 
-// The applied load less what the pile heads carry, moved to the cap origin (a plane row's head forces
-// are those of one of its piles), against the size of the load.
+// The statics of a generated group under one of its loads.
 double staticsGap(const Group& g, const CaseResults& r, const Six& load) {
-    Six carried{};
-    for (size_t p = 0; p < g.heads.size() && p < r.piles.size(); ++p) {
-        const Head& h = g.heads[p];
-        const Six& f = r.piles[p].globalForce;
-        const double x = h.x * g.toMomentLength, y = h.y * g.toMomentLength, z = h.z * g.toMomentLength;
-        const double arm[3] = {y * f[2] - z * f[1], z * f[0] - x * f[2], x * f[1] - y * f[0]};
-        for (int k = 0; k < 3; ++k) {
-            carried[k] += h.n * f[k];
-            carried[k + 3] += h.n * (f[k + 3] + arm[k]);
-        }
-    }
-    Six gap{};
-    for (int k = 0; k < 6; ++k) gap[k] = load[k] - carried[k];
-    return size(gap, g.lever) / size(load, g.lever);
+    return staticsGap(g.heads, g.toMomentLength, g.lever, r, load);
 }
 
 // Every tiny and working load completes, or finds the cap's stiffness singular (a mechanism: pinned
