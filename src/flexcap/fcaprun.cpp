@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -186,11 +185,7 @@ void FCAPWRIT(const Vec6& loads, int& status) {
 namespace {
 
 // A value as the plate warning quotes it: six significant digits.
-std::string g6(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.6G", v);
-    return b;
-}
+std::string g6(double v) { return io::fmtSignificant(v, 6, true); }
 
 bool differ(double a, double b) { return std::abs(a - b) > 1.0e-4 * std::max(std::abs(a), std::abs(b)); }
 

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <map>
 
 #include "flexcap/slab.h"
@@ -53,11 +52,7 @@ void checkCount(int n, int capacity, const char* name, const char* what, long li
 }
 
 // A value as the messages quote it: six significant digits (1E-308, 0.0001, 2.5E+31).
-std::string text(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.6G", v);
-    return b;
-}
+std::string text(double v) { return io::fmtSignificant(v, 6, true); }
 
 // Reads a real of the model: a number of magnitude at most MAXSLABVALUE (status 115), beyond which the
 // element matrices and the load vector overflow. The line is the one the value stood on.

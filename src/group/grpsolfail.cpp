@@ -151,6 +151,8 @@ void EvaluationWarnings::putBack() const {
     RUNSTATE.RUNWARNBEAR = bear;
     RUNSTATE.RUNWARNPULL = pull;
     RUNSTATE.RUNWARNTORS = tors;
+    // Without a counted warning the file is never read (take() and the reports read 3 lines a count).
+    if (bear + pull + tors <= 0) return;
     io::Unit& w = io::unit(AXWARN_UNIT);
     openListedFile(AXWARN_UNIT, REC_AXWARN, io::Mode::Write);
     for (const std::string& line : records) w.line() << line;

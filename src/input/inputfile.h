@@ -20,6 +20,9 @@ namespace kaldo {
 inline std::string num(int v) { return std::to_string(v); }
 std::string num(double v);
 std::string real(double v);
+// The unit of the input's lengths (coordinates, depths, pile lengths, the cap's dimensions) for a
+// message: feet (English) or metres (SI); generic labels carry no unit.
+const char* lengthUnit();
 
 // Bounds of the values that the analysis uses as lengths, coordinates and magnitudes. A coordinate or
 // length of the input (feet or metres, inches or millimetres for a section) beyond MAXCOORD has no

@@ -20,12 +20,8 @@ namespace {
 
 using Where = InputFile::Where;
 
-// Coordinates, depths and pile lengths are given in feet (English) or metres (SI); generic labels carry
-// no unit.
-std::string coord(double v) {
-    const char* unit = CTLIN.UNITS == 1 ? " ft" : CTLIN.UNITS == 2 ? " m" : "";
-    return num(v) + unit;
-}
+// A coordinate, depth or pile length with its unit.
+std::string coord(double v) { return num(v) + lengthUnit(); }
 
 double toGround(int i) { return CTLIN.ANTYPE == 3 ? GRPIN3.GRP3GEO(i, 7) : GRPIN2.GRP2GEO(i, 4); }
 

@@ -25,6 +25,8 @@ std::string num(double v) {
     return text;
 }
 
+const char* lengthUnit() { return CTLIN.UNITS == 1 ? " ft" : CTLIN.UNITS == 2 ? " m" : ""; }
+
 std::string real(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", v);
@@ -51,10 +53,6 @@ bool numbersOnly(const std::string& text) {
     }
     return any;
 }
-
-// Lengths of the input (coordinates, the cap's dimensions) are given in feet (English) or metres (SI);
-// generic labels carry no unit.
-const char* lengthUnit() { return CTLIN.UNITS == 1 ? " ft" : CTLIN.UNITS == 2 ? " m" : ""; }
 
 // A line of blanks and tabs only.
 bool blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }

@@ -909,7 +909,7 @@ void checkDownward(const InputFile& in, double x, double above, double tol, cons
                    const std::string& owner, const std::string& outside) {
     const double tolerance = tol / (CTLIN.UNITS == 2 ? 1.0 : 12.0);  // to feet or metres
     if (x >= above - tolerance) return;
-    const char* unit = CTLIN.UNITS == 1 ? " ft" : CTLIN.UNITS == 2 ? " m" : "";
+    const char* unit = lengthUnit();
     in.fail(io::InputError::BadValue, num(x),
             "X " + num(x) + unit + " of " + point + " of " + owner + " lies above the point before it (X " +
                 num(above) + unit + "): the points of " + owner +

@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -814,6 +815,12 @@ std::string freeInt(long long v) {
     char buf[24];
     auto res = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, res.ptr);
+}
+
+std::string fmtSignificant(double v, int digits, bool upperExponent) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, upperExponent ? "%.*G" : "%.*g", digits, v);
+    return buf;
 }
 
 std::string freeReal(double v) {

@@ -28,6 +28,10 @@ std::string fmtA(int w, std::string_view s);
 std::string freeInt(long long v);
 std::string freeReal(double v);
 
+// A number as a message quotes it: at most `digits` significant digits, in fixed or exponent form as
+// C's %g chooses (trailing zeros dropped), the exponent letter upper case when asked (1E-308, 0.0001).
+std::string fmtSignificant(double v, int digits, bool upperExponent = false);
+
 // Field descriptors for the line writers of units.h: u.line() << X(5) << "LOAD CASE : " << I(5, c);
 struct I {
     int w;

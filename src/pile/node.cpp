@@ -4,7 +4,6 @@
 // record), and reads the increment length and the layer sentinel that prepareNodeTables set.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "io/format.h"
@@ -33,11 +32,9 @@ int layerCount() { return std::clamp(SOILLAY.NLAYER, 0, LAYSLOTS - 1); }
 // X in report units for a line of text: feet in English runs, metres in SI, the internal length in the
 // generic system; to ten significant digits, with the coordinate label.
 std::string reportX(double x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.10g", UCVD12(x));
     std::string label = LABELS.LBLCOORD;
     label.erase(0, label.find_first_not_of(' '));
-    return std::string(text) + (label.empty() ? "" : " " + label);
+    return io::fmtSignificant(UCVD12(x), 10) + (label.empty() ? "" : " " + label);
 }
 
 // The pile reaches below the deepest layer: the run cannot give it soil springs. The fatal record says

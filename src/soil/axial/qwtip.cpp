@@ -1,9 +1,9 @@
 // The tip of a pile: its capacity by criterion and pile type, its load-movement curve, and the axial
 // rigidity along the pile that the t-z march reads.
 #include <cmath>
-#include <cstdio>
 #include <string>
 
+#include "io/format.h"
 #include "model/input.h"
 #include "model/modelinput.h"
 #include "model/piles.h"
@@ -168,11 +168,6 @@ void tipFaultRecord(int code, int ip, int M, double xTip, const char* curve) {
     int layer = 1;
     while (layer < SOILLAY.NLAYER && !(xTip < SOILLAY.XBOT(layer))) ++layer;
     const bool rock = SOILLAY.LCRIT(layer) == 6 || SOILLAY.LCRIT(layer) == 9;
-    auto shortest = [](double v) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.6g", v);
-        return std::string(text);
-    };
     std::string value;
     if (code == ST_LSCURVE_NO_E50 || code == ST_TQCURVE_NO_E50) {
         value = "NO E50 (STRAIN AT 50 % STRESS)";
@@ -183,7 +178,7 @@ void tipFaultRecord(int code, int ip, int M, double xTip, const char* curve) {
         // per square foot.
         const double shown = rock ? strength : UCVM144(strength);
         const char* unit = CTLIN.UNITS == 2 ? " KPA" : CTLIN.UNITS == 3 ? "" : rock ? " PSI" : " PSF";
-        value = std::string(rock ? "A COMPRESSIVE STRENGTH OF " : "AN UNDRAINED COHESION OF ") + shortest(shown) +
+        value = std::string(rock ? "A COMPRESSIVE STRENGTH OF " : "AN UNDRAINED COHESION OF ") + io::fmtSignificant(shown, 6) +
                 unit + ", SO NO TIP CAPACITY";
     }
     const int line = layer <= MAXLAYER ? SOILIN.LINEIN(layer) : 0;

@@ -9,7 +9,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <limits>
@@ -703,16 +702,11 @@ void listingNode(int J, double X, int layers) {
 void plotNodeX(double X) { io::unit(PLOT_UNIT).free() << X; }
 
 void noCurveRecord(int code, int layer, const char* soil, const char* what, double value, double X) {
-    auto shortest = [](double v) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.6g", v);
-        return std::string(text);
-    };
     const int line = layer >= 1 && layer <= MAXLAYER ? SOILIN.LINEIN(layer) : 0;
     writeRecordWhole({"", "    **** KALDO ERROR " + std::to_string(code) + " ****",
                       "    " + std::string(soil) + " OF SOIL LAYER " + std::to_string(layer) +
                           (line > 0 ? " (LINE " + std::to_string(line) + " OF THE INPUT DATA FILE)" : "") +
-                          " HAS " + what + " OF " + shortest(value) + " AT X = " + shortest(UCVD12(X)) + " " +
+                          " HAS " + what + " OF " + io::fmtSignificant(value, 6) + " AT X = " + io::fmtSignificant(UCVD12(X), 6) + " " +
                           LABELS.LBLCOORD + ",",
                       "    SO THAT ITS P-Y CURVE CANNOT BE FORMED THERE: GIVE THE LAYER A VALUE ABOVE 0."});
 }
