@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -356,9 +357,16 @@ double staticsGap(const Group& g, const CaseResults& r, const Six& load) {
 
 // Every tiny and working load completes, or finds the cap's stiffness singular (a mechanism: pinned
 // heads in one line); every completed case carries its load by statics within 1 %.
+// KALDO_SWEEP_SEED and KALDO_SWEEP_GROUPS widen the sweep by hand (another seed, more groups).
+unsigned sweepSetting(const char* name, unsigned fallback) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0' ? static_cast<unsigned>(std::strtoul(v, nullptr, 10)) : fallback;
+}
+
 TEST(CapConvergence, GeneratedGroupsCompleteAndCarryTheirLoads) {
-    std::mt19937 rng(20261212);
-    for (int n = 0; n < 24; ++n) {
+    std::mt19937 rng(sweepSetting("KALDO_SWEEP_SEED", 20261212));
+    const int groups = static_cast<int>(sweepSetting("KALDO_SWEEP_GROUPS", 24));
+    for (int n = 0; n < groups; ++n) {
         const Group g = generate(rng);
         SCOPED_TRACE("group " + std::to_string(n) + ": " + g.label + "\n" + g.input);
         const HostRun run = runInput("generated", g.input);
