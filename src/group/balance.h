@@ -1,6 +1,8 @@
 // Whether a state of the cap balances its load, shared by the three-dimensional and the plane solutions.
 #pragma once
 
+#include <algorithm>
+
 namespace kaldo::group {
 
 // The convergence test looks at the cap's displacement increments alone, against what the step gathered
@@ -25,5 +27,32 @@ inline bool ranOff(double imbalance, double load) { return load > 0.0 && !(imbal
 inline constexpr double UNBALANCED_SHARE = 0.1;
 
 inline bool unbalanced(double share) { return !(share <= UNBALANCED_SHARE); }
+
+// The share of the load by which the forces of the piles (and the embedded cap) on the cap may miss the
+// load at a converged state before a warning says so. The convergence test looks at displacement
+// increments only; with the cap tolerance TOLCAP of ordinary cases (1e-3 and below) the last accepted
+// Newton increment leaves out of balance a small fraction of TOLCAP of the load, and the piles' own
+// closure (TOLPIL on their deflections) moves the head forces by far less than one per cent. A gap of
+// one per cent is thus no rounding but a state accepted short of equilibrium (a loose tolerance, an
+// absolute tolerance met while the forces still change, a nearly flat stiffness), and it is the size
+// at which the reported forces begin to matter. It does not grow with TOLCAP, so a loose tolerance
+// cannot hide it.
+inline constexpr double EQUILIBRIUM_SHARE = 0.01;
+
+// The convergence test looks at the cap's increments; an iterate is also held to its own forces (those
+// the step search measured): it stands only where they miss the load by no more than ten times TOLCAP
+// of it, and never by less than EQUILIBRIUM_SHARE. A converging Newton iteration misses by a small
+// fraction of TOLCAP at the end, and a tiny load by what the piles' closure leaves. On a soil curve with
+// a vertical tangent at zero deflection the head forces change by the whole lateral load over a sway of
+// 1e-10: under a thousandth of the working load a plane row of fourteen fixed vertical pipes in soft
+// clay took an increment of its sway below the absolute floor of the increments (1e-10 m) as settled,
+// and six such pipes in English units one below the piles' resolution after 40 iterations, both from
+// iterates more than one per cent off; the cases completed 1.1 % and 2.2 % from the balance. The
+// iteration now goes on, and the next increments bring the forces in. load: the size of the level's load
+// by the imbalance's own measure; a level without load is not judged here.
+inline constexpr double BALANCE_PER_TOLCAP = 10.0;
+inline bool balancedIterate(double imbalance, double load, double tolcap) {
+    return !(load > 0.0) || imbalance <= std::max(EQUILIBRIUM_SHARE, BALANCE_PER_TOLCAP * tolcap) * load;
+}
 
 }  // namespace kaldo::group

@@ -111,6 +111,10 @@ void STIFF(Mat6& K, const Vec6& U, const Vec6& DU, int IT, int MODE, int& status
 // in its own axes. Failures, pile-order sums and status as FVEC. Time: RUNTPAR while iterating, RUNTPRT
 // in the result passes.
 void FVEC2D(Vec6& F, const Vec6& U, int& status);
+// The plane stiffness of the piles at the cap displacement U, each pile by central differences of its
+// forces on the cap over its own steps (steps[p - 1]: one per component of U's plane part), summed in
+// pile order; the order of the six evaluations of a pile is -e1, -e2, -e3, +e1, +e2, +e3. K by columns.
+void STIFF2D(Mat3& K, const Vec6& U, const std::vector<Vec3>& steps, int& status);
 // The matrix from the axes of plane pile p (along the axis, across it, rotation) to the plane's at the
 // cap origin (X, Y, rotation about Z), by columns; its transpose moves the cap displacement to the head.
 Mat3 planePileMatrix(int p);

@@ -43,16 +43,7 @@ const double INC_SMALL = static_cast<double>(1e-12f);
 const double INC_LATE = static_cast<double>(1e-8f);
 const double GIVE_UP_LEVEL = static_cast<double>(1.1f);
 
-// The share of the load by which the forces of the piles (and the embedded cap) on the cap may miss the
-// load at a converged state before a warning says so. The convergence test looks at displacement
-// increments only; with the cap tolerance TOLCAP of ordinary cases (1e-3 and below) the last accepted
-// Newton increment leaves out of balance a small fraction of TOLCAP of the load, and the piles' own
-// closure (TOLPIL on their deflections) moves the head forces by far less than one per cent. A gap of
-// one per cent is thus no rounding but a state accepted short of equilibrium (a loose tolerance, an
-// absolute tolerance met while the forces still change, a nearly flat stiffness), and it is the size
-// at which the reported forces begin to matter. It does not grow with TOLCAP, so a loose tolerance
-// cannot hide it.
-const double EQUILIBRIUM_SHARE = 0.01;
+using group::EQUILIBRIUM_SHARE;
 
 // The case status lines of a failed solution.
 const char* const PILES_FAILED = "    6 NO CONVERGENCE ON PILES   ";
@@ -607,8 +598,12 @@ bool CapSolution::converged() {
                      (late && (INC_LATE >= m.incR || INC_LATE >= m.totR)) || (alt && CTLPAR.TOLROTA >= m.maxR) ||
                      cross.rotations || resolved;
     // A state that has run off balances nothing, however small its increments against their total.
-    const bool ranOff = !pointCase && lever > 0.0 && group::ranOff(lastImbalance, loadSize(P, lever));
-    return okD && okR && !ranOff;
+    // Nor is an iterate out of balance (group/balance.h); a point held in place takes reactions that
+    // the imbalance of the loads does not see.
+    const bool judged = !pointCase && lever > 0.0;
+    const bool ranOff = judged && group::ranOff(lastImbalance, loadSize(P, lever));
+    const bool balanced = !judged || group::balancedIterate(lastImbalance, loadSize(P, lever), CTLPAR.TOLCAP);
+    return okD && okR && !ranOff && balanced;
 }
 
 // A converged level is kept and the load goes up by the step, the last level landing on the full load.

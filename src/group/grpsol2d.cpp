@@ -47,9 +47,7 @@ const double FLOOR = static_cast<double>(1e-10f);  // increments this small have
 const double SINGULAR = static_cast<double>(1e-14f);
 const double GIVE_UP_LEVEL = static_cast<double>(1.1f);
 const double ROT_STEP = static_cast<double>(1e-8f);
-// The share of the load that may stay out of balance at a converged state before a warning says so
-// (as in three dimensions).
-const double EQUILIBRIUM_SHARE = 0.01;
+using group::EQUILIBRIUM_SHARE;
 
 const char* const PILES_FAILED = "    6 NO CONVERGENCE ON PILES   ";
 const char* const CAP_SINGULAR = "    7 SINGULAR STIFFNESS MATRIX ";
@@ -62,33 +60,55 @@ using M3 = std::array<double, 9>;  // by columns
 double translationStep() { return CTLIN.UNITS == 2 ? static_cast<double>(2.54e-7f) : static_cast<double>(1e-5f); }
 
 // The difference step of one component of the cap displacement: the step of its kind, but no longer
-// than a hundredth of the component's own movement, and at least a thousand-millionth of the step (1e-14
+// than a hundredth of the component's movement, and at least a thousand-millionth of the step (1e-14
 // in, the smallest deflection the p-y curves tell from zero, YMIN; 2.54e-16 m; 1e-17 rad); a component
 // that has not moved at all (the first iteration, a sway that symmetry holds at zero) takes a millionth
 // of the step, across the jump of an embedded cap's passive force at zero sway, whose difference over
 // the least step would swamp the stiffness. The stiffness is then the slope of the forces where the cap
-// is. A soil curve with a vertical tangent at zero
-// deflection (cube-root soft clay, quarter-power stiff clay, at the ground surface) makes the heads'
-// lateral forces rise like a root of the sway: a cap that no load sways (vertical piles under a vertical
-// load) keeps a sway of round-off, and a small lateral load one of 1e-14 in, whose forces the difference
-// over 1e-5 in takes as hundreds of times softer than they are. The Newton step then threw the sway to
-// the other side hundreds of times further than it was, and the sway cycled about zero between 1e-10
-// and 1e-6 in with forces of 10 to 100 lb while the cap's other movements had settled (a load of 1,650
-// lb on eleven pinned piles stopped at half). Below YMIN the curves are straight (their secant at YMIN):
-// a sway that balances a few pounds there (7e-15 in under 5.5 lb on seven pinned piles in quarter-power
-// stiff clay) has the slope of that line, some 8e14 lb/in, where a difference over 1e-11 in (a millionth
-// of the step, the least step this rule had) reached up the quarter-power curve and found a slope 180
-// times softer; each Newton step then threw the sway between +2e-12 and -6e-12 in, the head shears
-// between +31 and -40 lb, and the sway's increment, small beside the settlement in the norm of the
-// translations, passed the convergence test with the head forces 5 % off the load. With the slope where
-// the cap is, the shortened Newton step lands near the balance (group/stepsearch.h). A component that
-// moves by a hundred steps or more takes the step as before.
+// is. A soil curve with a vertical tangent at zero deflection (cube-root soft clay, quarter-power stiff
+// clay, at the ground surface) makes a pile's lateral head force rise like a root of its head's sideways
+// movement (on quarter-power clay like its 0.44th power): the forces have a cusp wherever a pile's head
+// stands sideways still, and their slope there is unbounded. A difference that reaches across such a
+// cusp finds the forces far softer than they are where the cap is: a cap of vertical piles under a
+// vertical load keeps a sway of round-off (1e-14 in), which a difference over 1e-5 in took as hundreds of
+// times softer than it is, and the sway cycled about zero between 1e-10 and 1e-6 in with forces of 10
+// to 100 lb (a load of 1,650 lb on eleven pinned piles stopped at half); seven pinned piles in
+// quarter-power stiff clay balance 5.5 lb at a sway of 7e-15 in, below YMIN, where the curves are
+// straight and a difference over a millionth of the step found them 180 times softer. Under a battered
+// pile the cusp does not lie along the cap's own components: the pile's head stands sideways still
+// where the cap's settlement and sway cancel across its batter. A tiny load on fixed battered piles in
+// stiff clay balances within 1e-8 in of such a point, while the cap moves 3.5e-6 in; differences over
+// a hundredth of the cap's own movement reached across the cusp, the stiffness came out lopsided (its
+// coupling terms three times apart) with the wrong sign of the sway's step, and the cap cycled through
+// residuals of up to a quarter of the load (one such case stopped at 58.75 %, another ended with no
+// convergence on the cap). Each pile is therefore differenced over steps of its own (STIFF2D): the
+// movement of a component is the least of its own movement and how far the component moves before the
+// pile's head stands sideways still (pileMovements). One step for all piles would not do: a step small
+// enough for the pile at its cusp is lost in the closure of a pile that moves a thousand times more
+// (its forces known to a thousandth of its deflection), and the stiffness came out as noise. The
+// embedded cap's piles read the cap's own horizontal movement and take the cap's passive force with
+// them, so they are differenced together, each component over the least of its piles' movements. A
+// component that moves by a hundred steps or more takes the step as before.
 constexpr double STEP_SHARE_OF_MOVEMENT = 1e-2;
 constexpr double SMALLEST_STEP_SHARE = 1e-9;
 constexpr double STEP_SHARE_AT_REST = 1e-6;
 double differenceStep(double step, double movement) {
     const double least = (movement != 0.0 ? SMALLEST_STEP_SHARE : STEP_SHARE_AT_REST) * step;
     return std::min(step, std::max(STEP_SHARE_OF_MOVEMENT * std::fabs(movement), least));
+}
+
+// The movement of each component of the cap displacement u for the difference steps of the pile whose
+// matrix is A: the component's own size, and no more than |y / (dy/du_j)|, y the pile's sideways head
+// movement in its own axes (the second row of the transpose of A times u). A component that does not
+// move the pile's head sideways keeps its own size.
+V3 pileMovements(const Mat3& A, const V3& u) {
+    V3 movement{std::fabs(u[0]), std::fabs(u[1]), std::fabs(u[2])};
+    const double y = std::fabs(A[3] * u[0] + A[4] * u[1] + A[5] * u[2]);
+    for (std::size_t j = 0; j < 3; ++j) {
+        const double rate = std::fabs(A[3 + j]);
+        if (rate > 0.0) movement[j] = std::min(movement[j], y / rate);
+    }
+    return movement;
 }
 
 void norms(const V3& v, double& t, double& r) {
@@ -648,12 +668,34 @@ StepEnd PlaneCapSolution::shortenIncrement() {
     return StepEnd::Converged;
 }
 
-// The stiffness by central differences of six force vectors about u (each component by its own
-// differenceStep), in the order -e1, -e2, -e3, +e1, +e2, +e3; u returns exactly to its value after each.
-// False when a pile failed (the step fails) or on a fault.
+// The stiffness at u by central differences, each pile over its own steps (differenceStep of
+// pileMovements); with the embedded cap, of six force vectors about u, each component over the least
+// step of its piles, in the order -e1, -e2, -e3, +e1, +e2, +e3, u returning exactly to its value after
+// each. False when a pile failed (the step fails) or on a fault.
 bool PlaneCapSolution::stiffness() {
-    const double d[3] = {differenceStep(translationStep(), u[0]), differenceStep(translationStep(), u[1]),
-                         differenceStep(ROT_STEP, u[2])};
+    const double kind[3] = {translationStep(), translationStep(), ROT_STEP};
+    auto steps = [&](const V3& movement) {
+        return Vec3{differenceStep(kind[0], movement[0]), differenceStep(kind[1], movement[1]),
+                    differenceStep(kind[2], movement[2])};
+    };
+    if (CTLIN.CAPOPT != 1) {
+        std::vector<Vec3> own(static_cast<std::size_t>(std::max(PILE.NPILES, 0)));
+        for (int p = 1; p <= PILE.NPILES; ++p)
+            own[static_cast<std::size_t>(p - 1)] = steps(pileMovements(planePileMatrix(p), u));
+        STIFF2D(K, Vec6{u[0], u[1], u[2], 0.0, 0.0, 0.0}, own, status);
+        if (status != ST_OK) return false;
+        if (grpsolStepFails(RUNSTATE.RUNSOLVST.load())) {
+            pilesFailed();
+            return false;
+        }
+        return true;
+    }
+    V3 movement{std::fabs(u[0]), std::fabs(u[1]), std::fabs(u[2])};
+    for (int p = 1; p <= PILE.NPILES; ++p) {
+        const V3 m = pileMovements(planePileMatrix(p), u);
+        for (std::size_t j = 0; j < 3; ++j) movement[j] = std::min(movement[j], m[j]);
+    }
+    const Vec3 d = steps(movement);
     V3 minus[3]{}, plus[3]{};
     for (int sign : {-1, 1}) {
         for (std::size_t j = 0; j < 3; ++j) {
@@ -759,8 +801,12 @@ bool PlaneCapSolution::converged() {
     const bool okR = CTLPAR.TOLCAP >= errR || FLOOR >= incR || FLOOR >= totR || (alt && CTLPAR.TOLROTA >= maxR) ||
                      cross.rotations || resolved;
     // As in three dimensions, a state that has run off is never accepted.
-    const bool ranOff = !pointCase && lever > 0.0 && group::ranOff(lastImbalance, loadSize(Pw, lever));
-    return okD && okR && !ranOff;
+    // Nor is an iterate out of balance (group/balance.h); a point held in place takes reactions that
+    // the imbalance of the loads does not see.
+    const bool judged = !pointCase && lever > 0.0;
+    const bool ranOff = judged && group::ranOff(lastImbalance, loadSize(Pw, lever));
+    const bool balanced = !judged || group::balancedIterate(lastImbalance, loadSize(Pw, lever), CTLPAR.TOLCAP);
+    return okD && okR && !ranOff && balanced;
 }
 
 void PlaneCapSolution::retryOrGiveUp() {

@@ -191,6 +191,14 @@ TEST(CapConvergence, SmallHeadMovementsCompleteAndAgreeWithATighterCap) {
         // over 1e-11 in finds; the head shears swung between +31 and -40 lb and the case completed 5 %
         // off its load, at either tolerance.
         {"plane-rows-tiny-load-stiff-clay", 3, 72.0, {{0.0, -3.0, 0.0, 3}, {0.0, 6.0, 0.0, 4}}},
+        // Fixed pipes battered 5 to 13 degrees on quarter-power stiff clay, one at Y = -9 ft and four at 0
+        // (and a pair at 0 and 6 ft), under a thousandth of the working load, a working and a moment-led
+        // load. Under the tiny load the cap settles 3.5e-6 in and balances where one pile's head stands
+        // sideways still, within 1e-8 in of the cusp of its curve; differences of the cap's stiffness
+        // over a hundredth of the cap's own movement reached across it and the cap cycled through
+        // residuals of a quarter of the load (no convergence on the cap; the pair stopped at 58.75 %).
+        {"plane-fixed-battered-rows-tiny-load-stiff-clay", 3, 108.0, {{0.0, -9.0, 0.0, 1}, {0.0, 0.0, 0.0, 4}}},
+        {"plane-fixed-battered-pair-tiny-load-stiff-clay", 3, 72.0, {{0.0, 0.0, 0.0, 1}, {0.0, 6.0, 0.0, 1}}},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.fixture);
@@ -275,10 +283,21 @@ Group generate(std::mt19937& rng) {
         std::shuffle(ys.begin(), ys.end(), rng);
         ys.resize(static_cast<size_t>(pick(2, 4)));
         std::sort(ys.begin(), ys.end());
+        // The rows stand about the origin, where the load acts (their piles' centroid there): a vertical
+        // load far off the centroid of two close rows pulls one row out of the ground, no working load.
+        std::vector<int> counts;
+        double centroid = 0.0;
+        int total = 0;
         for (int y : ys) {
+            counts.push_back(pick(1, 4));
+            centroid += 3.0 * y * unit * counts.back();
+            total += counts.back();
+        }
+        centroid /= total;
+        for (size_t r = 0; r < ys.size(); ++r) {
             Head h;
-            h.y = 3.0 * y * unit;
-            h.n = pick(1, 4);
+            h.y = 3.0 * ys[r] * unit - centroid;
+            h.n = counts[r];
             const double batter = battered ? (pick(0, 1) ? 1.0 : -1.0) * uniform(5.0, 15.0) : 0.0;
             piles << code << ' ' << h.n << " 1 0 0 0 1\n0.0 " << (si ? 1.0 : 3.0) << " 1.0 1.0 1.0\n0.0 " << h.y
                   << ' ' << batter << " 0.0\n";
