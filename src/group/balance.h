@@ -55,4 +55,16 @@ inline bool balancedIterate(double imbalance, double load, double tolcap) {
     return !(load > 0.0) || imbalance <= std::max(EQUILIBRIUM_SHARE, BALANCE_PER_TOLCAP * tolcap) * load;
 }
 
+// An iterate within a tenth of EQUILIBRIUM_SHARE of the load leaves no doubt about the state its last
+// increment reaches: a Newton increment from it misses by no more than a few times as much. Further off,
+// the plane solution evaluates the state the convergence test accepted and holds it to its own balance
+// (balancedIterate): under a thousandth of the working load a plane row of pinned vertical pipes in soft
+// clay accepted an increment of its sway (5e-11 m, below the absolute floor of the increments, 1e-10 m
+// in SI) from an iterate 0.86 % off, and the increment threw the sway past its balance: the case
+// completed 1.8 % from it. The iteration now goes on from there.
+inline constexpr double DOUBTLESS_SHARE = 0.1 * EQUILIBRIUM_SHARE;
+inline bool settledWithoutDoubt(double imbalance, double load) {
+    return !(load > 0.0) || imbalance <= DOUBTLESS_SHARE * load;
+}
+
 }  // namespace kaldo::group

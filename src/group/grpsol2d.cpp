@@ -498,6 +498,8 @@ private:
     bool forces(V3& F, const V3& at, bool warnings);
     bool pilesFailed();
     StepEnd shortenIncrement();
+    enum class Confirmation { Balanced, Unbalanced, Failed, Abandoned };
+    Confirmation confirm();
     bool stiffness();
     bool solveIncrement();
     bool solveBordered();
@@ -526,6 +528,12 @@ private:
     int it = 0;
     int reason = SOLVER_OK;
     double lastImbalance = 0.0;
+    // The forces at a state the convergence test accepted and its own balance did not (confirm).
+    struct {
+        bool held = false;
+        V3 forces{};
+        EvaluationWarnings warnings;
+    } confirmed;
     const double lever = groupLever();
     std::string outcome = COMPLETED;
     // The embedded cap's passive resistance at the last iterate: its horizontal force and position.
@@ -601,10 +609,19 @@ bool PlaneCapSolution::pilesFailed() {
 }
 
 StepEnd PlaneCapSolution::iterateToEquilibrium() {
+    confirmed.held = false;
     for (;;) {
         if (!startIteration()) return StepEnd::Abandoned;
-        if (!forces(Fg, u, true)) return StepEnd::Abandoned;
-        if (pilesFailed()) return StepEnd::Failed;
+        if (confirmed.held) {
+            // The forces of the state the convergence test accepted and its balance did not: the iteration
+            // goes on from them.
+            Fg = confirmed.forces;
+            confirmed.warnings.putBack();
+            confirmed.held = false;
+        } else {
+            if (!forces(Fg, u, true)) return StepEnd::Abandoned;
+            if (pilesFailed()) return StepEnd::Failed;
+        }
         for (std::size_t i = 0; i < 3; ++i) Pw[i] = tcur * P0[i];
         for (std::size_t i = 0; i < 6; ++i) PSPs[i] = tcur * PSP[i];
         const StepEnd s = shortenIncrement();
@@ -619,9 +636,35 @@ StepEnd PlaneCapSolution::iterateToEquilibrium() {
         }
         if (!solveIncrement()) return StepEnd::Failed;
         applyIncrement();
-        if (converged()) return StepEnd::Converged;
+        if (converged()) {
+            const Confirmation c = confirm();
+            if (c == Confirmation::Balanced) return StepEnd::Converged;
+            if (c == Confirmation::Abandoned) return StepEnd::Abandoned;
+            if (c == Confirmation::Failed) return StepEnd::Failed;
+        }
         if (it > CTLPAR.MAXITG) return StepEnd::Failed;
     }
+}
+
+// The convergence test judges the increment and the balance of the iterate it started from. Where that
+// iterate was more than a tenth of a per cent off, the state it accepts is evaluated and held to its own
+// balance (group/balance.h): on a soil curve with a vertical tangent at zero deflection the last
+// increment can throw a sway past its balance. A state that does not balance goes on iterating from the
+// forces found there, which the next iteration takes as its own (with their warnings).
+PlaneCapSolution::Confirmation PlaneCapSolution::confirm() {
+    const double load = loadSize(Pw, lever);
+    if (pointCase || !(lever > 0.0) || group::settledWithoutDoubt(lastImbalance, load)) return Confirmation::Balanced;
+    RUNSTATE.RUNSOLVST = SOLVER_OK;
+    clearWarningCounts();
+    if (!forces(Fg, u, true)) return Confirmation::Abandoned;
+    if (pilesFailed()) return Confirmation::Failed;
+    V3 r{};
+    for (std::size_t i = 0; i < 3; ++i) r[i] = Pw[i] - Fg[i];
+    if (group::balancedIterate(loadSize(r, lever), load, CTLPAR.TOLCAP)) return Confirmation::Balanced;
+    confirmed.forces = Fg;
+    confirmed.warnings.take();
+    confirmed.held = true;
+    return Confirmation::Unbalanced;
 }
 
 // As in three dimensions: a Newton step that leaves the cap further out of balance than the last

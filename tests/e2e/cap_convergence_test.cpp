@@ -156,14 +156,15 @@ double staticsGap(const std::vector<Head>& heads, double toMomentLength, double 
 
 // Each reproducer completes every case and reports the head forces of its run at a cap tolerance 100
 // times tighter within 0.5 %. lever: the farthest pile head from the origin, in the report's length of
-// moments (in). A row that lists its pile heads (ft) also carries each case's load by statics within 1 %
-// in both runs.
+// moments (in; m in SI). A row that lists its pile heads (ft; m in SI) also carries each case's load by
+// statics within 1 % in both runs.
 TEST(CapConvergence, SmallHeadMovementsCompleteAndAgreeWithATighterCap) {
     struct Case {
         const char* fixture;
         size_t cases;
         double lever;
         std::vector<Head> heads{};
+        double toMomentLength = 12.0;  // the moments' length per length of the pile heads (in per ft; SI 1)
     };
     const Case table[] = {
         // Nine fixed 16 in pipes 5 ft apart under 900 kips and a moment of 1,000 kip-in about Z: the cap
@@ -199,6 +200,13 @@ TEST(CapConvergence, SmallHeadMovementsCompleteAndAgreeWithATighterCap) {
         // residuals of a quarter of the load (no convergence on the cap; the pair stopped at 58.75 %).
         {"plane-fixed-battered-rows-tiny-load-stiff-clay", 3, 108.0, {{0.0, -9.0, 0.0, 1}, {0.0, 0.0, 0.0, 4}}},
         {"plane-fixed-battered-pair-tiny-load-stiff-clay", 3, 72.0, {{0.0, 0.0, 0.0, 1}, {0.0, 6.0, 0.0, 1}}},
+        // Ten pinned vertical pipes in three plane rows on cube-root soft clay (SI) under 4.5 kN, 0.019 kN
+        // sideways and 1.59 kN-m. The sway balances at some 1e-11 m, where the head forces change by the
+        // whole lateral load over 1e-10 m: an increment of 5e-11 m (below the absolute floor of the
+        // increments, 1e-10 m) was accepted from an iterate 0.86 % off and threw the sway past the balance;
+        // the case completed 1.8 % off its load.
+        {"plane-pinned-rows-tiny-load-soft-clay-si", 3, 4.02336,
+         {{0.0, -4.02336, 0.0, 3}, {0.0, -0.36576, 0.0, 3}, {0.0, 3.29184, 0.0, 4}}, 1.0},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.fixture);
@@ -217,7 +225,7 @@ TEST(CapConvergence, SmallHeadMovementsCompleteAndAgreeWithATighterCap) {
             for (const CaseResults& r : run->results) {
                 SCOPED_TRACE(r.heading);
                 ASSERT_EQ(r.piles.size(), c.heads.size());
-                EXPECT_LE(staticsGap(c.heads, 12.0, c.lever, r, r.capLoad), STATICS);
+                EXPECT_LE(staticsGap(c.heads, c.toMomentLength, c.lever, r, r.capLoad), STATICS);
             }
     }
 }
