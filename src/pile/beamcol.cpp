@@ -215,11 +215,13 @@ double largestDeflection(const Plane& pl, int n) {
     return largest;
 }
 
-// A thousandth of the largest deflection, but no less than a thousandth of TOLPIL.
+// A thousandth of the largest deflection, but no less than a thousandth of TOLPIL or of the head's
+// movement, nor than YMIN.
 constexpr double CLOSURE_SHARE = 1e-3;
 constexpr double CLOSURE_FLOOR = 1e-3;
-double closureTolerance(double largest, double tolpil) {
-    return std::min(tolpil, std::max(CLOSURE_SHARE * largest, CLOSURE_FLOOR * tolpil));
+double closureTolerance(double largest, double tolpil, double movement) {
+    const double floor = std::max(CLOSURE_FLOOR * std::min(tolpil, movement), RUNCONST.YMIN);
+    return std::min(tolpil, std::max(CLOSURE_SHARE * largest, floor));
 }
 
 bool closedWithin(const Plane& pl, int n, double tol) {

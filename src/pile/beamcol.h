@@ -12,6 +12,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 #include "model/ctlpar.h"
@@ -82,17 +83,24 @@ double internalForces(Plane& pl, const SlotArray& Q, const SlotArray& Es, int n,
 void warnNoClosure(int p);
 
 // The closure tolerance of a pile's iteration over its lateral planes: TOLPIL, but no more than a
-// thousandth of the pile's largest deflection, and no less than a thousandth of TOLPIL (a pile moved
-// only by a difference step of the cap's stiffness, 1e-11 in, keeps the closure it had). TOLPIL is a
+// thousandth of the pile's largest deflection, and no less than a thousandth of TOLPIL or of the head's
+// movement, whichever is less (a pile moved only by a difference step of the cap's stiffness, 1e-11 in,
+// while its head settles with the cap, keeps the closure it had), nor than YMIN. TOLPIL is a
 // length fitted to deflections of tenths of an inch; a pile whose head moves by 1e-4 in (a fixed head
 // turned by a cap rotation of 1e-6 rad, the sway of a cap under a small load) would close under it on its
 // second solution, with head forces some 10 % from its balance, and on curves with a vertical tangent at
 // zero deflection (cube-root and quarter-power clay) that error jumps as the head moves: the cap's
 // iteration cycled on such forces without end (a rigid cap of nine piles under a vertical load and a
 // moment of 1,000 kip-in stopped at 77.5 %). A pile that deflects more than TOLPIL / 1e-3 (0.01 in with
-// a TOLPIL of 1e-5 in) is held to TOLPIL alone, as before.
-// largest: the largest deflection of the pile's nodes over its planes (largestDeflection).
-double closureTolerance(double largest, double tolpil);
+// a TOLPIL of 1e-5 in) is held to TOLPIL alone, as before. A plane pile whose head moves less than TOLPIL
+// altogether (under a thousandth of a working load the heads settle 1e-6 in or m and sway 1e-7) closed
+// to a thousandth of TOLPIL would give forces that are noise against its movement, and the cap's
+// differenced stiffness with them: plane rows of fixed pipes in clay under such loads cycled to their
+// iteration limit. The plane pile passes its head's movement (the larger of its axial and sideways
+// head displacements); the three-dimensional pile, which closes by Newton, passes none.
+// largest: the largest deflection of the pile's nodes over its planes (largestDeflection); movement: the
+// head's movement.
+double closureTolerance(double largest, double tolpil, double movement = HUGE_VAL);
 double largestDeflection(const Plane& pl, int n);
 
 // How the soil-modulus iteration of a pile ended.
@@ -100,15 +108,15 @@ enum class Closure { Closed, NoClosure, SoilFailed };
 
 // The soil-modulus iteration that the pile solvers share, over the lateral planes of one pile (one in
 // the plane, two in three dimensions): each round solves every plane with the current moduli Es, and
-// the iteration stops when no deflection of any plane moved by the closure tolerance (closureTolerance)
-// since the previous round (never on the first solution). With moment-curvature curves (KMPHI >= 1)
+// the iteration stops when no deflection of any plane moved by the closure tolerance (closureTolerance,
+// with the head's movement) since the previous round (never on the first solution). With moment-curvature curves (KMPHI >= 1)
 // updateStiffness(), the solver's secant EI from the deflections, runs before each solution (KEIPREV >= 1,
 // from the previous deflections) or after it. Between rounds newModuli() takes the secant moduli at the new deflections;
 // false (a failing soil lookup) ends the iteration. After MAXITP solutions without closure the warning
 // is written for pile p.
 template <class UpdateStiffness, class NewModuli>
 Closure iterate(int p, std::initializer_list<Plane*> planes, const SlotArray& Q, const SlotArray& Es, int n, double h,
-                UpdateStiffness updateStiffness, NewModuli newModuli) {
+                UpdateStiffness updateStiffness, NewModuli newModuli, double movement = HUGE_VAL) {
     const bool curves = CTLIN.KMPHI >= 1;
     const bool fromPrevious = CTLPAR.KEIPREV >= 1;
     for (int it = 1;; ++it) {
@@ -121,7 +129,7 @@ Closure iterate(int p, std::initializer_list<Plane*> planes, const SlotArray& Q,
         if (closed) {
             double largest = 0.0;
             for (const Plane* pl : planes) largest = std::max(largest, largestDeflection(*pl, n));
-            const double tolerance = closureTolerance(largest, CTLPAR.TOLPIL);
+            const double tolerance = closureTolerance(largest, CTLPAR.TOLPIL, movement);
             if (tolerance < CTLPAR.TOLPIL)
                 for (Plane* pl : planes) closed = closed && closedWithin(*pl, n, tolerance);
         }

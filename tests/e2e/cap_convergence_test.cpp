@@ -207,6 +207,12 @@ TEST(CapConvergence, SmallHeadMovementsCompleteAndAgreeWithATighterCap) {
         // the case completed 1.8 % off its load.
         {"plane-pinned-rows-tiny-load-soft-clay-si", 3, 4.02336,
          {{0.0, -4.02336, 0.0, 3}, {0.0, -0.36576, 0.0, 3}, {0.0, 3.29184, 0.0, 4}}, 1.0},
+        // Four fixed pipes battered 13 degrees outwards in two plane rows 0.91 m apart on cube-root soft
+        // clay (SI), under a thousandth of the working load. The heads move 1e-7 to 3e-7 m sideways and
+        // the cap settles 8.5e-7 m; closed to a thousandth of TOLPIL (1e-8 m) the piles' forces were noise
+        // against such movements, and the cap cycled to its iteration limit (it stopped at 38.75 %).
+        {"plane-fixed-battered-rows-tiny-load-soft-clay-si", 3, 0.61, {{0.0, -0.4572, 0.0, 2}, {0.0, 0.4572, 0.0, 2}},
+         1.0},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.fixture);
