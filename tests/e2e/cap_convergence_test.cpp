@@ -398,7 +398,7 @@ unsigned sweepSetting(const char* name, unsigned fallback) {
 
 TEST(CapConvergence, GeneratedGroupsCompleteAndCarryTheirLoads) {
     std::mt19937 rng(sweepSetting("KALDO_SWEEP_SEED", 20261212));
-    const int groups = static_cast<int>(sweepSetting("KALDO_SWEEP_GROUPS", 24));
+    const int groups = static_cast<int>(sweepSetting("KALDO_SWEEP_GROUPS", 64));
     for (int n = 0; n < groups; ++n) {
         const Group g = generate(rng);
         SCOPED_TRACE("group " + std::to_string(n) + ": " + g.label + "\n" + g.input);
