@@ -601,8 +601,9 @@ bool CapSolution::converged() {
     // Nor is an iterate out of balance (group/balance.h); a point held in place takes reactions that
     // the imbalance of the loads does not see.
     const bool judged = !pointCase && lever > 0.0;
-    const bool ranOff = judged && group::ranOff(lastImbalance, loadSize(P, lever));
-    const bool balanced = !judged || group::balancedIterate(lastImbalance, loadSize(P, lever), CTLPAR.TOLCAP);
+    const double load = loadSize(P, lever);
+    const bool ranOff = judged && group::ranOff(lastImbalance, load);
+    const bool balanced = !judged || group::balancedIterate(lastImbalance, load, CTLPAR.TOLCAP);
     return okD && okR && !ranOff && balanced;
 }
 

@@ -498,6 +498,10 @@ private:
     bool forces(V3& F, const V3& at, bool warnings);
     bool pilesFailed();
     StepEnd shortenIncrement();
+    // The iterate's forces evaluated again at u, with a fresh solver state and warning counts.
+    group::Evaluation evaluate();
+    // The size of the load the forces Fg leave out of balance at the level's load Pw.
+    double imbalance() const;
     enum class Confirmation { Balanced, Unbalanced, Failed, Abandoned };
     Confirmation confirm();
     bool stiffness();
@@ -528,12 +532,22 @@ private:
     int it = 0;
     int reason = SOLVER_OK;
     double lastImbalance = 0.0;
-    // The forces at a state the convergence test accepted and its own balance did not (confirm).
-    struct {
-        bool held = false;
+    // An evaluation set aside (its forces and the piles' warnings), to be put back in place of another.
+    struct Kept {
         V3 forces{};
         EvaluationWarnings warnings;
-    } confirmed;
+        void take(const V3& F) {
+            forces = F;
+            warnings.take();
+        }
+        void putBack(V3& F) const {
+            F = forces;
+            warnings.putBack();
+        }
+    };
+    // The forces at a state the convergence test accepted and its own balance did not (confirm).
+    Kept confirmed;
+    bool confirmedHeld = false;
     const double lever = groupLever();
     std::string outcome = COMPLETED;
     // The embedded cap's passive resistance at the last iterate: its horizontal force and position.
@@ -609,15 +623,14 @@ bool PlaneCapSolution::pilesFailed() {
 }
 
 StepEnd PlaneCapSolution::iterateToEquilibrium() {
-    confirmed.held = false;
+    confirmedHeld = false;
     for (;;) {
         if (!startIteration()) return StepEnd::Abandoned;
-        if (confirmed.held) {
+        if (confirmedHeld) {
             // The forces of the state the convergence test accepted and its balance did not: the iteration
             // goes on from them.
-            Fg = confirmed.forces;
-            confirmed.warnings.putBack();
-            confirmed.held = false;
+            confirmed.putBack(Fg);
+            confirmedHeld = false;
         } else {
             if (!forces(Fg, u, true)) return StepEnd::Abandoned;
             if (pilesFailed()) return StepEnd::Failed;
@@ -654,56 +667,52 @@ StepEnd PlaneCapSolution::iterateToEquilibrium() {
 PlaneCapSolution::Confirmation PlaneCapSolution::confirm() {
     const double load = loadSize(Pw, lever);
     if (pointCase || !(lever > 0.0) || group::settledWithoutDoubt(lastImbalance, load)) return Confirmation::Balanced;
+    const group::Evaluation e = evaluate();
+    if (e == group::Evaluation::Abandoned) return Confirmation::Abandoned;
+    if (e == group::Evaluation::Failed) return Confirmation::Failed;
+    if (group::balancedIterate(imbalance(), load, CTLPAR.TOLCAP)) return Confirmation::Balanced;
+    confirmed.take(Fg);
+    confirmedHeld = true;
+    return Confirmation::Unbalanced;
+}
+
+group::Evaluation PlaneCapSolution::evaluate() {
     RUNSTATE.RUNSOLVST = SOLVER_OK;
     clearWarningCounts();
-    if (!forces(Fg, u, true)) return Confirmation::Abandoned;
-    if (pilesFailed()) return Confirmation::Failed;
+    if (!forces(Fg, u, true)) return group::Evaluation::Abandoned;
+    if (pilesFailed()) return group::Evaluation::Failed;
+    return group::Evaluation::Done;
+}
+
+double PlaneCapSolution::imbalance() const {
     V3 r{};
     for (std::size_t i = 0; i < 3; ++i) r[i] = Pw[i] - Fg[i];
-    if (group::balancedIterate(loadSize(r, lever), load, CTLPAR.TOLCAP)) return Confirmation::Balanced;
-    confirmed.forces = Fg;
-    confirmed.warnings.take();
-    confirmed.held = true;
-    return Confirmation::Unbalanced;
+    return loadSize(r, lever);
 }
 
 // As in three dimensions: a Newton step that leaves the cap further out of balance than the last
 // iteration is shortened (group/stepsearch.h).
 StepEnd PlaneCapSolution::shortenIncrement() {
-    auto imbalance = [&] {
-        V3 r{};
-        for (std::size_t i = 0; i < 3; ++i) r[i] = Pw[i] - Fg[i];
-        return loadSize(r, lever);
-    };
-    auto evaluate = [&] {
-        RUNSTATE.RUNSOLVST = SOLVER_OK;
-        clearWarningCounts();
-        if (!forces(Fg, u, true)) return group::Evaluation::Abandoned;
-        if (pilesFailed()) return group::Evaluation::Failed;
-        return group::Evaluation::Done;
-    };
+    auto measure = [this] { return imbalance(); };
+    auto evaluateHere = [this] { return evaluate(); };
     // A point the search comes back to has its forces and warnings put back; the embedded cap's passive
     // resistance keeps the cap-level soil values of the piles' evaluation, and with it the piles are
     // evaluated there again.
     const bool putBack = CTLIN.CAPOPT != 1;
-    V3 keptForces{};
-    EvaluationWarnings keptWarnings;
+    Kept kept;
     auto keep = [&] {
-        if (!putBack) return;
-        keptForces = Fg;
-        keptWarnings.take();
+        if (putBack) kept.take(Fg);
     };
     auto restore = [&] {
         if (!putBack) return evaluate();
-        Fg = keptForces;
-        keptWarnings.putBack();
+        kept.putBack(Fg);
         return group::Evaluation::Done;
     };
     double size = imbalance();
     // A point held in place takes reactions that the imbalance of the loads does not see.
     if (it > 1 && lever > 0.0 && !pointCase) {
         const group::Evaluation e =
-            group::shortenStep(u, du, dU, size, lastImbalance, imbalance, evaluate, keep, restore);
+            group::shortenStep(u, du, dU, size, lastImbalance, measure, evaluateHere, keep, restore);
         if (e == group::Evaluation::Abandoned) return StepEnd::Abandoned;
         if (e == group::Evaluation::Failed) return StepEnd::Failed;
     }
@@ -847,8 +856,9 @@ bool PlaneCapSolution::converged() {
     // Nor is an iterate out of balance (group/balance.h); a point held in place takes reactions that
     // the imbalance of the loads does not see.
     const bool judged = !pointCase && lever > 0.0;
-    const bool ranOff = judged && group::ranOff(lastImbalance, loadSize(Pw, lever));
-    const bool balanced = !judged || group::balancedIterate(lastImbalance, loadSize(Pw, lever), CTLPAR.TOLCAP);
+    const double load = loadSize(Pw, lever);
+    const bool ranOff = judged && group::ranOff(lastImbalance, load);
+    const bool balanced = !judged || group::balancedIterate(lastImbalance, load, CTLPAR.TOLCAP);
     return okD && okR && !ranOff && balanced;
 }
 
