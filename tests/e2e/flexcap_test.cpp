@@ -346,8 +346,11 @@ TEST(FlexibleCap, AStiffPlateOnNonlinearPilesCarriesThemAsTheRigidCap) {
 // status file holds the rigid cap's line for it (the share of the load of the last converged step, or
 // no convergence when none converged), the summary says so under the case's heading, and the host exits
 // with 5 and lists the case. Each step of the nonlinear piles needs more than two iterations: with a
-// limit of 1 no step converges; on a plate of concrete (3.6e6 psi), which bends under the piles' unequal
-// settlements, a limit of 3 lets the first steps converge until the cuts pass the minimum.
+// limit of 1 no step converges. On a plate of concrete (3.6e6 psi) under four times the vertical load
+// (3,600 kips on nine piles) the first steps converge and the piles pass the bearing ends of their curves
+// further on. (A limit of 3 on that plate under its own load used to let the first steps converge, at
+// states whose pile forces missed the load by a quarter of it: settled states stand now only where they
+// balance the load.)
 TEST(FlexibleCap, ASlabAnalysisThatStopsShortIsACaseThatDidNotConverge) {
     WorkDir dir;
     const std::string model = pipeGroupModel(dir);
@@ -355,11 +358,13 @@ TEST(FlexibleCap, ASlabAnalysisThatStopsShortIsACaseThatDidNotConverge) {
         int limit;
         double E;  // psi
         bool anyStep;
+        const char* down;  // the vertical load of the plate model (lb, along its z)
     };
-    for (const Case c : {Case{1, 3.6e8, false}, Case{3, 3.6e6, true}}) {
+    for (const Case c : {Case{1, 3.6e8, false, "-0.90000E+06"}, Case{100, 3.6e6, true, "-0.36000E+07"}}) {
         SCOPED_TRACE("iteration limit " + std::to_string(c.limit));
         dir.write("cap.inp", pipeGroup(1));
-        dir.write("cap.slab", withModulus(withIterationLimit(model, c.limit), c.E));
+        dir.write("cap.slab", replaced(withModulus(withIterationLimit(model, c.limit), c.E),
+                                       "  0.60000E+05 -0.90000E+06", std::string("  0.60000E+05 ") + c.down));
         const HostOutcome r = runHostIn(dir, "cap.inp");
         EXPECT_EQ(r.exit, 5) << r.out;
         // The share of the load is the last converged step's time (the load grows from TINI = 0 to
