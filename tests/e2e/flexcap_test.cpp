@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/hostrun.h"
+#include "e2e/slablisting.h"
 #include "io/format.h"
 #include "support/results.h"
 #include "support/workdir.h"
@@ -17,14 +18,6 @@ namespace fs = std::filesystem;
 
 namespace kaldo::test {
 namespace {
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string l;
-    while (std::getline(in, l)) out.push_back(l);
-    return out;
-}
 
 // The 2 x 2 group of fixed-head piles at y, z = -1.5 or 1.5 m, with the control record's flexible-cap
 // switch, the flexible-cap record after the cap record (mesh centre, divisions, modulus in kPa, Poisson's
@@ -38,28 +31,6 @@ std::string squareGroup(int flxcap, const std::string& plate, const std::string&
     const std::string load = "4000.0 0.0 0.0 0.0 0.0 0.0";
     t.replace(t.find(load), load.size(), loads);
     return t;
-}
-
-struct SlabPile {
-    double disp[6], reaction[6];
-};
-
-// The pile-head table at the end of the slab listing.
-std::vector<SlabPile> slabPiles(const std::string& listing) {
-    std::vector<SlabPile> piles;
-    const size_t at = listing.find("PILE HEAD DISPLACEMENTS AND REACTIONS");
-    if (at == std::string::npos) return piles;
-    const std::vector<std::string> l = splitLines(listing.substr(at));
-    for (size_t k = 3; k + 1 < l.size(); k += 2) {
-        std::istringstream d(l[k]), r(l[k + 1]);
-        int n = 0;
-        SlabPile p{};
-        if (!(d >> n)) break;
-        for (double& v : p.disp) d >> v;
-        for (double& v : p.reaction) r >> v;
-        piles.push_back(p);
-    }
-    return piles;
 }
 
 // A stiff plate (E = 2e12 kPa, 1 m thick, 4 x 4 elements over the 4 m x 4 m cap) on the four piles,

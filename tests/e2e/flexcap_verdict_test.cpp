@@ -5,6 +5,7 @@
 // host ends a long slab analysis.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "e2e/hostrun.h"
+#include "e2e/slablisting.h"
 #include "io/format.h"
 #include "support/results.h"
 #include "support/workdir.h"
@@ -23,41 +25,10 @@ namespace fs = std::filesystem;
 namespace kaldo::test {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string l;
-    while (std::getline(in, l)) out.push_back(l);
-    return out;
-}
-
-// The pile heads at the end of the slab listing: displacement and reaction (the force of the pile on the
-// plate, group axes), six components each.
-struct HeadRow {
-    double disp[6], reaction[6];
-};
-
-std::vector<HeadRow> pileHeads(const std::string& listing) {
-    std::vector<HeadRow> piles;
-    const size_t at = listing.rfind("PILE HEAD DISPLACEMENTS AND REACTIONS");
-    if (at == std::string::npos) return piles;
-    const std::vector<std::string> l = linesOf(listing.substr(at));
-    for (size_t k = 3; k + 1 < l.size(); k += 2) {
-        std::istringstream d(l[k]), r(l[k + 1]);
-        int n = 0;
-        HeadRow p{};
-        if (!(d >> n)) break;
-        for (double& v : p.disp) d >> v;
-        for (double& v : p.reaction) r >> v;
-        piles.push_back(p);
-    }
-    return piles;
-}
-
 // The sum of the pile reactions, component by component.
-std::array<double, 6> total(const std::vector<HeadRow>& piles) {
+std::array<double, 6> total(const std::vector<SlabPile>& piles) {
     std::array<double, 6> s{};
-    for (const HeadRow& p : piles)
+    for (const SlabPile& p : piles)
         for (size_t k = 0; k < 6; ++k) s[k] += p.reaction[k];
     return s;
 }
@@ -137,7 +108,7 @@ TEST(FlexibleCapVerdict, APlatePastItsPilesCapacityReportsItsShareNamesThePilesA
 
     // Statics at the reported state: the piles carry that share of the load (pounds), within the 1 % the
     // balance of a converged state allows.
-    const std::vector<HeadRow> heads = pileHeads(listing);
+    const std::vector<SlabPile> heads = slabPiles(listing);
     ASSERT_EQ(heads.size(), 16u);
     const std::array<double, 6> sum = total(heads);
     EXPECT_NEAR(sum[0], 8.4e6 * t, 0.01 * 8.4e6 * t);
@@ -165,7 +136,7 @@ TEST(FlexibleCapVerdict, AMatPastItsPilesCapacityReportsItsShare) {
                                      "      PILES IN FAILURE: "),
               std::string::npos)
         << cst;
-    const std::vector<HeadRow> heads = pileHeads(listing);
+    const std::vector<SlabPile> heads = slabPiles(listing);
     ASSERT_EQ(heads.size(), 25u);
     const std::array<double, 6> sum = total(heads);
     EXPECT_NEAR(sum[0], 79200.0 * t, 0.01 * 79200.0 * t) << "the piles carry the share of the column loads";
@@ -219,7 +190,7 @@ TEST(FlexibleCapVerdict, ASettledPlateOutOfBalanceIsNoConvergedOne) {
     }
     // The balance of the reported state, by the measure of the rule: forces and moments (over the plate's
     // lever arm, its corner at 7.5 ft x sqrt(2) = 127.3 in) together, within 1 % of the load's size.
-    const std::vector<HeadRow> heads = pileHeads(listing);
+    const std::vector<SlabPile> heads = slabPiles(listing);
     ASSERT_EQ(heads.size(), 6u);
     const std::array<double, 6> sum = total(heads);
     const double lever = 90.0 * std::sqrt(2.0);
@@ -230,9 +201,9 @@ TEST(FlexibleCapVerdict, ASettledPlateOutOfBalanceIsNoConvergedOne) {
 }
 
 // ---- Plates from very soft to near-rigid ---------------------------------------------------------------
-// The flexible-cap example (four 16 in pipes under a 10 ft square plate, 3 ft thick, 400 kips down and
-// 40 kips along Y, 4000 kip-in about Z... as its input gives them) with the plate's modulus set alike in
-// the input and in its model. The rigid cap of the same input gives each pile's forces; the plate's pile
+// The flexible-cap example (four 24 in pipes at 6 ft spacing under a 10 ft square plate, 3 ft thick,
+// with 400 kips down and 40 kips along Y) with the plate's modulus set alike in the input and in its
+// model. The rigid cap of the same input gives each pile's forces; the plate's pile
 // forces come to them as the plate stiffens. A plate of 1e15 psi (a near-rigid plate made so on purpose)
 // stopped at a zero pivot "NOT HELD AGAINST A RIGID-BODY MOVEMENT": its piles' support is some 1e-12 of
 // its own stiffness, below the pivot test's share of 1e-11, though four piles hold it. A plate of 1e17
@@ -274,7 +245,7 @@ TEST(FlexibleCapVerdict, PlatesComeToTheRigidCapAsTheyStiffenOrAreRefusedForThei
 
     // The largest difference of a pile's axial force, lateral force along Y and moment about Z from the
     // rigid cap's, relative to the largest of that component over the piles.
-    auto difference = [&](const std::vector<HeadRow>& heads) {
+    auto difference = [&](const std::vector<SlabPile>& heads) {
         double worst = 0.0;
         for (size_t k : {0u, 1u, 5u}) {
             double scale = 0.0;
@@ -297,7 +268,7 @@ TEST(FlexibleCapVerdict, PlatesComeToTheRigidCapAsTheyStiffenOrAreRefusedForThei
         const HostOutcome r = runHostIn(dir, "plate.inp");
         ASSERT_EQ(r.exit, 0) << r.out << dir.read("plate.run");
         EXPECT_NE(caseBlock(dir.read("plate.cst"), 1).find("    1 ANALYSIS COMPLETED"), std::string::npos);
-        const std::vector<HeadRow> heads = pileHeads(dir.read("plate.slablst"));
+        const std::vector<SlabPile> heads = slabPiles(dir.read("plate.slablst"));
         ASSERT_EQ(heads.size(), 4u);
         const double d = difference(heads);
         EXPECT_LT(d, p.within);
@@ -348,7 +319,7 @@ TEST(FlexibleCapVerdict, SoftAndThinPlatesReportTheShareTheirPilesCarried) {
         const std::string listing = dir.read("soft.slablst");
         const double t1 = lastStepTime(listing);
         ASSERT_GT(t1, 0.0);
-        const std::vector<HeadRow> heads = pileHeads(listing);
+        const std::vector<SlabPile> heads = slabPiles(listing);
         ASSERT_EQ(heads.size(), 4u);
         EXPECT_NEAR(total(heads)[0], 4000.0 * t1, 0.01 * 4000.0 * t1);
         if (t1 < 1.0) {
