@@ -227,26 +227,50 @@ void checkPlateAgainstCap(const std::vector<std::array<double, 3>>& materials, c
     writeWarning(lines);
 }
 
+// The piles past the ends of their head curves where the analysis failed, as a list ("1, 4 AND 13 (BEARING),
+// 7 (PULL OUT)"): the piles in failure.
+std::string failedPileList(const std::vector<FailedPile>& failed) {
+    std::string text;
+    for (const char* end : {"BEARING", "PULL OUT", "TORSION"}) {
+        std::vector<int> piles;
+        for (const FailedPile& f : failed)
+            if (f.end == end) piles.push_back(f.pile);
+        if (piles.empty()) continue;
+        if (!text.empty()) text += ", ";
+        for (size_t k = 0; k < piles.size(); ++k)
+            text += (k == 0 ? "" : k + 1 == piles.size() ? " AND " : ", ") + std::to_string(piles[k]);
+        text += std::string(" (") + end + ")";
+    }
+    return text;
+}
+
 // A slab analysis that stopped short of its end time is a case that did not converge fully, as a
 // rigid cap that reached only part of its load: the case status file receives the line a rigid cap
 // writes (the share of the load of the last converged step, or no convergence when no step
-// converged), and the summary says so under the case's heading, with where the slab's results are.
+// converged; a share of 0 when the first increment passed the end time and no step ran) and, when the
+// step that failed had piles past the ends of their head curves, the piles in failure; the summary says
+// so under the case's heading, with where the slab's results are.
 void stoppedShort(const Outcome& out, const std::string& listingPath) {
     // The listing stands beside the summary: its name says where.
     const std::string listing = std::filesystem::path(listingPath).filename().string();
     const std::string share = io::fmtF(8, 2, 100.0 * out.level);
-    const std::string line = out.steps > 0 ? "    2 SOLUTION AT " + share + " % OF THE TOTAL LOAD"
-                                           : "    3 NO CONVERGENCE ON PILE CAP";
+    const std::string line = out.steps > 0 || out.reachedEnd ? "    2 SOLUTION AT " + share + " % OF THE TOTAL LOAD"
+                                                             : "    3 NO CONVERGENCE ON PILE CAP";
     io::unit(CASESTAT_UNIT).line() << line;
+    const std::string failed = failedPileList(out.failedPiles);
+    if (!failed.empty()) io::unit(CASESTAT_UNIT).line() << "      PILES IN FAILURE: " << failed;
     const std::string results =
         out.steps > 0 ? "THE SLAB RESULTS ARE FOR " + share + "% OF THE TOTAL LOAD, IN THE SLAB LISTING " + listing
-                      : "NO STEP OF THE SLAB ANALYSIS CONVERGED (SEE THE SLAB LISTING " + listing + ")";
+        : out.reachedEnd ? "THE SLAB ANALYSIS RAN NO STEP: ITS FIRST INCREMENT PASSES ITS END TIME (SEE THE SLAB LISTING " +
+                               listing + ")"
+                         : "NO STEP OF THE SLAB ANALYSIS CONVERGED (SEE THE SLAB LISTING " + listing + ")";
     for (int unitNo : {SUMMARY_UNIT, SUMCOLL_UNIT}) {
         io::Unit& u = io::unit(unitNo);
         u.endLine();
         u.line() << io::X{5} << "** WARNING **  THE SLAB ANALYSIS OF THE FLEXIBLE CAP STOPPED SHORT OF ITS END TIME";
         u.line() << io::X{5} << "               CASE STATUS : " << line.substr(line.find_first_not_of(' '));
         u.line() << io::X{5} << "               " << results;
+        if (!failed.empty()) u.line() << io::X{5} << "               PILES IN FAILURE: " << failed;
     }
 }
 
@@ -254,7 +278,7 @@ void stoppedShort(const Outcome& out, const std::string& listingPath) {
 
 }  // namespace slab
 
-void FCAPRUN(Vec6& P, int& status) {
+void FCAPRUN(Vec6& P, int& status, const std::function<bool(double, double, double)>& balanced) {
     if (CTLIN.FLXCAP == 2) {
         slab::FCAPWRIT(P, status);
         return;
@@ -278,9 +302,14 @@ void FCAPRUN(Vec6& P, int& status) {
     // The piles are analysed for the slab on the calling thread, with their springs (not a listing).
     PYMODE.PYPRTMODE = 0;
     PYMODE.CAPPYFLAG = 0;
-    const slab::Outcome out = slab::SLBMAIN(slab::enginePiles());
+    const slab::Outcome out = slab::SLBMAIN(slab::enginePiles(), balanced);
     SMOV.SMFACT = 1.0;
     slab::checkPlateAgainstCap(out.materials, paths.model);
+    if (out.status == ST_STOPPED) {
+        // Stopped at the host's request: the run ends as a stopped group solution does.
+        status = ST_STOPPED;
+        return;
+    }
     if (out.status != ST_OK) {
         reportFault(status, out.status, "FLEXIBLE CAP: " + out.message + "; SLAB INPUT FILE " + paths.model);
         return;
@@ -290,14 +319,29 @@ void FCAPRUN(Vec6& P, int& status) {
         writeRecordTo({RESULTS_UNIT, RUNTIME_UNIT},
                       {"", "     FLEXIBLE CAP: THE SLAB ANALYSIS REACHED ITS END TIME IN " + std::to_string(out.steps) +
                                " STEPS", "     " + files});
+        // Every step converged: the case completed, as a rigid cap's that reaches its full load.
+        io::unit(CASESTAT_UNIT).line() << "    1 ANALYSIS COMPLETED";
     } else if (out.steps == 0 && out.reachedEnd) {
         writeWarning({"FLEXIBLE CAP: THE SLAB ANALYSIS RAN NO STEP (THE FIRST INCREMENT PASSES THE END TIME)", files});
+        slab::stoppedShort(out, paths.listing);
     } else {
+        // Why the last attempt failed: the piles' hold lost (a zero pivot at a trial state), a settled state
+        // out of balance, or increments that did not settle; and the piles past the ends of their curves.
+        std::vector<std::string> lines = {
+            "FLEXIBLE CAP: THE SLAB ANALYSIS STOPPED SHORT OF ITS END TIME: A STEP WAS CUT BELOW THE",
+            "MINIMUM INCREMENT; LAST CONVERGED TIME " + io::fmtF(10, 4, out.lastTime) + " AFTER " +
+                std::to_string(out.steps) + " STEPS"};
+        if (out.lostHold)
+            lines.push_back("THE PILES LOST THEIR HOLD ON THE SLAB IN THE STEP THAT FAILED (A ZERO PIVOT AT A TRIAL STATE)");
+        if (out.missedShare > 0.0)
+            lines.push_back("THE PILE FORCES OF A SETTLED STATE MISSED THE LOAD BY " +
+                            io::fmtSignificant(100.0 * out.missedShare, 3, true) + " % OF IT: NOT CONVERGED");
+        const std::string failed = slab::failedPileList(out.failedPiles);
+        if (!failed.empty()) lines.push_back("PILES IN FAILURE (PAST THE ENDS OF THEIR HEAD CURVES): " + failed);
+        lines.push_back(files);
         // The empty last line ends the record for a reader of the runtime file: the case's own lines follow.
-        writeWarning({"FLEXIBLE CAP: THE SLAB ANALYSIS STOPPED SHORT OF ITS END TIME: A STEP WAS CUT BELOW THE",
-                      "MINIMUM INCREMENT; LAST CONVERGED TIME " + io::fmtF(10, 4, out.lastTime) + " AFTER " +
-                          std::to_string(out.steps) + " STEPS",
-                      files, ""});
+        lines.push_back("");
+        writeWarning(lines);
         slab::stoppedShort(out, paths.listing);
     }
 }

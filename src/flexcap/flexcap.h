@@ -1,6 +1,7 @@
 // The flexible pile cap: the cap as a plate of finite elements on its piles.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,9 +14,12 @@ namespace kaldo {
 // it writes the cap's plate model under the loads P (the slab input file and the keyword model file,
 // named after the input data file); with any other positive FLXCAP it runs the slab analysis of the
 // plate on the piles from the slab input file, writing the slab listing, result, convergence and trace
-// files. Nothing of the slab analysis returns into the group solution. A fault of the slab model or its
-// solution, or of a pile analysed for it, sets status and ends the run with its message.
-void FCAPRUN(Vec6& P, int& status);
+// files. Nothing of the slab analysis returns into the group solution but the case's status line. A
+// fault of the slab model or its solution, or of a pile analysed for it, sets status and ends the run
+// with its message; a stop request of the host sets ST_STOPPED. balanced is the group solution's rule
+// of balance: whether a state whose forces miss the load by imbalance stands, for a load of size load
+// and a convergence tolerance (the slab's settled states are held to it as the cap's iterates are).
+void FCAPRUN(Vec6& P, int& status, const std::function<bool(double imbalance, double load, double tolerance)>& balanced);
 
 // The files of the flexible cap for the input data file at inputPath, each with what it is: the plate
 // model (read by the slab analysis, written by the export), the keyword model file, the slab listing,

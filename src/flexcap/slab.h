@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "io/units.h"
 #include "model/vectors.h"
+#include "services/status.h"
 
 namespace kaldo::slab {
 
@@ -64,6 +66,17 @@ struct SlabStop : std::runtime_error {
     std::vector<std::string> listing;  // lines the slab listing receives before the message
     SlabStop(int st, const std::string& what, std::vector<std::string> lines = {})
         : std::runtime_error(what), status(st), listing(std::move(lines)) {}
+};
+
+// A pivot of the frontal solver that elimination has worn down to nothing (status ST_SINGULAR_STIFFNESS).
+// held says whether the piles, springs and restraints hold the plate against all six of its rigid-body
+// movements: when they do not, the plate is free to move (a model without supports, or piles that have
+// lost their stiffness at a trial state); when they do, the plate is so much stiffer than what holds it
+// that the support is lost in round-off.
+struct ZeroPivot : SlabStop {
+    bool held;
+    ZeroPivot(bool h, const std::string& what, std::vector<std::string> lines)
+        : SlabStop(ST_SINGULAR_STIFFNESS, what, std::move(lines)), held(h) {}
 };
 
 // The control block: the counts of the control record, the fields the driver fixes, the time record
@@ -207,6 +220,10 @@ struct PileLink {
     // there what they pass (the ends of their head curves), once each.
     virtual void beginFinalEvaluation() {}
     virtual void endFinalEvaluation() {}
+    // Which end of its head curves pile p has passed at the head displacement d: "BEARING" (beyond the
+    // bearing end of its load-settlement curve), "PULL OUT" (beyond its pull-out end), "TORSION" (beyond
+    // an end of its torque-rotation curve), or nullptr while it stands on its curves. Writes nothing.
+    virtual const char* pastItsCurves(int, const Vec6&) { return nullptr; }
 };
 PileLink& enginePiles();
 
@@ -226,6 +243,14 @@ using PointOperator = std::array<std::array<double, MAXEVAB>, 6>;
 void pointOperator(const Model& m, int e, double xi, double eta, PointOperator& A);
 
 // ---- The solution ----------------------------------------------------------------------------------
+
+// The six rigid-body movements of the plate as values of a node's freedoms: 0 to 2 the translations along
+// x, y and z; 3 the turn about x (w = y, slope dw/dy = 1); 4 the turn about y (w = -x, slope dw/dx = -1);
+// 5 the turn about z (the membrane turning: u = -y, v = x; the drilling freedom, held by its own spring,
+// stays). Movement k's value at freedom f (0-based) of the node at (x, y). A nodal vector's work over
+// movement k is the resultant of its forces in that movement: forces along x, y, z and moments about x,
+// y, z at the plan origin.
+double rigidMovement(int k, int f, double x, double y);
 
 // The output files of one slab run. Any may be closed (nothing is written to it).
 struct Files {
@@ -264,8 +289,17 @@ void SLBNORM6(const std::vector<double>& v, double& trans, double& rot, int n);
 // restraint record gives it a value. The reduced equations are kept in memory. A zero pivot of a free
 // freedom is SlabStop (ST_SINGULAR_STIFFNESS) after its line on the listing. Returns the largest front
 // met.
+// weak, when given, receives the weakest pivot the solve kept of a plate its supports hold: the smallest
+// share of its own diagonal a pivot kept (1 when none fell below 1e-11 of it) and the stiffness ratio of
+// the plate to its supports then (0 when none was looked at).
+struct WeakPivot {
+    double share = 1.0;
+    double ratio = 0.0;
+};
 int SLBFRONT(const Model& m, ElementStore& store, const std::vector<double>& utotal, std::vector<double>& solution,
-             std::vector<double>& reactions, io::Unit* listing);
+             std::vector<double>& reactions, io::Unit* listing, WeakPivot* weak = nullptr);
+// The words of a refusal for the stiffness ratio of a plate to what holds it (ratio 0 when unknown).
+std::string tooStiffForItsSupports(double ratio);
 
 // Locates the points of a block in the mesh; returns the number found.
 int SLBLOCPT(const Model& m, PointBlock& b);
@@ -298,6 +332,19 @@ Vec6 movementAtPile(const Model& m, int p, const std::vector<double>& v);
 // Evaluates every pile at the total displacement and lists its head displacement and forces.
 void SLBPILEF(const Model& m, const std::vector<double>& asdis, PileLink& piles, Files& files);
 
+// How the balance of a state the iterations settled on is judged: true when a state whose forces miss
+// the load by imbalance stands, for a load of size load (both by one measure: forces and moments over
+// the plate's lever arm together) and the slab's convergence tolerance. The group solution's rule is
+// the one the engine passes; without a rule a settled state stands as it is.
+using BalanceRule = std::function<bool(double imbalance, double load, double tolerance)>;
+
+// A pile past the end of one of its head curves at the state where the analysis failed: the pile and
+// which end ("BEARING", "PULL OUT", "TORSION").
+struct FailedPile {
+    int pile = 0;
+    std::string end;
+};
+
 // How a slab run ended.
 struct Outcome {
     int status = 0;          // 0, or the status that ended it
@@ -307,7 +354,13 @@ struct Outcome {
     int steps = 0;           // converged steps
     int iterations = 0;      // equilibrium iterations of all attempts
     int front = 0;           // largest front of the frontal solver
-    std::string message;     // the fault, when status is not 0
+    std::string message;     // the fault, when status is not 0 (ST_STOPPED: the host asked to stop)
+    // Of the last attempt that failed: whether its piles lost their hold (a zero pivot with a rigid-body
+    // movement left free), the piles past the ends of their head curves at its last state, and the share
+    // of the load by which the forces of a settled state missed it (0 when none was refused so).
+    bool lostHold = false;
+    std::vector<FailedPile> failedPiles;
+    double missedShare = 0.0;
     // Per material of the model read (empty when the model could not be read): Young's modulus,
     // Poisson's ratio and thickness.
     std::vector<std::array<double, 3>> materials;
@@ -315,7 +368,7 @@ struct Outcome {
 
 // The slab program on an open model text: reads, checks, steps and reports to the files. The model is
 // read from in; faults end it with their status (never beyond this call).
-Outcome runSlab(io::LineSource& in, Files& files, PileLink& piles);
+Outcome runSlab(io::LineSource& in, Files& files, PileLink& piles, const BalanceRule& balanced = {});
 
 // The paths of the slab files of a run, derived from the input data file's path: same folder, same
 // stem, extensions of their own.
@@ -329,7 +382,7 @@ inline constexpr const char* SLABLIST = "gslab.dat";
 // The slab program as the flexible-cap run starts it: the file list gslab.dat in the working folder
 // names the model, keyword, listing, result and convergence files (one per line); the trace file stands
 // beside the listing.
-Outcome SLBMAIN(PileLink& piles);
+Outcome SLBMAIN(PileLink& piles, const BalanceRule& balanced = {});
 
 // The model export: the plate model of the cap under the loads, written to the slab input file and the
 // keyword model file named by gslab.dat. A path that cannot be written sets ST_FILEOPEN.

@@ -8,6 +8,7 @@
 #include "model/capacity.h"
 #include "model/ctlpar.h"
 #include "model/files.h"
+#include "model/input.h"
 #include "model/piles.h"
 #include "model/runblocks.h"
 #include "model/sections.h"
@@ -55,6 +56,20 @@ public:
         io::unit(AXWARN_UNIT).close();
         RUNSTATE.RUNWARNPRT = 0;
         copyPileWarnings();
+    }
+    // The head curves read at the head's movement along the pile and its twist about it (the pile's own
+    // axes), as the pile's axial and torsional analyses read them.
+    const char* pastItsCurves(int p, const Vec6& d) override {
+        Mat6 TF{}, TD{}, TL{}, TG{};
+        PILETRAN(p, TF, TD, TL, TG);
+        Vec6 local{};
+        MATV6(local, TG, d, 1);
+        const bool keepEnd = CTLIN.KAXLIM == 1;
+        const CurveRead axial = readHeadCurve(axialHeadCurve(p), local[0], keepEnd);
+        if (axial.reach == CurveReach::BeyondLast) return "BEARING";
+        if (axial.reach == CurveReach::BeforeFirst) return "PULL OUT";
+        if (readHeadCurve(torsionHeadCurve(p), local[3], keepEnd).reach != CurveReach::Inside) return "TORSION";
+        return nullptr;
     }
 };
 

@@ -1,12 +1,14 @@
 // The slab program's driver: the model is read and checked, then the load is applied in steps of a
 // pseudo-time from TINI to TEND, each step solved by equilibrium iterations with the tangent stiffness
 // of the slab on its piles; a step that does not converge is cut in half down to DTMIN.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "flexcap/slab.h"
 #include "io/format.h"
 #include "model/modelinput.h"
+#include "services/host.h"
 #include "services/status.h"
 
 namespace kaldo::slab {
@@ -59,14 +61,68 @@ bool withinPileResolution(const Model& m, const std::vector<double>& v, PileLink
     return true;
 }
 
+// The balance of a state of the slab: the resultant of a nodal vector in the plate's six rigid-body
+// movements over the freedoms that are not prescribed (a prescribed freedom's reaction balances what
+// reaches it), forces and moments taken together with the moments over the plate's lever arm (its
+// farthest node from the plan origin), as the rigid cap measures its loads. The plate's own internal
+// forces do no work in a rigid-body movement, so the resultant of the residual of a state is what its
+// pile and spring forces miss of the load.
+class Balance {
+public:
+    explicit Balance(const Model& m) : m_(m), free_(static_cast<size_t>(6 * m.c.NPOIN), 1) {
+        for (size_t r = 0; r < m.fxnod.size(); ++r)
+            for (size_t f = 0; f < 6; ++f)
+                if (m.fxcod[r][f] == 1) free_[static_cast<size_t>(6 * (m.fxnod[r] - 1)) + f] = 0;
+        for (int n = 1; n <= m.c.NPOIN; ++n) lever_ = std::max(lever_, std::hypot(m.x(n), m.y(n)));
+    }
+    double size(const std::vector<double>& v) const {
+        Vec6 r{};
+        for (int n = 1; n <= m_.c.NPOIN; ++n)
+            for (int f = 0; f < 6; ++f) {
+                const size_t k = static_cast<size_t>(6 * (n - 1) + f);
+                if (!free_[k] || v[k] == 0.0) continue;
+                for (int mv = 0; mv < 6; ++mv) r[static_cast<size_t>(mv)] += rigidMovement(mv, f, m_.x(n), m_.y(n)) * v[k];
+            }
+        const double forces = r[0] * r[0] + r[1] * r[1] + r[2] * r[2];
+        const double moments = r[3] * r[3] + r[4] * r[4] + r[5] * r[5];
+        return std::sqrt(forces + (lever_ > 0.0 ? moments / (lever_ * lever_) : 0.0));
+    }
+
+private:
+    const Model& m_;
+    std::vector<char> free_;
+    double lever_ = 0.0;
+};
+
 // The stepping of a model that has been read and checked.
-void step(Model& m, Files& files, PileLink& piles, Outcome& out) {
+void step(Model& m, Files& files, PileLink& piles, const BalanceRule& balanced, Outcome& out) {
     Control& c = m.c;
     const Gauss g = SLBGAUSS(c.NGAUS);
     const size_t ntot = static_cast<size_t>(6 * c.NPOIN);
-    std::vector<double> asdis(ntot, 0.0), tsdis(ntot, 0.0), dsdis(ntot, 0.0), force(ntot, 0.0), utotal(ntot, 0.0);
+    std::vector<double> asdis(ntot, 0.0), tsdis(ntot, 0.0), dsdis(ntot, 0.0), force(ntot, 0.0), utotal(ntot, 0.0),
+        reactions(ntot, 0.0);
     ElementStore store;
     store.size(m);
+    const Balance balance(m);
+    // The loads alone, for the size of the load of a step.
+    ElementStore loadStore;
+    loadStore.nevab = c.NEVAB;
+    std::vector<double> loads(ntot, 0.0);
+    auto loadSize = [&]() {
+        loadStore.rhs.assign(static_cast<size_t>(c.NELEM) * static_cast<size_t>(c.NEVAB), 0.0);
+        SLBLOADV(m, g, loadStore);
+        std::fill(loads.begin(), loads.end(), 0.0);
+        SLBASSMV(m, loadStore, loads);
+        return balance.size(loads);
+    };
+    // The piles past the ends of their head curves at the displacement u.
+    auto pastTheirCurves = [&](const std::vector<double>& u) {
+        std::vector<FailedPile> failed;
+        if (c.KPILE <= 0) return failed;
+        for (int p = 1; p <= c.NCTSTI; ++p)
+            if (const char* end = piles.pastItsCurves(p, slabToHead(movementAtPile(m, p, u)))) failed.push_back({p, end});
+        return failed;
+    };
 
     c.DTCUR = c.DT;
     c.TCUR = c.TINI + c.DT;
@@ -84,8 +140,15 @@ void step(Model& m, Files& files, PileLink& piles, Outcome& out) {
         c.ITER = 0;
         std::fill(tsdis.begin(), tsdis.end(), 0.0);
         bool converged = false;
+        bool lostHold = false;     // the attempt met a zero pivot at a trial state
+        double missedShare = 0.0;  // the share of the load a settled state's forces missed
+        WeakPivot weakest;         // the weakest pivot the attempt's solves kept
+        // The increments have settled: the state they reach stands once its forces balance the load.
+        bool settled = false;
         double lastD = 0.0, lastR = 0.0;  // the norms of the last iteration's increment
         for (;;) {
+            // The host may ask to stop at any iteration, as it may the group's.
+            if (stopRequested()) throw SlabStop(ST_STOPPED, "THE HOST ASKED TO STOP AT STEP " + std::to_string(c.KSTEP));
             std::fill(store.rhs.begin(), store.rhs.end(), 0.0);
             std::fill(dsdis.begin(), dsdis.end(), 0.0);
             for (size_t k = 0; k < ntot; ++k) utotal[k] = asdis[k] + tsdis[k];
@@ -94,10 +157,39 @@ void step(Model& m, Files& files, PileLink& piles, Outcome& out) {
             SLBLOADV(m, g, store);
             std::fill(force.begin(), force.end(), 0.0);
             SLBASSMV(m, store, force);
+            if (settled) {
+                // The residual of the settled state: its resultant is what the pile and spring forces
+                // miss of the load (the plate's own forces balance among themselves).
+                const double load = loadSize();
+                const double missed = balance.size(force);
+                if (balanced(missed, load, c.TOLSL)) {
+                    converged = true;
+                    break;
+                }
+                missedShare = load > 0.0 ? missed / load : 0.0;
+                for (io::Unit* u : {&files.convergence, &files.trace})
+                    u->line() << "      " << io::X{5} << " THE PILE FORCES MISS THE LOAD BY "
+                              << io::fmtSignificant(100.0 * missedShare, 3, true) << " % OF IT: NOT CONVERGED";
+                settled = false;
+                if (c.ITER > c.MAXITER) break;
+            }
             double rhs = 0.0, rrhs = 0.0;
             SLBNORM6(force, rhs, rrhs, static_cast<int>(ntot));
-            std::fill(force.begin(), force.end(), 0.0);
-            out.front = std::max(out.front, SLBFRONT(m, store, utotal, dsdis, force, &files.listing));
+            try {
+                WeakPivot w;
+                out.front = std::max(out.front, SLBFRONT(m, store, utotal, dsdis, reactions, nullptr, &w));
+                if (w.share < weakest.share) weakest = w;
+            } catch (const ZeroPivot& z) {
+                // At rest (no step has converged, the first iteration of an attempt) the tangent is that of
+                // the model itself: a zero pivot there is the model's. Elsewhere the piles have lost their
+                // hold at a trial state (past the ends of their curves): the attempt fails and the step is
+                // cut, as the rigid cap's is at a singular stiffness.
+                if (z.held || (out.steps == 0 && c.ITER == 0)) throw;
+                lostHold = true;
+                for (io::Unit* u : {&files.convergence, &files.trace})
+                    u->line() << "      " << io::X{5} << " " << z.what();
+                break;
+            }
             ++out.iterations;
             if (files.trace.isOpen()) {
                 nodeRows(files.trace, "DSDIS", dsdis, nullptr, c.NPOIN);
@@ -127,10 +219,6 @@ void step(Model& m, Files& files, PileLink& piles, Outcome& out) {
             }
             const bool trans = c.TOLSL >= err1 || D <= FLOOR || U <= FLOOR || rhs <= FLOOR;
             const bool rot = c.TOLSL >= err2 || R <= FLOOR || RU <= FLOOR || rrhs <= FLOOR;
-            if (trans && rot) {
-                converged = true;
-                break;
-            }
             // The slab itself is linear: what an iteration still moves comes from the piles' forces. A
             // pile's forces are only as fine as its closure, so once the increments stop shrinking (at
             // least half the last one, in the translations or in the rotations) while moving no pile head
@@ -141,17 +229,25 @@ void step(Model& m, Files& files, PileLink& piles, Outcome& out) {
             const bool stalled = (lastD > 0.0 && D >= 0.5 * lastD) || (lastR > 0.0 && R >= 0.5 * lastR);
             lastD = D;
             lastR = R;
-            if (stalled && withinPileResolution(m, dsdis, piles)) {
+            const bool resolved = !(trans && rot) && stalled && withinPileResolution(m, dsdis, piles);
+            if (resolved)
                 for (io::Unit* u : {&files.convergence, &files.trace})
                     u->line() << "      " << io::X{5} << " THE PILE HEADS MOVED LESS THAN THE PILES RESOLVE: CONVERGED";
-                converged = true;
-                break;
+            if ((trans && rot) || resolved) {
+                // Without a rule of balance the settled state stands as it is; with one, it stands once
+                // the next evaluation shows its forces balance the load.
+                if (!balanced) {
+                    converged = true;
+                    break;
+                }
+                settled = true;
+                continue;
             }
             if (c.ITER > c.MAXITER) break;
         }
         if (converged) {
             for (size_t k = 0; k < ntot; ++k) asdis[k] += tsdis[k];
-            SLBDISPL(m, asdis, force, files.listing);
+            SLBDISPL(m, asdis, reactions, files.listing);
             SLBSTRES(m, store, asdis, files);
             out.lastTime = c.TCUR;
             ++out.steps;
@@ -161,6 +257,21 @@ void step(Model& m, Files& files, PileLink& piles, Outcome& out) {
             ++c.KSTEP;
             continue;
         }
+        // An attempt that fails on a plate its supports hold only through pivots of a small share of their
+        // stiffness fails for its stiffness ratio, not its load: its increments carry the round-off of a
+        // plate far stiffer than its piles (a near-rigid plate of 1e16 psi on piles of some 1e5 lb/in),
+        // and cutting the step only repeats it.
+        if (!lostHold && weakest.share < 1e-11)
+            throw SlabStop(ST_SINGULAR_STIFFNESS, "THE ITERATIONS OF STEP " + std::to_string(c.KSTEP) +
+                                                      " DO NOT SETTLE, WITH PIVOTS OF " +
+                                                      io::fmtSignificant(weakest.share, 3, true) +
+                                                      " OF THEIR OWN STIFFNESS: " + tooStiffForItsSupports(weakest.ratio));
+        // The attempt failed: the piles past the ends of their curves where it ended are those the load
+        // could not be carried by.
+        for (size_t k = 0; k < ntot; ++k) utotal[k] = asdis[k] + tsdis[k];
+        out.failedPiles = pastTheirCurves(utotal);
+        out.lostHold = lostHold;
+        out.missedShare = missedShare;
         // Cut the step: half the increment after the last converged time.
         c.DTCUR /= 2.0;
         if (c.DTMIN > c.DTCUR) {
@@ -178,14 +289,14 @@ void step(Model& m, Files& files, PileLink& piles, Outcome& out) {
 
 }  // namespace
 
-Outcome runSlab(io::LineSource& in, Files& files, PileLink& piles) {
+Outcome runSlab(io::LineSource& in, Files& files, PileLink& piles, const BalanceRule& balanced) {
     Outcome out;
     Model m;
     try {
         try {
             readSlab(in, m, files, piles.count());
             out.materials = m.mprop;
-            step(m, files, piles, out);
+            step(m, files, piles, balanced, out);
         } catch (const io::InputError& e) {
             throw SlabStop(statusOf(e.kind), e.what());
         }
@@ -243,7 +354,7 @@ std::vector<std::pair<std::string, std::string>> flexCapFiles(const std::string&
 
 namespace kaldo::slab {
 
-Outcome SLBMAIN(PileLink& piles) {
+Outcome SLBMAIN(PileLink& piles, const BalanceRule& balanced) {
     Outcome out;
     std::vector<std::string> lines;
     {
@@ -295,7 +406,7 @@ Outcome SLBMAIN(PileLink& piles) {
     // The plate model's lines take the input file's bound: a file without line ends (a device, a stray
     // binary file) is refused at its first line, never read whole.
     model.limitLines(LINELEN);
-    out = runSlab(model, files, piles);
+    out = runSlab(model, files, piles, balanced);
     return out;
 }
 

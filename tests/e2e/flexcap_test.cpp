@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/hostrun.h"
+#include "e2e/slablisting.h"
 #include "io/format.h"
 #include "support/results.h"
 #include "support/workdir.h"
@@ -17,14 +18,6 @@ namespace fs = std::filesystem;
 
 namespace kaldo::test {
 namespace {
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string l;
-    while (std::getline(in, l)) out.push_back(l);
-    return out;
-}
 
 // The 2 x 2 group of fixed-head piles at y, z = -1.5 or 1.5 m, with the control record's flexible-cap
 // switch, the flexible-cap record after the cap record (mesh centre, divisions, modulus in kPa, Poisson's
@@ -38,28 +31,6 @@ std::string squareGroup(int flxcap, const std::string& plate, const std::string&
     const std::string load = "4000.0 0.0 0.0 0.0 0.0 0.0";
     t.replace(t.find(load), load.size(), loads);
     return t;
-}
-
-struct SlabPile {
-    double disp[6], reaction[6];
-};
-
-// The pile-head table at the end of the slab listing.
-std::vector<SlabPile> slabPiles(const std::string& listing) {
-    std::vector<SlabPile> piles;
-    const size_t at = listing.find("PILE HEAD DISPLACEMENTS AND REACTIONS");
-    if (at == std::string::npos) return piles;
-    const std::vector<std::string> l = splitLines(listing.substr(at));
-    for (size_t k = 3; k + 1 < l.size(); k += 2) {
-        std::istringstream d(l[k]), r(l[k + 1]);
-        int n = 0;
-        SlabPile p{};
-        if (!(d >> n)) break;
-        for (double& v : p.disp) d >> v;
-        for (double& v : p.reaction) r >> v;
-        piles.push_back(p);
-    }
-    return piles;
 }
 
 // A stiff plate (E = 2e12 kPa, 1 m thick, 4 x 4 elements over the 4 m x 4 m cap) on the four piles,
@@ -346,8 +317,11 @@ TEST(FlexibleCap, AStiffPlateOnNonlinearPilesCarriesThemAsTheRigidCap) {
 // status file holds the rigid cap's line for it (the share of the load of the last converged step, or
 // no convergence when none converged), the summary says so under the case's heading, and the host exits
 // with 5 and lists the case. Each step of the nonlinear piles needs more than two iterations: with a
-// limit of 1 no step converges; on a plate of concrete (3.6e6 psi), which bends under the piles' unequal
-// settlements, a limit of 3 lets the first steps converge until the cuts pass the minimum.
+// limit of 1 no step converges. On a plate of concrete (3.6e6 psi) under four times the vertical load
+// (3,600 kips on nine piles) the first steps converge and the piles pass the bearing ends of their curves
+// further on. (A limit of 3 on that plate under its own load used to let the first steps converge, at
+// states whose pile forces missed the load by a quarter of it: settled states stand now only where they
+// balance the load.)
 TEST(FlexibleCap, ASlabAnalysisThatStopsShortIsACaseThatDidNotConverge) {
     WorkDir dir;
     const std::string model = pipeGroupModel(dir);
@@ -355,11 +329,13 @@ TEST(FlexibleCap, ASlabAnalysisThatStopsShortIsACaseThatDidNotConverge) {
         int limit;
         double E;  // psi
         bool anyStep;
+        const char* down;  // the vertical load of the plate model (lb, along its z)
     };
-    for (const Case c : {Case{1, 3.6e8, false}, Case{3, 3.6e6, true}}) {
+    for (const Case c : {Case{1, 3.6e8, false, "-0.90000E+06"}, Case{100, 3.6e6, true, "-0.36000E+07"}}) {
         SCOPED_TRACE("iteration limit " + std::to_string(c.limit));
         dir.write("cap.inp", pipeGroup(1));
-        dir.write("cap.slab", withModulus(withIterationLimit(model, c.limit), c.E));
+        dir.write("cap.slab", replaced(withModulus(withIterationLimit(model, c.limit), c.E),
+                                       "  0.60000E+05 -0.90000E+06", std::string("  0.60000E+05 ") + c.down));
         const HostOutcome r = runHostIn(dir, "cap.inp");
         EXPECT_EQ(r.exit, 5) << r.out;
         // The share of the load is the last converged step's time (the load grows from TINI = 0 to

@@ -170,3 +170,58 @@ TEST(SlabFront, ASlabFreeToMoveStopsAtAZeroPivotWithItsLine) {
 
 }  // namespace
 }  // namespace kaldo::test
+
+namespace kaldo::test {
+namespace {
+
+// A strip of 2 x 1 elements on four pile points at its corners, with a load of 100 down at (3, 1.5).
+slab::Model heldStrip(double E) {
+    slab::Model m = rectMesh(8, 2, 1, 4.0, 2.0, E, 0.2, 0.3);
+    m.c.KPILE = 1;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {0.0, 2.0}, {4.0, 2.0}}) addPoint(m.piles, x, y);
+    addPoint(m.clod, 3.0, 1.5, {0.0, 0.0, -100.0, 0.0, 0.0, 0.0});
+    countBlocks(m);
+    slab::SLBLOCPT(m, m.piles);
+    slab::SLBLOCPT(m, m.clod);
+    return m;
+}
+
+// Piles that only settle (axial springs alone) hold the strip along its normal and in its two tilts,
+// but nothing holds it in its plane: the zero pivot says which movements are free.
+TEST(SlabFront, AZeroPivotNamesTheMovementsTheSupportsLeaveFree) {
+    slab::Model m = heldStrip(1.0e6);
+    SpringPiles piles;
+    piles.k = {1e3, 0.0, 0.0, 0.0, 0.0, 0.0};
+    try {
+        solveLinear(m, &piles);
+        FAIL() << "a strip free in its plane was solved";
+    } catch (const slab::ZeroPivot& z) {
+        EXPECT_FALSE(z.held);
+        EXPECT_NE(std::string(z.what()).find("NOT HELD AGAINST A RIGID-BODY MOVEMENT (FREE ALONG X, ALONG Y, ABOUT Z)"),
+                  std::string::npos)
+            << z.what();
+    }
+}
+
+// A strip of 1e12 on piles of 0.1 (translation springs): the piles' support is some 3e-13 of the strip's
+// own stiffness, so elimination brings the last pivots below 1e-11 of their diagonals, where a strip free
+// to move would stand; the piles hold it in all six movements, and the pivots stand. A rigid strip on
+// equal springs shares the load by the lever rule: R = P (1/4 + e_x x / sum x^2 + e_y y / sum y^2), with
+// the load 1 and 0.5 off the centre.
+TEST(SlabFront, ANearRigidSlabHeldByItsPilesIsSolved) {
+    slab::Model m = heldStrip(1.0e12);
+    SpringPiles piles;
+    piles.k = {0.1, 0.1, 0.1, 0.0, 0.0, 0.0};
+    std::vector<double> du;
+    ASSERT_NO_THROW(du = solveLinear(m, &piles));
+    const double px[4] = {-2, 2, -2, 2}, py[4] = {-1, -1, 1, 1};
+    for (int p = 0; p < 4; ++p) {
+        const Vec6 s = slab::movementAtPile(m, p + 1, du);
+        const double reaction = -0.1 * s[2];  // the spring's force on the strip, up the slab's z
+        const double share = 100.0 * (0.25 + 1.0 * px[p] / 16.0 + 0.5 * py[p] / 4.0);
+        EXPECT_NEAR(reaction, share, 1e-3 * 100.0) << "pile " << p + 1;
+    }
+}
+
+}  // namespace
+}  // namespace kaldo::test

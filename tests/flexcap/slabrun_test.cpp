@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "flexcap/slabmesh.h"
+#include "group/balance.h"
 #include "services/status.h"
 #include "support/workdir.h"
 
@@ -16,15 +17,17 @@ struct SlabRun {
     WorkDir dir;
     slab::Outcome out;
 
-    // longest bounds the text's lines as the slab input file's are bounded (0: no bound).
-    slab::Outcome run(const std::string& text, slab::PileLink& piles, std::size_t longest = 0) {
+    // longest bounds the text's lines as the slab input file's are bounded (0: no bound); balanced is the
+    // rule of balance of the settled states (none: they stand as they are).
+    slab::Outcome run(const std::string& text, slab::PileLink& piles, std::size_t longest = 0,
+                      const slab::BalanceRule& balanced = {}) {
         slab::Files f;
         f.listing.open((dir / "s.lst").string(), io::Mode::Write);
         f.results.open((dir / "s.res").string(), io::Mode::Write);
         f.convergence.open((dir / "s.cnv").string(), io::Mode::Write);
         f.trace.open((dir / "s.trc").string(), io::Mode::Write);
         io::StringSource in(text, longest);
-        out = slab::runSlab(in, f, piles);
+        out = slab::runSlab(in, f, piles, balanced);
         return out;
     }
     std::string listing() const { return dir.read("s.lst"); }
@@ -403,6 +406,105 @@ TEST(SlabRun, AFirstIncrementBeyondTheEndTimeRunsNoStep) {
     EXPECT_EQ(r.out.steps, 0);
     EXPECT_EQ(r.results(), "END_STEP_DATA\n");
     EXPECT_EQ(piles.calls, 0);
+}
+
+}  // namespace
+}  // namespace kaldo::test
+
+namespace kaldo::test {
+namespace {
+
+// The group solution's rule of balance, as the engine hands it to the slab analysis.
+const slab::BalanceRule GROUP_RULE = [](double imbalance, double load, double tolerance) {
+    return group::balancedIterate(imbalance, load, tolerance);
+};
+
+// The staircase piles of a coarse tread (k q = 10 a pile) under a central load of 105 on a stiff strip:
+// the four piles move alike and carry 40 n together (80 or 120 about the load), never within 1 % of it.
+// The iterations settle where the heads move less than a tread; without a rule of balance that state
+// stands, with the group's rule it is no converged state: the step goes on, is cut, and the analysis
+// stops short of its end.
+TEST(SlabRun, ASettledStateOutOfBalanceDoesNotStand) {
+    for (const bool judged : {false, true}) {
+        SCOPED_TRACE(judged ? "with the rule of balance" : "without a rule");
+        slab::Model m = strip();
+        m.mprop[0][0] = 1.0e12;
+        m.clod.value[0] = {0.0, 0.0, 105.0, 0.0, 0.0, 0.0};
+        StaircasePiles piles;
+        piles.q = 1e-3;
+        piles.declared = {1e-3, 1e-3};
+        SlabRun r;
+        const slab::Outcome out = r.run(slabText(m), piles, 0, judged ? GROUP_RULE : slab::BalanceRule{});
+        ASSERT_EQ(out.status, 0) << out.message;
+        EXPECT_EQ(out.reachedEnd, !judged) << r.convergence();
+        if (judged) {
+            EXPECT_LT(out.level, 1.0);
+            // 80 or 120 against 105: a miss of at least 15 in 105.
+            EXPECT_GE(out.missedShare, 15.0 / 105.0 - 1e-9);
+            EXPECT_NE(r.convergence().find("THE PILE FORCES MISS THE LOAD BY"), std::string::npos);
+        }
+    }
+}
+
+// The fine staircase (k q = 0.1 a pile) under 100.2: the settled state misses by at most four treads,
+// 0.4 % of the load, within the rule: the analysis reaches its end as without a rule.
+TEST(SlabRun, ASettledStateWithinThePilesResolutionStands) {
+    slab::Model m = strip();
+    m.mprop[0][0] = 1.0e12;
+    m.clod.value[0] = {0.0, 0.0, 100.2, 0.0, 0.0, 0.0};
+    StaircasePiles piles;
+    piles.declared = {1e-5, 1e-5};
+    SlabRun r;
+    const slab::Outcome out = r.run(slabText(m), piles, 0, GROUP_RULE);
+    ASSERT_EQ(out.status, 0) << out.message;
+    EXPECT_TRUE(out.reachedEnd);
+    EXPECT_EQ(out.level, 1.0);
+}
+
+// Piles that carry k d up to a settlement d0 and nothing beyond it (past the bearing end of their
+// curves), laterally and in their turns linear springs.
+struct CappedPiles : slab::PileLink {
+    double k = 1e3, d0 = 0.02;
+    bool past(const Vec6& d) const { return std::abs(d[0]) > d0; }
+    void stiffness(int, const Vec6& d, Mat6& K, int&) override {
+        K.fill(0.0);
+        for (int i = 0; i < 6; ++i) K[static_cast<size_t>(i + 6 * i)] = -k;
+        if (past(d)) K[0] = 0.0;
+    }
+    void forces(int, const Vec6& d, Vec6& F, int&) override {
+        for (int i = 0; i < 6; ++i) F[static_cast<size_t>(i)] = -k * d[static_cast<size_t>(i)];
+        if (past(d)) F[0] = 0.0;
+    }
+    const char* pastItsCurves(int, const Vec6& d) override { return past(d) ? "BEARING" : nullptr; }
+};
+
+// The strip carrying 100 down at its centre on four such piles of capacity k d0 = 20 each (80 together;
+// by symmetry each pile carries a quarter of the load). Steps of 0.5: the step to 0.5 converges (12.5 a pile); the full load does not: its first increment settles
+// the piles by 0.025, past their ends, where they hold the strip no more and the tangent has a zero pivot.
+// That fails the attempt (it ended the analysis with status 14): the step is cut to 0.75 (18.75 a pile,
+// converged), the full load fails again, 0.875 (21.9 a pile) fails, and the next cut, 0.0625, is below
+// the minimum of 0.1. The analysis stops short at 0.75 with the four piles past their bearing ends.
+TEST(SlabRun, PilesThatLoseTheirHoldFailTheStepNotTheAnalysis) {
+    slab::Model m = strip();
+    m.c.DT = 0.5;
+    m.c.DTMIN = 0.1;
+    m.clod.value[0] = {0.0, 0.0, -100.0, 0.0, 0.0, 0.0};
+    CappedPiles piles;
+    SlabRun r;
+    r.run(slabText(m), piles);
+    ASSERT_EQ(r.out.status, 0) << r.out.message;
+    EXPECT_FALSE(r.out.reachedEnd);
+    EXPECT_EQ(r.out.steps, 2) << r.convergence();
+    EXPECT_DOUBLE_EQ(r.out.level, 0.75);
+    EXPECT_TRUE(r.out.lostHold);
+    ASSERT_EQ(r.out.failedPiles.size(), 4u);
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(r.out.failedPiles[static_cast<size_t>(p)].pile, p + 1);
+        EXPECT_EQ(r.out.failedPiles[static_cast<size_t>(p)].end, "BEARING");
+    }
+    EXPECT_NE(r.convergence().find("ZERO PIVOT"), std::string::npos);
+    // The zero pivots of the trial states are no refusal of the model.
+    EXPECT_EQ(r.listing().find("NEGATIVE OR ZERO PIVOT ENCOUNTERED"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,374 @@
+// End to end: the verdict of a flexible cap's slab analysis. A plate past its piles' capacity reports the
+// share of the load it carried, names the piles in failure and lets the run go on; a plate that carries
+// its whole load writes its completion line; a settled state out of balance is no converged one; plates
+// from very soft to near-rigid are solved, or refused for their stiffness ratio; a stop request of the
+// host ends a long slab analysis.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/hostrun.h"
+#include "e2e/slablisting.h"
+#include "io/format.h"
+#include "support/results.h"
+#include "support/workdir.h"
+
+namespace fs = std::filesystem;
+
+namespace kaldo::test {
+namespace {
+
+// The sum of the pile reactions, component by component.
+std::array<double, 6> total(const std::vector<SlabPile>& piles) {
+    std::array<double, 6> s{};
+    for (const SlabPile& p : piles)
+        for (size_t k = 0; k < 6; ++k) s[k] += p.reaction[k];
+    return s;
+}
+
+// The time of the last step the slab listing reports (its last converged step).
+double lastStepTime(const std::string& listing) {
+    const size_t at = listing.rfind("   STEP =");
+    if (at == std::string::npos) return -1.0;
+    return readNumber(listing.substr(listing.find("TIME =", at) + 6, 10));
+}
+
+// The input with the control record's flexible-cap switch (item 4) at flxcap.
+std::string withSwitch(std::string text, int flxcap) {
+    const size_t at = text.find("CONTROL RECORD\n");
+    const size_t item = text.find(' ', text.find(' ', text.find(' ', at + 15) + 1) + 1) + 1;
+    text[item] = static_cast<char>('0' + flxcap);
+    return text;
+}
+
+// Exports the plate model of the input (switch 2) into the folder as STEM.slab, then writes the input
+// with the switch at 1, ready to run.
+void exportThenSet(WorkDir& dir, const std::string& stem, const std::string& input) {
+    dir.write(stem + ".inp", withSwitch(input, 2));
+    const HostOutcome r = runHostIn(dir, stem + ".inp");
+    ASSERT_EQ(r.exit, 0) << r.out;
+    ASSERT_TRUE(dir.exists(stem + ".slab"));
+    dir.write(stem + ".inp", withSwitch(input, 1));
+}
+
+// The case status lines of a case status file, each heading followed by its lines.
+std::string caseBlock(const std::string& cst, int n) {
+    const std::string head = "LOAD CASE :" + io::fmtI(6, n) + "\n";
+    const size_t at = cst.find(head);
+    if (at == std::string::npos) return "";
+    const size_t next = cst.find("\nLOAD ", at + head.size());
+    return cst.substr(at, next == std::string::npos ? std::string::npos : next + 1 - at);
+}
+
+// ---- A plate past its piles' capacity -----------------------------------------------------------------
+// tests/fixtures/flexcap-16-piles-past-capacity.inp: a 12 ft plate of 3e5 psi, 2 ft thick, on 16 fixed
+// 24 in pipes, loaded with 8,400 kips down, 560 kips along Y and 84,000 kip-in about Z and about Y (3.5
+// times the working load), in two load cases of the same load. The steps converge to some 80 % of the
+// load; beyond it the piles pass the bearing ends of their load-settlement curves, carry nothing and hold
+// the plate no more: the tangent of that trial state has a zero pivot. The slab program stopped the whole
+// run there (status 14, "NOT HELD AGAINST A RIGID-BODY MOVEMENT" though sixteen piles hold it, the
+// converged steps unreported, the second case lost).
+TEST(FlexibleCapVerdict, APlatePastItsPilesCapacityReportsItsShareNamesThePilesAndTheRunGoesOn) {
+    WorkDir dir;
+    const std::string input = WorkDir::readPath(fs::path(KALDO_FIXTURES_DIR) / "flexcap-16-piles-past-capacity.inp");
+    exportThenSet(dir, "cap", input);
+    const HostOutcome r = runHostIn(dir, "cap.inp");
+    ASSERT_EQ(r.exit, 5) << r.out;
+    const std::string runtime = dir.read("cap.run");
+    EXPECT_EQ(runtime.find("NOT HELD AGAINST A RIGID-BODY MOVEMENT"), std::string::npos) << runtime;
+    EXPECT_NE(runtime.find("THE PILES LOST THEIR HOLD ON THE SLAB"), std::string::npos) << runtime;
+
+    // The share reported is the last converged step's time (the load grows from 0 to 1), below the full load.
+    const std::string listing = dir.read("cap.slablst");
+    const double t = lastStepTime(listing);
+    ASSERT_GT(t, 0.5) << "the steps up to 75 % converge";
+    ASSERT_LT(t, 1.0);
+    const std::string share = "    2 SOLUTION AT " + io::fmtF(8, 2, 100.0 * t) + " % OF THE TOTAL LOAD\n";
+    // Both cases: the first one's failure does not end the run. Every pile stood past the bearing end of
+    // its curve where the step beyond failed.
+    std::string piles;
+    for (int p = 1; p <= 16; ++p) piles += (p == 1 ? "" : p == 16 ? " AND " : ", ") + std::to_string(p);
+    const std::string failed = "      PILES IN FAILURE: " + piles + " (BEARING)\n";
+    const std::string cst = dir.read("cap.cst");
+    for (int c : {1, 2}) {
+        EXPECT_EQ(caseBlock(cst, c), "LOAD CASE :" + io::fmtI(6, c) + "\n      ANALYSIS DUE TO TOTAL LOAD\n" + share + failed)
+            << cst;
+        EXPECT_NE(r.out.find("LOAD CASE :" + io::fmtI(6, c) + "  2 SOLUTION AT " + io::fmtF(8, 2, 100.0 * t)),
+                  std::string::npos)
+            << r.out;
+    }
+    EXPECT_NE(dir.read("cap.sum").find("               PILES IN FAILURE: " + piles + " (BEARING)"), std::string::npos);
+
+    // Statics at the reported state: the piles carry that share of the load (pounds), within the 1 % the
+    // balance of a converged state allows.
+    const std::vector<SlabPile> heads = slabPiles(listing);
+    ASSERT_EQ(heads.size(), 16u);
+    const std::array<double, 6> sum = total(heads);
+    EXPECT_NEAR(sum[0], 8.4e6 * t, 0.01 * 8.4e6 * t);
+    EXPECT_NEAR(sum[1], 5.6e5 * t, 0.01 * 8.4e6 * t);
+    EXPECT_NEAR(sum[2], 0.0, 0.01 * 8.4e6 * t);
+}
+
+// tests/fixtures/mat-25-piles-past-capacity.inp with its plate model .slab: a 20 m mat, 1.2 m thick, on 25
+// precast piles of 450 mm, under nine column loads of 2.2 times their service value (4 x 6,600, 4 x
+// 9,900 and 13,200 kN: 79,200 kN, symmetric about the centre). The same: a share of the load and the
+// piles named, where the slab program stopped the run at 90 % with status 14.
+TEST(FlexibleCapVerdict, AMatPastItsPilesCapacityReportsItsShare) {
+    WorkDir dir;
+    for (const char* ext : {".inp", ".slab"})
+        fs::copy_file(fs::path(KALDO_FIXTURES_DIR) / (std::string("mat-25-piles-past-capacity") + ext),
+                      dir / (std::string("mat") + ext));
+    const HostOutcome r = runHostIn(dir, "mat.inp");
+    ASSERT_EQ(r.exit, 5) << r.out;
+    const std::string listing = dir.read("mat.slablst");
+    const double t = lastStepTime(listing);
+    ASSERT_GT(t, 0.5);
+    ASSERT_LT(t, 1.0);
+    const std::string cst = dir.read("mat.cst");
+    EXPECT_NE(caseBlock(cst, 1).find("    2 SOLUTION AT " + io::fmtF(8, 2, 100.0 * t) + " % OF THE TOTAL LOAD\n"
+                                     "      PILES IN FAILURE: "),
+              std::string::npos)
+        << cst;
+    const std::vector<SlabPile> heads = slabPiles(listing);
+    ASSERT_EQ(heads.size(), 25u);
+    const std::array<double, 6> sum = total(heads);
+    EXPECT_NEAR(sum[0], 79200.0 * t, 0.01 * 79200.0 * t) << "the piles carry the share of the column loads";
+    EXPECT_NEAR(sum[1], 0.0, 0.01 * 79200.0 * t);
+    EXPECT_NEAR(sum[2], 0.0, 0.01 * 79200.0 * t);
+}
+
+// A plate whose every step converges completes as a rigid cap does: its case status line is "1 ANALYSIS
+// COMPLETED" (a flexible cap wrote no line at all), and the host exits with 0.
+TEST(FlexibleCapVerdict, APlateThatCarriesItsWholeLoadWritesItsCompletionLine) {
+    WorkDir dir;
+    for (const char* f : {"flexible-cap.inp", "flexible-cap.slab"}) fs::copy_file(fs::path(KALDO_EXAMPLES_DIR) / f, dir / f);
+    const HostOutcome r = runHostIn(dir, "flexible-cap.inp");
+    ASSERT_EQ(r.exit, 0) << r.out;
+    EXPECT_EQ(caseBlock(dir.read("flexible-cap.cst"), 1),
+              "LOAD CASE :     1\n      ANALYSIS DUE TO TOTAL LOAD\n    1 ANALYSIS COMPLETED\n")
+        << dir.read("flexible-cap.cst");
+}
+
+// tests/fixtures/flexcap-6-piles-tiny-load.inp: a plate of 3.6e9 psi, 8 ft thick, on six fixed 24 in
+// pipes under 1e-5 of a working load (9 lb down, 0.6 lb along Y, -144 lb-in about Z, -108 lb-in about Y).
+// The pile heads resolve their forces to some pounds (their lateral closure of 1e-5 in times their
+// stiffness), and the iterations settled where the heads moved less than that: the case completed with
+// the heads carrying 0.364 of the 0.6 lb along Y. A settled state now stands only where its pile forces
+// balance the load to 1 %; elsewhere the step goes on iterating and is cut, and the case says it did not
+// converge fully. Whatever share it reports, the piles carry that share of the load.
+TEST(FlexibleCapVerdict, ASettledPlateOutOfBalanceIsNoConvergedOne) {
+    WorkDir dir;
+    const std::string input = WorkDir::readPath(fs::path(KALDO_FIXTURES_DIR) / "flexcap-6-piles-tiny-load.inp");
+    exportThenSet(dir, "tiny", input);
+    // Twenty iterations a step (the export writes the case's 100) keep the failed attempts short.
+    std::string model = dir.read("tiny.slab");
+    const size_t at = model.find("       100  ");
+    ASSERT_NE(at, std::string::npos) << model.substr(0, 400);
+    model.replace(at, 10, "        20");
+    dir.write("tiny.slab", model);
+    const HostOutcome r = runHostIn(dir, "tiny.inp");
+    const std::string cst = dir.read("tiny.cst");
+    const std::string listing = dir.read("tiny.slablst");
+    const double t = lastStepTime(listing);
+    ASSERT_GT(t, 0.0) << listing.substr(0, 2000);
+    if (r.exit == 0) {
+        EXPECT_NE(caseBlock(cst, 1).find("    1 ANALYSIS COMPLETED"), std::string::npos) << cst;
+        EXPECT_EQ(t, 1.0);
+    } else {
+        EXPECT_EQ(r.exit, 5) << r.out;
+        EXPECT_NE(caseBlock(cst, 1).find("    2 SOLUTION AT " + io::fmtF(8, 2, 100.0 * t) + " % OF THE TOTAL LOAD"),
+                  std::string::npos)
+            << cst;
+        EXPECT_NE(dir.read("tiny.slabcnv").find("THE PILE FORCES MISS THE LOAD BY"), std::string::npos);
+    }
+    // The balance of the reported state, by the measure of the rule: forces and moments (over the plate's
+    // lever arm, its corner at 7.5 ft x sqrt(2) = 127.3 in) together, within 1 % of the load's size.
+    const std::vector<SlabPile> heads = slabPiles(listing);
+    ASSERT_EQ(heads.size(), 6u);
+    const std::array<double, 6> sum = total(heads);
+    const double lever = 90.0 * std::sqrt(2.0);
+    const double load = t * std::sqrt(9.0 * 9.0 + 0.6 * 0.6 + (144.0 * 144.0 + 108.0 * 108.0) / (lever * lever));
+    const double fx = sum[0] - 9.0 * t, fy = sum[1] - 0.6 * t, fz = sum[2];
+    EXPECT_LE(std::sqrt(fx * fx + fy * fy + fz * fz), 0.01 * load)
+        << "pile forces " << sum[0] << ", " << sum[1] << ", " << sum[2] << " lb at " << t << " of the load";
+}
+
+// ---- Plates from very soft to near-rigid ---------------------------------------------------------------
+// The flexible-cap example (four 24 in pipes at 6 ft spacing under a 10 ft square plate, 3 ft thick,
+// with 400 kips down and 40 kips along Y) with the plate's modulus set alike in the input and in its
+// model. The rigid cap of the same input gives each pile's forces; the plate's pile
+// forces come to them as the plate stiffens. A plate of 1e15 psi (a near-rigid plate made so on purpose)
+// stopped at a zero pivot "NOT HELD AGAINST A RIGID-BODY MOVEMENT": its piles' support is some 1e-12 of
+// its own stiffness, below the pivot test's share of 1e-11, though four piles hold it. A plate of 1e17
+// psi leaves the piles' support in round-off, and the refusal names the stiffness ratio.
+std::string examplePlate(double E) {
+    std::string t = WorkDir::readPath(fs::path(KALDO_EXAMPLES_DIR) / "flexible-cap.inp");
+    const std::string rec = "0.0 0.0 10 10 3.6e6 0.2";
+    const size_t at = t.find(rec);
+    EXPECT_NE(at, std::string::npos);
+    std::ostringstream e;
+    e << E;
+    t.replace(at, rec.size(), "0.0 0.0 10 10 " + e.str() + " 0.2");
+    return t;
+}
+
+std::string exampleModel(double E) {
+    std::string m = WorkDir::readPath(fs::path(KALDO_EXAMPLES_DIR) / "flexible-cap.slab");
+    const std::string rec = "       1  0.36000E+07  0.20000E+00";
+    const size_t at = m.find(rec);
+    EXPECT_NE(at, std::string::npos);
+    m.replace(at, rec.size(), "       1" + io::fmtE(13, 5, E) + "  0.20000E+00");
+    return m;
+}
+
+TEST(FlexibleCapVerdict, PlatesComeToTheRigidCapAsTheyStiffenOrAreRefusedForTheirRatio) {
+    WorkDir rigid;
+    {
+        std::string t = withSwitch(examplePlate(3.6e6), 0);
+        const size_t at = t.find("0.0 0.0 10 10 3.6e+06 0.2\n");
+        ASSERT_NE(at, std::string::npos);
+        t.erase(at, std::string("0.0 0.0 10 10 3.6e+06 0.2\n").size());
+        rigid.write("cap.inp", t);
+    }
+    const HostOutcome r0 = runHostIn(rigid, "cap.inp");
+    ASSERT_EQ(r0.exit, 0) << r0.out;
+    const std::vector<CaseResults> rr = readResults(rigid.read("cap.out"));
+    ASSERT_EQ(rr.size(), 1u);
+    ASSERT_EQ(rr[0].piles.size(), 4u);
+
+    // The largest difference of a pile's axial force, lateral force along Y and moment about Z from the
+    // rigid cap's, relative to the largest of that component over the piles.
+    auto difference = [&](const std::vector<SlabPile>& heads) {
+        double worst = 0.0;
+        for (size_t k : {0u, 1u, 5u}) {
+            double scale = 0.0;
+            for (const PileTop& p : rr[0].piles) scale = std::max(scale, std::abs(1000.0 * p.globalForce[k]));
+            for (size_t i = 0; i < 4; ++i)
+                worst = std::max(worst, std::abs(heads[i].reaction[k] - 1000.0 * rr[0].piles[i].globalForce[k]) / scale);
+        }
+        return worst;
+    };
+    struct Plate {
+        double E;       // psi
+        double within;  // of the rigid cap's pile forces
+    };
+    double last = 1.0;
+    for (const Plate& p : {Plate{3.6e6, 0.5}, Plate{1.0e9, 0.05}, Plate{1.0e12, 1e-3}, Plate{1.0e15, 5e-3}}) {
+        SCOPED_TRACE("E = " + std::to_string(p.E) + " psi");
+        WorkDir dir;
+        dir.write("plate.inp", examplePlate(p.E));
+        dir.write("plate.slab", exampleModel(p.E));
+        const HostOutcome r = runHostIn(dir, "plate.inp");
+        ASSERT_EQ(r.exit, 0) << r.out << dir.read("plate.run");
+        EXPECT_NE(caseBlock(dir.read("plate.cst"), 1).find("    1 ANALYSIS COMPLETED"), std::string::npos);
+        const std::vector<SlabPile> heads = slabPiles(dir.read("plate.slablst"));
+        ASSERT_EQ(heads.size(), 4u);
+        const double d = difference(heads);
+        EXPECT_LT(d, p.within);
+        if (p.E <= 1.0e12) {
+            EXPECT_LT(d, last) << "a stiffer plate is nearer the rigid cap";
+            last = d;
+        }
+    }
+    // A plate of 1e17 psi: its supports are lost in round-off, and the refusal says so with the ratio.
+    WorkDir dir;
+    dir.write("plate.inp", examplePlate(1.0e17));
+    dir.write("plate.slab", exampleModel(1.0e17));
+    const HostOutcome r = runHostIn(dir, "plate.inp");
+    EXPECT_EQ(r.exit, 14) << r.out;
+    const std::string runtime = dir.read("plate.run");
+    EXPECT_NE(runtime.find("TIMES STIFFER THAN THEY ARE, A RATIO 64-BIT ARITHMETIC DOES NOT RESOLVE"), std::string::npos)
+        << runtime;
+    EXPECT_EQ(runtime.find("NOT HELD AGAINST A RIGID-BODY MOVEMENT"), std::string::npos);
+}
+
+// tests/cases/flexcap-run (a 4 m plate on four piles whose curves are linear to 0.1 m and 10,000 kN) with
+// a soft or a thin plate: E = 1,000 kPa at 1 m, 3e7 or 1e8 kPa at 0.01 m. Under the central 4,000 kN the
+// plate sags by metres between the piles; in the second step the iterations throw the pile heads past
+// the ends of their load-settlement curves, where they carry nothing and hold the plate no more. That
+// trial state's zero pivot stopped the run (14, "NOT HELD"). The step is now cut as any failed step, and
+// the case reports the share its converged steps reached, with the piles in failure; statics holds there:
+// the piles carry that share of the 4,000 kN.
+TEST(FlexibleCapVerdict, SoftAndThinPlatesReportTheShareTheirPilesCarried) {
+    struct Plate {
+        const char* E;
+        const char* h;
+    };
+    for (const Plate& p : {Plate{"1000", "1.0"}, Plate{"3.0e7", "0.01"}, Plate{"1.0e8", "0.01"}}) {
+        SCOPED_TRACE(std::string("E = ") + p.E + " kPa, h = " + p.h + " m");
+        WorkDir dir;
+        std::string t = WorkDir::readPath(fs::path(KALDO_CASES_DIR) / "flexcap-run" / "flexcap-run.inp");
+        t.replace(t.find("4.0 4.0 1.0 0.0 0.0 0"), 21, std::string("4.0 4.0 ") + p.h + " 0.0 0.0 0");
+        t.replace(t.find("0.0 0.0 2 2 3.0e7 0.2"), 21, std::string("0.0 0.0 2 2 ") + p.E + " 0.2");
+        dir.write("soft.inp", t);
+        std::string m = WorkDir::readPath(fs::path(KALDO_CASES_DIR) / "flexcap-run" / "flexcap-run.slab");
+        const std::string rec = "       1  0.30000E+08  0.20000E+00  0.10000E+01";
+        m.replace(m.find(rec), rec.size(),
+                  "       1" + io::fmtE(13, 5, std::stod(p.E)) + "  0.20000E+00" + io::fmtE(13, 5, std::stod(p.h)));
+        dir.write("soft.slab", m);
+        const HostOutcome r = runHostIn(dir, "soft.inp");
+        const std::string runtime = dir.read("soft.run");
+        EXPECT_EQ(runtime.find("NOT HELD AGAINST A RIGID-BODY MOVEMENT"), std::string::npos) << runtime;
+        const std::string listing = dir.read("soft.slablst");
+        const double t1 = lastStepTime(listing);
+        ASSERT_GT(t1, 0.0);
+        const std::vector<SlabPile> heads = slabPiles(listing);
+        ASSERT_EQ(heads.size(), 4u);
+        EXPECT_NEAR(total(heads)[0], 4000.0 * t1, 0.01 * 4000.0 * t1);
+        if (t1 < 1.0) {
+            EXPECT_EQ(r.exit, 5) << r.out;
+            EXPECT_NE(caseBlock(dir.read("soft.cst"), 1).find("    2 SOLUTION AT " + io::fmtF(8, 2, 100.0 * t1)), std::string::npos);
+            EXPECT_NE(dir.read("soft.cst").find("      PILES IN FAILURE: "), std::string::npos) << dir.read("soft.cst");
+        } else {
+            EXPECT_EQ(r.exit, 0) << r.out;
+        }
+    }
+}
+
+// ---- A stop request inside the slab analysis ------------------------------------------------------------
+// The flexible-cap example with its plate model's time increment made 1e-4 (10,000 steps, the user's to
+// choose) writes its slab listing for minutes; SIGTERM (a job scheduler ending the job) went unheeded in
+// the slab's stepping. The stepping now looks at the stop request at every iteration, as the group
+// iteration does: the run ends with status 4, its stop lines, and the working folder removed. The run is
+// given a limit on the size of its files (200 MB), so that a run the signal does not stop ends on its own.
+TEST(FlexibleCapVerdict, ATermSignalStopsALongSlabAnalysis) {
+    WorkDir dir;
+    fs::copy_file(fs::path(KALDO_EXAMPLES_DIR) / "flexible-cap.inp", dir / "flexible-cap.inp");
+    std::string m = WorkDir::readPath(fs::path(KALDO_EXAMPLES_DIR) / "flexible-cap.slab");
+    const std::string time = "  0.25000E+00  0.00000E+00  0.10000E+01";
+    ASSERT_NE(m.find(time), std::string::npos);
+    m.replace(m.find(time), time.size(), "  0.10000E-03  0.00000E+00  0.10000E+01");
+    dir.write("flexible-cap.slab", m);
+    BackgroundHost host(dir, {"flexible-cap.inp"}, Launch{.fileSizeLimit = 200u << 20});
+    ASSERT_TRUE(host.started());
+    // The slab's steps have begun once its listing has been written out past the model's echo.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+    bool stepping = false;
+    while (!stepping && host.running() && std::chrono::steady_clock::now() < limit) {
+        std::error_code ec;
+        stepping = fs::file_size(dir / "flexible-cap.slablst", ec) > 200000 && !ec;
+        if (!stepping) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(stepping) << host.output();
+    host.send(SIGTERM);
+    const int exit = host.wait(std::chrono::seconds(300));
+    ASSERT_EQ(exit, 4) << host.output() << dir.read("flexible-cap.run");
+    EXPECT_NE(host.output().find("Analysis stopped on request (status 4)."), std::string::npos) << host.output();
+    EXPECT_NE(dir.read("flexible-cap.run").find("*** ANALYSIS STOPPED BY USER ***"), std::string::npos);
+    const std::string listing = dir.read("flexible-cap.slablst");
+    EXPECT_NE(listing.find(" *** THE SLAB ANALYSIS STOPPED: THE HOST ASKED TO STOP AT STEP"), std::string::npos);
+    EXPECT_EQ(listing.find("   STEP =10000"), std::string::npos) << "the stepping ran to its end";
+    for (const char* report : {"flexible-cap.run", "flexible-cap.cst"})
+        EXPECT_EQ(dir.read(report).find("COMPLETED"), std::string::npos) << report;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / ".kaldo-flexible-cap"))) << "the working folder was left";
+}
+
+}  // namespace
+}  // namespace kaldo::test
