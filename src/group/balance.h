@@ -55,6 +55,11 @@ inline bool balancedIterate(double imbalance, double load, double tolcap) {
     return !(load > 0.0) || imbalance <= std::max(EQUILIBRIUM_SHARE, BALANCE_PER_TOLCAP * tolcap) * load;
 }
 
+// Whether balancedIterate can refuse a state that has not run off: a cap tolerance of a tenth or more
+// allows the whole load out of balance, and a state checked against it is accepted whatever its forces
+// (an evaluation to check it would only analyse the piles once more).
+inline bool balanceJudged(double tolcap) { return BALANCE_PER_TOLCAP * tolcap < RUN_OFF_SHARE; }
+
 // An iterate within a tenth of EQUILIBRIUM_SHARE of the load leaves no doubt about the state its last
 // increment reaches: a Newton increment from it misses by no more than a few times as much. Further off,
 // the plane solution evaluates the state the convergence test accepted and holds it to its own balance

@@ -210,6 +210,14 @@ void grpsolWarningLines(int unit, const std::string& text);
 // shares the solutions pass: CAP_SINGULAR_SHARE for a stiffness formed from the piles' linearisation,
 // DIFFERENCE_SINGULAR_SHARE for one formed by central differences of the force vector.
 bool capStiffnessSingular(std::span<const double> K, int n, double share);
+// Whether the stiffness K (n x n by columns, as above) resists some turn of the cap by no more than share
+// of what its stiffest translation resists over the group's lever arm (the farthest pile head from the
+// origin, at least a pile diameter): a turn by r moves the heads by r times the lever, and where the
+// piles resist it 1e10 times less than a translation of the same head movement, only a vanishing lever
+// arm holds it (two rows of pinned battered piles 2e-6 ft apart, whose axes meet just below the cap:
+// 1e-3 lb-in/rad against 6.6e6 lb/in over 24 in). The scaled test above compares rotations with
+// rotations and does not see it; the cap turned by 141 rad and the case completed.
+bool capTurnsFreely(std::span<const double> K, int n, double lever, double share);
 // The linearised stiffness of the three-dimensional solution carries round-off of 1e-16 of its terms; a
 // group whose stiffness is sound sits many orders above this share (a pile head's own coupling of sway and
 // rocking leaves a half).

@@ -184,6 +184,7 @@ enum class StepEnd {
     Converged,  // the cap is in equilibrium at the level
     Failed,     // a pile failed, the stiffness is singular or the iterations ran out: retry smaller
     Abandoned,  // a stop request or a fault ends the solution with its status
+    Unbalanced,  // the state the convergence test accepted misses its load: the iteration goes on
 };
 
 // One solution of the rigid cap on its piles: the load levels, the cap displacement at the origin and
@@ -222,6 +223,9 @@ private:
     bool startIteration();
     bool pileForces();
     StepEnd shortenIncrement();
+    double imbalanceHere() const;
+    group::Evaluation evaluateHere();
+    StepEnd confirm();
     bool pilesFailed();
     void applyLevel();
     void assembleStiffness();
@@ -329,7 +333,10 @@ StepEnd CapSolution::iterateToEquilibrium() {
         recordStiffness();
         if (!solveIncrement()) return StepEnd::Failed;
         applyIncrement();
-        if (converged()) return StepEnd::Converged;
+        if (converged()) {
+            const StepEnd c = confirm();
+            if (c != StepEnd::Unbalanced) return c;
+        }
         if (it > CTLPAR.MAXITG) return StepEnd::Failed;
     }
 }
@@ -375,6 +382,50 @@ bool CapSolution::pilesFailed() {
     return true;
 }
 
+// The size of the load the forces of the piles and the embedded cap leave out of balance at u.
+double CapSolution::imbalanceHere() const {
+    Vec6 r{};
+    for (std::size_t i = 0; i < 6; ++i) r[i] = P[i] + Fg[i] + Fcap[i];
+    return loadSize(r, lever);
+}
+
+// The forces at u evaluated again, with a fresh solver state and warning counts.
+group::Evaluation CapSolution::evaluateHere() {
+    RUNSTATE.RUNSOLVST = SOLVER_OK;
+    clearWarningCounts();
+    if (CTLIN.KGRPRF > 0) GRPRFDIR(u, P, it, pt);
+    if (!pileForces()) return group::Evaluation::Abandoned;
+    if (pilesFailed()) return group::Evaluation::Failed;
+    if (CTLIN.CAPOPT > 0) Fcap = embeddedCapForce(status, false);
+    if (status != ST_OK) return group::Evaluation::Abandoned;
+    if (pilesFailed()) return group::Evaluation::Failed;
+    return group::Evaluation::Done;
+}
+
+// The convergence test judges the last increment and the balance of the iterate it started from; the
+// state it accepts is the one the increment reaches. Where that iterate was in doubt (group/balance.h),
+// the state is evaluated and held to its own balance; one that does not balance is no solution, and the
+// iteration goes on from it (its next iteration evaluates it again, the same pile loop at the same
+// point giving the same forces, and shortens the increment that led there while that does better).
+// A pile that does not close at the state accepted is left to the final results pass, which analyses
+// the piles there again and tells it (the case ends with its results incomplete), as before the check.
+StepEnd CapSolution::confirm() {
+    const double load = loadSize(P, lever);
+    if (pointCase || !(lever > 0.0) || !group::balanceJudged(CTLPAR.TOLCAP) ||
+        group::settledWithoutDoubt(lastImbalance, load))
+        return StepEnd::Converged;
+    RUNSTATE.RUNSOLVST = SOLVER_OK;
+    clearWarningCounts();
+    if (CTLIN.KGRPRF > 0) GRPRFDIR(u, P, it, pt);
+    if (!pileForces()) return StepEnd::Abandoned;
+    if (grpsolStepFails(RUNSTATE.RUNSOLVST.load())) return StepEnd::Converged;
+    if (CTLIN.CAPOPT > 0) Fcap = embeddedCapForce(status, false);
+    if (status != ST_OK) return StepEnd::Abandoned;
+    if (grpsolStepFails(RUNSTATE.RUNSOLVST.load())) return StepEnd::Converged;
+    if (group::balancedIterate(imbalanceHere(), load, CTLPAR.TOLCAP)) return StepEnd::Converged;
+    return StepEnd::Unbalanced;
+}
+
 // A Newton step that leaves the cap further out of balance than the last iteration is shortened
 // (group/stepsearch.h); the shorter step's force evaluation replaces the longer one's, warnings and all.
 StepEnd CapSolution::shortenIncrement() {
@@ -383,21 +434,8 @@ StepEnd CapSolution::shortenIncrement() {
         if (CTLIN.CAPOPT > 0) Fcap = embeddedCapForce(status, false);
         return status == ST_OK;
     };
-    auto imbalance = [&] {
-        Vec6 r{};
-        for (std::size_t i = 0; i < 6; ++i) r[i] = P[i] + Fg[i] + Fcap[i];
-        return loadSize(r, lever);
-    };
-    auto evaluate = [&] {
-        RUNSTATE.RUNSOLVST = SOLVER_OK;
-        clearWarningCounts();
-        if (CTLIN.KGRPRF > 0) GRPRFDIR(u, P, it, pt);
-        if (!pileForces()) return group::Evaluation::Abandoned;
-        if (pilesFailed()) return group::Evaluation::Failed;
-        if (!capForce()) return group::Evaluation::Abandoned;
-        if (pilesFailed()) return group::Evaluation::Failed;
-        return group::Evaluation::Done;
-    };
+    auto imbalance = [this] { return imbalanceHere(); };
+    auto evaluate = [this] { return evaluateHere(); };
     // A point the search comes back to has its forces, warnings and the piles' linearisations put back.
     // The embedded cap and the reduction factors keep state of their own from the piles' evaluation (the
     // cap-level soil values, the multipliers of the direction of movement): with them the piles are

@@ -111,6 +111,24 @@ V3 pileMovements(const Mat3& A, const V3& u) {
     return movement;
 }
 
+// Whether the increment du that brought the cap to u carried some pile's head sideways through zero,
+// or back to less than a quarter of where it stood: on a soil curve with a vertical tangent at zero
+// deflection the pile's forces have a cusp there, and what the stiffness told of them before the
+// increment does not hold beyond it (the rule the piles' own iteration takes for a node, at the heads).
+// A tiny load on plane rows of fixed battered pipes on stiff clay balances where the cap settles along
+// the batter of one row, whose heads stand sideways still within 1e-13 in: an increment of 7e-13 in
+// from an iterate 0.07 % off the load left the forces 2.3 % off.
+bool reachesCusp(const V3& u, const V3& du) {
+    for (int p = 1; p <= PILE.NPILES; ++p) {
+        const Mat3 A = planePileMatrix(p);
+        const double y = A[3] * u[0] + A[4] * u[1] + A[5] * u[2];
+        const double dy = A[3] * du[0] + A[4] * du[1] + A[5] * du[2];
+        const double before = y - dy;
+        if (dy != 0.0 && (before * y <= 0.0 || 16.0 * y * y < before * before)) return true;
+    }
+    return false;
+}
+
 void norms(const V3& v, double& t, double& r) {
     t = std::sqrt(v[0] * v[0] + v[1] * v[1]);
     r = std::fabs(v[2]);
@@ -660,17 +678,36 @@ StepEnd PlaneCapSolution::iterateToEquilibrium() {
 }
 
 // The convergence test judges the increment and the balance of the iterate it started from. Where that
-// iterate was more than a tenth of a per cent off, the state it accepts is evaluated and held to its own
+// iterate was more than a tenth of a per cent off, or the increment carried a pile's head sideways
+// through the cusp of its forces (reachesCusp), the state it accepts is evaluated and held to its own
 // balance (group/balance.h): on a soil curve with a vertical tangent at zero deflection the last
 // increment can throw a sway past its balance. A state that does not balance goes on iterating from the
-// forces found there, which the next iteration takes as its own (with their warnings).
+// forces found there, which the next iteration takes as its own (with their warnings). Where the iterate
+// itself was within a tenth of a per cent of its load, it is the state reached: its forces were
+// evaluated and balance, the increment from it passed the convergence test, and only the cusp made the
+// forces beyond it jump; the cap goes back to it, with its forces and warnings.
 PlaneCapSolution::Confirmation PlaneCapSolution::confirm() {
     const double load = loadSize(Pw, lever);
-    if (pointCase || !(lever > 0.0) || group::settledWithoutDoubt(lastImbalance, load)) return Confirmation::Balanced;
+    if (pointCase || !(lever > 0.0) || !group::balanceJudged(CTLPAR.TOLCAP)) return Confirmation::Balanced;
+    const bool doubtless = group::settledWithoutDoubt(lastImbalance, load);
+    if (doubtless && !reachesCusp(u, du)) return Confirmation::Balanced;
+    Kept iterate;
+    const double iterateHs = capHs, iteratePos = capPos;
+    if (doubtless) iterate.take(Fg);
     const group::Evaluation e = evaluate();
     if (e == group::Evaluation::Abandoned) return Confirmation::Abandoned;
     if (e == group::Evaluation::Failed) return Confirmation::Failed;
     if (group::balancedIterate(imbalance(), load, CTLPAR.TOLCAP)) return Confirmation::Balanced;
+    if (doubtless) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            u[i] -= du[i];
+            dU[i] -= du[i];
+        }
+        iterate.putBack(Fg);
+        capHs = iterateHs;
+        capPos = iteratePos;
+        return Confirmation::Balanced;
+    }
     confirmed.take(Fg);
     confirmedHeld = true;
     return Confirmation::Unbalanced;
@@ -807,7 +844,8 @@ void PlaneCapSolution::applyIncrement() {
 // going with the turn, and the differences leave a determinant far above 1e-14 there.
 bool PlaneCapSolution::solveIncrement() {
     if (pointCase) return solveBordered();
-    if (capStiffnessSingular(K, 3, DIFFERENCE_SINGULAR_SHARE)) return singular();
+    if (capStiffnessSingular(K, 3, DIFFERENCE_SINGULAR_SHARE) || capTurnsFreely(K, 3, lever, DIFFERENCE_SINGULAR_SHARE))
+        return singular();
     auto k = [&](int i, int j) { return K[static_cast<std::size_t>((i - 1) + 3 * (j - 1))]; };
     const double c11 = k(2, 2) * k(3, 3) - k(2, 3) * k(3, 2);
     const double c12 = k(2, 3) * k(3, 1) - k(2, 1) * k(3, 3);

@@ -168,6 +168,17 @@ bool capStiffnessSingular(std::span<const double> K, int n, double share) {
     return nearlySingular(K, n, n, kinds, share);
 }
 
+bool capTurnsFreely(std::span<const double> K, int n, double lever, double share) {
+    const int translations = n == 6 ? 3 : 2;
+    auto diagonal = [&](int i) { return K[static_cast<std::size_t>(i + n * i)]; };
+    double stiffest = 0.0;
+    for (int i = 0; i < translations; ++i) stiffest = std::max(stiffest, std::fabs(diagonal(i)));
+    if (!(lever > 0.0) || !(stiffest > 0.0)) return false;
+    for (int i = translations; i < n; ++i)
+        if (!(std::fabs(diagonal(i)) > share * stiffest * lever * lever)) return true;
+    return false;
+}
+
 void grpsolWarnSingular(std::span<const double> K, int n) {
     const char* const text = "DETERMINANT OF STIFFNESS MATRIX IS ZERO";
     io::Unit& results = io::unit(RESULTS_UNIT);

@@ -96,10 +96,17 @@ void warnNoClosure(int p);
 // altogether (under a thousandth of a working load the heads settle 1e-6 in or m and sway 1e-7) closed
 // to a thousandth of TOLPIL would give forces that are noise against its movement, and the cap's
 // differenced stiffness with them: plane rows of fixed pipes in clay under such loads cycled to their
-// iteration limit. The plane pile passes its head's movement (the larger of its axial and sideways
-// head displacements); the three-dimensional pile, which closes by Newton, passes none.
+// iteration limit. The movement is the head's sideways movement, which the pile's bending follows: the
+// head's settlement does not bend it. Taken as the larger of the two, a battered pipe whose head stood
+// sideways still within 1e-13 in while it settled 7e-6 in (the cap settling along its batter) was closed
+// to 7e-9 in, its bending never iterated at all, and its forces were noise: the plane cap cycled or
+// completed several per cent off its load. Three-dimensional piles under a hundred-thousandth of a
+// working load sway some 4e-9 in, below a thousandth of TOLPIL, and closed to it by Newton their forces
+// were noise as well: the three-dimensional Newton closure passes the sideways movement too (its
+// secant iteration passes none). The floor is then a thousandth of the sideways movement, and never
+// below YMIN.
 // largest: the largest deflection of the pile's nodes over its planes (largestDeflection); movement: the
-// head's movement.
+// head's sideways movement.
 double closureTolerance(double largest, double tolpil, double movement = HUGE_VAL);
 double largestDeflection(const Plane& pl, int n);
 

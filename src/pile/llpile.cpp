@@ -58,6 +58,10 @@ struct Solve {
     double P = 0.0;          // head axial force
     bool userCurves = false;  // the pile has its own user p-y curves
     bool moving = false;      // free-field soil movement is on
+    // The head's sideways movement, which sets how finely Newton closes a pile that barely bends
+    // (beamcol::closureTolerance). Newton squares its error each pass, so the tighter closure costs a pass
+    // or two; the secant iteration keeps its floor (a thousandth of TOLPIL).
+    double movement = HUGE_VAL;
 
     beamcol::Plane py, pz;  // first plane (local y, EIz) and second plane (local z, EIy)
     SlotArray Q{};           // axial force per slot
@@ -465,7 +469,8 @@ NewtonEnd newtonIterate(Solve& w, NewtonWork& t, int& status) {
         bool closed = within(CTLPAR.TOLPIL);
         if (closed) {
             const double tolerance = beamcol::closureTolerance(
-                std::max(beamcol::largestDeflection(py, n), beamcol::largestDeflection(pz, n)), CTLPAR.TOLPIL);
+                std::max(beamcol::largestDeflection(py, n), beamcol::largestDeflection(pz, n)), CTLPAR.TOLPIL,
+                w.movement);
             if (tolerance < CTLPAR.TOLPIL) closed = within(tolerance);
         }
         // One more pass after the closure test passes: Newton halves the digits of its error each pass,
@@ -499,6 +504,7 @@ NewtonEnd newtonIterate(Solve& w, NewtonWork& t, int& status) {
 // head rows.
 void setUp(Solve& w, double yt, double sy, double zt, double sz, const SlotArray& axforce) {
     const int p = w.p;
+    w.movement = std::hypot(yt, zt);
     loadsAlongPile(w);
     startingModulus(w);
     stiffnessAndAxialForce(w, axforce);

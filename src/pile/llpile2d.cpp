@@ -231,8 +231,10 @@ void LLPILE2D(int p, double yt, double theta, double P, double& V, double& M, in
     const beamcol::Closure end = beamcol::iterate(
         p, {&w.pl}, w.Q, w.Es, w.n, w.h, [&w] { EIMPHIY(w.p, w.P, w.pl.R, w.pl.y); },
         [&w, &status] { return newModuli(w, status); },
-        // The head's movement sets how finely a pile that barely moves is closed (closureTolerance).
-        std::max(std::fabs(u[0]), std::fabs(u[1])));
+        // The head's sideways movement sets how finely a pile that barely moves is closed
+        // (closureTolerance): the iteration closes the bending of the pile, which the settlement of its
+        // head does not move.
+        std::fabs(u[1]));
     if (end != beamcol::Closure::Closed) return;
 
     V = beamcol::internalForces(w.pl, w.Q, w.Es, w.n, w.h);

@@ -213,6 +213,30 @@ TEST(CapConvergence, SmallHeadMovementsCompleteAndAgreeWithATighterCap) {
         // against such movements, and the cap cycled to its iteration limit (it stopped at 38.75 %).
         {"plane-fixed-battered-rows-tiny-load-soft-clay-si", 3, 0.61, {{0.0, -0.4572, 0.0, 2}, {0.0, 0.4572, 0.0, 2}},
          1.0},
+        // One fixed pipe battered -5 degrees at Y = -9 ft and four battered 11 degrees at 0 on quarter-power
+        // stiff clay under 175 lb down and -284 lb-in. The cap settles along the batter of the row of four,
+        // whose heads stand sideways still within 1e-13 in: their bending was closed against the heads'
+        // settlement (1e-9 in), so their forces were noise, and an increment of 7e-13 in from an iterate
+        // 0.07 % off carried their heads through the cusp of their forces; the case completed 7.55 % (then
+        // 2.28 %) off its load.
+        {"plane-fixed-battered-rows-small-load-cusp-stiff-clay", 3, 108.0, {{0.0, -9.0, 0.0, 1}, {0.0, 0.0, 0.0, 4}}},
+        // Two such pipes at 0 and 6 ft under a hundredth of their working loads: the second case cycled with
+        // increments of 3e-10 in over a movement of 1.2e-6 in and stopped at 12.5 %.
+        {"plane-fixed-battered-pair-hundredth-load-stiff-clay", 3, 72.0, {{0.0, 0.0, 0.0, 1}, {0.0, 6.0, 0.0, 1}}},
+        // Six and nine fixed vertical pipes on cube-root soft clay (three dimensions) under a hundred-
+        // thousandth of their working load. Their heads sway some 4e-9 in, below a thousandth of TOLPIL
+        // (1e-9 in) that their bending was closed to: the six completed 2.97 % off their load after
+        // cycling with a period of five iterations, the nine stopped at 48.44 %.
+        {"six-fixed-piles-tiny-load-soft-clay", 1, 80.50,
+         {{0.0, -6.0, -3.0, 1}, {0.0, 0.0, -3.0, 1}, {0.0, 6.0, -3.0, 1}, {0.0, -6.0, 3.0, 1}, {0.0, 0.0, 3.0, 1},
+          {0.0, 6.0, 3.0, 1}}},
+        {"nine-fixed-piles-tiny-moment-soft-clay", 1, 129.8,
+         {{0.0, 3.0, 0.0, 1}, {0.0, 0.0, 3.0, 1}, {0.0, 9.0, 6.0, 1}, {0.0, -3.0, 0.0, 1}, {0.0, 6.0, 9.0, 1},
+          {0.0, 3.0, -9.0, 1}, {0.0, 9.0, -3.0, 1}, {0.0, 3.0, 6.0, 1}, {0.0, 6.0, -6.0, 1}}},
+        // Four pinned piles, three battered, on the axial t-z path (SI) pulled up by 7e-6 kN: completed
+        // 7.03 % off its load.
+        {"uplift-battered-tz-tiny-load-si", 1, 3.297,
+         {{0.0, 2.7432, 1.8288, 1}, {0.0, 0.0, -1.8288, 1}, {0.0, 0.9144, 1.8288, 1}, {0.0, -2.7432, 0.0, 1}}, 1.0},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.fixture);
@@ -233,6 +257,21 @@ TEST(CapConvergence, SmallHeadMovementsCompleteAndAgreeWithATighterCap) {
                 ASSERT_EQ(r.piles.size(), c.heads.size());
                 EXPECT_LE(staticsGap(c.heads, c.toMomentLength, c.lever, r, r.capLoad), STATICS);
             }
+    }
+}
+
+// Two rows of pinned pipes at nearly one place leave the cap a turn that only a vanishing lever arm
+// resists: battered rows 2e-6 ft apart, whose axes meet just below the cap, completed with the cap
+// turned by 141 rad, a rotation that only statics over that lever determines; vertical rows 0.02 ft
+// apart, whose piles lose their axial stiffness under the full load, ended with a singular stiffness.
+// Both end as a singular stiffness, without results of a cap thrown along its free turn.
+TEST(CapConvergence, RowsAtNearlyOnePlaceAreASingularStiffness) {
+    for (const char* fixture : {"plane-pinned-battered-rows-nearly-one-place", "plane-pinned-vertical-rows-nearly-one-place"}) {
+        SCOPED_TRACE(fixture);
+        const HostRun run =
+            runInput("near", WorkDir::readPath(fs::path(KALDO_FIXTURES_DIR) / (std::string(fixture) + ".inp")));
+        EXPECT_EQ(run.exit, 5);
+        EXPECT_EQ(run.codes, std::vector<int>{7});
     }
 }
 
@@ -266,6 +305,14 @@ const char* const SOILS_SI[] = {
 
 enum class Kind { Tiny, Working, MomentLed };
 
+// A load of a generated group: its kind and, for a tiny load, its share of the working load.
+struct Load {
+    Kind kind;
+    double share = 1e-3;
+};
+// The loads of the ordinary sweep: a thousandth of the working load, the working load, a moment.
+const std::vector<Load> ORDINARY_LOADS = {{Kind::Tiny, 1e-3}, {Kind::Working}, {Kind::MomentLed}};
+
 struct Group {
     std::string input, label;
     bool plane = false;
@@ -277,9 +324,9 @@ struct Group {
 };
 
 // A group of fixed or pinned, vertical or battered piles in a plane or in three dimensions, English
-// or SI, under a tiny load (a thousandth of the working load, with a tenth of it sideways and as a
-// moment), a working load with some lateral load and moment, and a load led by a moment.
-Group generate(std::mt19937& rng) {
+// or SI, under its loads: a tiny load (a share of the working load, with a tenth of it sideways and as
+// a moment), a working load with some lateral load and moment, and a load led by a moment.
+Group generate(std::mt19937& rng, const std::vector<Load>& loads = ORDINARY_LOADS) {
     auto uniform = [&rng](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
     auto pick = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
     Group g;
@@ -342,14 +389,15 @@ Group generate(std::mt19937& rng) {
     }
     g.lever = std::max(g.lever, si ? 0.61 : 24.0);
     const double full = working * npiles;
-    g.kinds = {Kind::Tiny, Kind::Working, Kind::MomentLed};
     std::ostringstream cases;
     cases.precision(6);
-    cases << "LOAD CASES\n3 0 0 0 0\n";
-    for (Kind k : g.kinds) {
+    cases << "LOAD CASES\n" << loads.size() << " 0 0 0 0\n";
+    for (const Load& load : loads) {
+        const Kind k = load.kind;
+        g.kinds.push_back(k);
         double v = 0.0, h = 0.0, m = 0.0;
         if (k == Kind::Tiny) {
-            v = 1e-3 * full;
+            v = load.share * full;
             h = uniform(-0.1, 0.1) * v;
             m = uniform(-0.1, 0.1) * v * g.lever;
         } else if (k == Kind::Working) {
@@ -396,11 +444,10 @@ unsigned sweepSetting(const char* name, unsigned fallback) {
     return v != nullptr && *v != '\0' ? static_cast<unsigned>(std::strtoul(v, nullptr, 10)) : fallback;
 }
 
-TEST(CapConvergence, GeneratedGroupsCompleteAndCarryTheirLoads) {
-    std::mt19937 rng(sweepSetting("KALDO_SWEEP_SEED", 20261212));
-    const int groups = static_cast<int>(sweepSetting("KALDO_SWEEP_GROUPS", 64));
+void sweep(unsigned seed, int groups, const std::vector<Load>& loads) {
+    std::mt19937 rng(seed);
     for (int n = 0; n < groups; ++n) {
-        const Group g = generate(rng);
+        const Group g = generate(rng, loads);
         SCOPED_TRACE("group " + std::to_string(n) + ": " + g.label + "\n" + g.input);
         const HostRun run = runInput("generated", g.input);
         ASSERT_EQ(run.codes.size(), g.kinds.size());
@@ -415,6 +462,23 @@ TEST(CapConvergence, GeneratedGroupsCompleteAndCarryTheirLoads) {
             EXPECT_LE(staticsGap(g, run.results[c], g.loads[c]), STATICS);
         }
     }
+}
+
+TEST(CapConvergence, GeneratedGroupsCompleteAndCarryTheirLoads) {
+    sweep(sweepSetting("KALDO_SWEEP_SEED", 20261212), static_cast<int>(sweepSetting("KALDO_SWEEP_GROUPS", 64)),
+          ORDINARY_LOADS);
+}
+
+// Loads of a hundred-thousandth, a ten-thousandth and a thousandth of the working load move the pile
+// heads by 1e-9 to 1e-6 in, where a pile's bending was closed against its head's settlement and its
+// forces were noise: plane rows of fixed battered pipes cycled to their iteration limit or completed
+// several per cent off their load, and so did rigid caps of fixed vertical piles. Each completes, or
+// finds its stiffness singular, and carries its load by statics within 1 %. KALDO_SMALL_SWEEP_SEED and
+// KALDO_SMALL_SWEEP_GROUPS widen it by hand.
+TEST(CapConvergence, GeneratedGroupsUnderSmallLoadsCompleteAndCarryTheirLoads) {
+    sweep(sweepSetting("KALDO_SMALL_SWEEP_SEED", 20261213),
+          static_cast<int>(sweepSetting("KALDO_SMALL_SWEEP_GROUPS", 24)),
+          {{Kind::Tiny, 1e-5}, {Kind::Tiny, 1e-4}, {Kind::Tiny, 1e-3}});
 }
 
 }  // namespace
