@@ -48,9 +48,11 @@ namespace {
 // slopes of the secant moduli, taken in the same walk of the nodes (PYLAYERSSLOPE: dEs/dy into dEs), the
 // nodes other than the layer's own whose length reaches into the layer, which its walk takes after its
 // own (how many, and the first of their kept entries), and whether every node of the pile lies wholly
-// in the soil of the one layer walked (each node's spring is then that layer's, whole).
+// in the soil of the one layer walked (each node's spring is then that layer's, whole). z carries the
+// nodes' deflections along a pile's second lateral axis into the walk.
 struct SlopeRequest {
     NodeArray* dEs = nullptr;
+    const NodeArray* z = nullptr;  // the deflections along the second lateral axis, when the pile has one
     int extraNodes[4] = {};
     int extraCount = 0;
     int extraSlot = 0;
@@ -587,10 +589,17 @@ void runGenerator(Criterion& crit, Call& call) {
             if (!closed && !extra && !capPass)
                 sum.add(std::min(std::max(NODES.NODEX(pile, j), upper), end), crit.resistance());
 
+            // The node's movement relative to the soil, with its direction (the deflection itself where
+            // the soil stands still).
+            double s1 = 0.0, s2 = 0.0;
             if (moving) {
-                const double a = call.smov1(j), b = call.smov2(j);
-                node.ys = std::sqrt(a * a + b * b);
+                s1 = call.smov1(j), s2 = call.smov2(j);
+                node.ys = std::sqrt(s1 * s1 + s2 * s2);
             }
+            const SoilRelative rel = relativeToSoil(call.y(j), call.z != nullptr ? (*call.z)(j) : 0.0, s1, s2);
+            // The reaction acts against the relative movement: along the plane's axis, or as the resultant
+            // of a pile that deflects in two directions.
+            const bool against = (call.z != nullptr ? rel.r : rel.dy) > 0.0;
             if (mode == Mode::Report) crit.heading(call, node);
             if (mode != Mode::Evaluate) crit.beforePoints(call, node);
 
@@ -602,7 +611,7 @@ void runGenerator(Criterion& crit, Call& call) {
                     // pile under it: a battered pile's head deflection holds part of the settlement.
                     y = PYMODE.CAPHDISP;
                 else if (mode == Mode::Evaluate)
-                    y = moving ? std::fabs(call.y(j) - node.ys) : std::fabs(call.y(j));
+                    y = rel.r;
                 else
                     y = listDeflection(crit, mode, i);
 
@@ -632,7 +641,7 @@ void runGenerator(Criterion& crit, Call& call) {
                     (*slopes)(j) = summingShares ? (*slopes)(j) + dEs * share : dEs + 0.0;
                 }
                 if (evaluating && moving) call.esy(j) = call.Es(j) * node.ys;
-                double pj = call.y(j) > node.ys ? -sp.pprime : sp.pprime;
+                double pj = against ? -sp.pprime : sp.pprime;
                 if (m.depth) pj *= m.pmd;
                 call.p(j) = summingShares ? call.p(j) + pj * share : pj + 0.0;
                 if (mode == Mode::Evaluate) break;
@@ -662,6 +671,7 @@ void generate(Criterion& crit, int pset, int layer, int& status, int pile, int f
               NodeArray& Es, const NodeArray& smov1, const NodeArray& smov2, NodeArray& esy, NodeArray& p) {
     Call call{pset, layer, pile, fidx, status, y, Es, smov1, smov2, esy, p};
     call.mode = currentMode();
+    if (call.mode == Mode::Evaluate) call.z = slopeRequest().z;
     call.kpyop = CTLIN.KPYOP;
     call.first = PYDRV.LNFIRST(pile, layer);
     call.last = PYDRV.LNLAST(pile, layer);
@@ -802,7 +812,7 @@ double groundShare(int pile, int j, int n) {
 }
 
 void PYLAYERS(int pset, int& status, int pile, int fidx, const NodeArray& y, NodeArray& Es, const NodeArray& smov1,
-              const NodeArray& smov2, NodeArray& esy, NodeArray& p) {
+              const NodeArray& smov2, NodeArray& esy, NodeArray& p, const NodeArray* z) {
     const int n = PILESET.NINC(pset);
     const int kpyop = CTLIN.KPYOP;
     const bool groundFromHead = kpyop == 0 || kpyop == 1;
@@ -817,6 +827,7 @@ void PYLAYERS(int pset, int& status, int pile, int fidx, const NodeArray& y, Nod
     const int layers = SOILLAY.NLAYER < LAYSLOTS ? SOILLAY.NLAYER : LAYSLOTS - 1;
     SlopeRequest& request = slopeRequest();
     NodeArray* dEs = request.dEs;
+    request.z = z;
     // A pile whose head is at or below the ground and whose nodes all lie in one layer (the head below
     // its top), no boundary cutting a node's length, has every node wholly in that layer's soil: its
     // walk reads each node where it stands and gives it its spring whole, with nothing to clear before
@@ -857,6 +868,7 @@ void PYLAYERS(int pset, int& status, int pile, int fidx, const NodeArray& y, Nod
     }
     request.extraCount = 0;
     request.whole = false;
+    request.z = nullptr;
     if (status != ST_OK) return;
 
     // No soil above the ground surface; afterwards GSURFP holds the distance from the head node down to
@@ -873,14 +885,14 @@ void PYLAYERS(int pset, int& status, int pile, int fidx, const NodeArray& y, Nod
 }
 
 void PYLAYERSSLOPE(int pset, int& status, int pile, const NodeArray& y, NodeArray& Es, const NodeArray& smov1,
-                   const NodeArray& smov2, NodeArray& esy, NodeArray& p, NodeArray& dEs) {
+                   const NodeArray& smov2, NodeArray& esy, NodeArray& p, NodeArray& dEs, const NodeArray* z) {
     SlopeRequest& r = slopeRequest();
     r.dEs = &dEs;
     struct Reset {
         SlopeRequest& r;
         ~Reset() { r.dEs = nullptr; }
     } reset{r};
-    PYLAYERS(pset, status, pile, pile, y, Es, smov1, smov2, esy, p);
+    PYLAYERS(pset, status, pile, pile, y, Es, smov1, smov2, esy, p, z);
 }
 
 void PYMULT(int pile, int& set, double x, double& pm, double& ym) {

@@ -86,22 +86,57 @@ TEST_F(PyLayers, DepthMultipliers) {
     EXPECT_EQ(ym, 1.0);
 }
 
-TEST_F(PyLayers, SoilMovementShiftsTheDeflection) {
+// With soil movement the curve is read at the node's movement relative to the soil, the vector
+// d = (y - ys, z - zs), at its magnitude, and the reaction acts against d: in the plane (no z) along the
+// pile's axis with its sign, for a pile that deflects in two directions as the resultant. At node 3 the
+// curve gives PC at |d| = 0.3 and p(r) = PC (r / 0.3)^(1/3) elsewhere.
+TEST_F(PyLayers, SoilMovementIsTakenOffTheDeflectionWithItsDirection) {
     build();
     SMOV.NSMOV = 1;
-    sm1(3) = 0.3;
-    sm2(3) = 0.4;  // resultant movement 0.5
-    Spring sp = at(1, 3, 0.8);  // 0.3 ahead of the soil
-    EXPECT_TRUE(near(sp.Es, ES));
-    EXPECT_TRUE(near(sp.p, -PC));
-    EXPECT_TRUE(near(esy(3), ES * 0.5));
-    sp = at(1, 3, 0.2);  // 0.3 behind the soil: the reaction pushes forward
-    EXPECT_TRUE(near(sp.Es, ES));
-    EXPECT_TRUE(near(sp.p, PC));
-    // Moving with the soil: the initial modulus, no reaction.
-    sp = at(1, 3, 0.5);
-    EXPECT_GT(sp.Es, 1e10);
-    EXPECT_EQ(sp.p, 0.0);
+    const double third = s(1.0f / 3.0f);
+    auto pOf = [&](double r) { return PC * std::pow(r / 0.3, third); };
+    struct Case {
+        const char* what;
+        bool twoAxes;
+        double y, z, ys, zs;
+        double r;       // |d|
+        double sign;    // the reaction's sign: against d
+    };
+    const Case cases[] = {
+        {"plane, ahead of the soil", false, 0.8, 0.0, 0.5, 0.0, 0.3, -1.0},
+        {"plane, behind the soil", false, 0.2, 0.0, 0.5, 0.0, 0.3, 1.0},
+        {"plane, soil toward -y, ahead of it", false, -0.8, 0.0, -0.5, 0.0, 0.3, 1.0},
+        {"plane, pushed against the soil", false, 0.2, 0.0, -0.1, 0.0, 0.3, -1.0},
+        {"plane, pushed against the soil toward +y", false, -0.2, 0.0, 0.1, 0.0, 0.3, 1.0},
+        {"3-D, along the movement", true, 0.48, 0.64, 0.3, 0.4, 0.3, -1.0},
+        {"3-D, across the movement", true, 0.3, 0.7, 0.3, 0.4, 0.3, -1.0},
+        {"3-D, pushed against the movement", true, -0.2, 0.0, 0.1, 0.0, 0.3, -1.0},
+        {"3-D, loaded across the movement", true, 0.0, 0.3, 0.1, 0.0, std::sqrt(0.1), -1.0},
+    };
+    NodeArray z{};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        y(3) = c.y;
+        z(3) = c.z;
+        sm1(3) = c.ys;
+        sm2(3) = c.zs;
+        int status = 0;
+        PYLAYERS(1, status, 1, 1, y, Es, sm1, sm2, esy, p, c.twoAxes ? &z : nullptr);
+        ASSERT_EQ(status, 0);
+        EXPECT_TRUE(near(Es(3), pOf(c.r) / c.r)) << Es(3);
+        EXPECT_TRUE(near(p(3), c.sign * pOf(c.r))) << p(3);
+        // Es times the size of the soil movement.
+        EXPECT_TRUE(near(esy(3), Es(3) * std::hypot(c.ys, c.zs))) << esy(3);
+    }
+    // Moving with the soil: the initial modulus, no reaction (in the plane z plays no part).
+    for (bool twoAxes : {false, true}) {
+        SCOPED_TRACE(twoAxes ? "3-D" : "plane");
+        y(3) = 0.3, z(3) = 0.4, sm1(3) = 0.3, sm2(3) = twoAxes ? 0.4 : 0.0;
+        int status = 0;
+        PYLAYERS(1, status, 1, 1, y, Es, sm1, sm2, esy, p, twoAxes ? &z : nullptr);
+        EXPECT_GT(Es(3), 1e10);
+        EXPECT_EQ(p(3), 0.0);
+    }
 }
 
 TEST_F(PyLayers, NodesAboveTheGroundSurface) {
