@@ -127,7 +127,7 @@ struct SoilRelative {
 };
 inline SoilRelative relativeToSoil(double y, double z, double ys, double zs) {
     const double dy = y - ys, dz = z - zs;
-    return {dy, dz, dz == 0.0 ? std::fabs(dy) : std::sqrt(dy * dy + dz * dz)};
+    return {dy, dz, std::sqrt(dy * dy + dz * dz)};
 }
 // The tangent of the reaction Es(|d|) d with respect to the node's deflection, for S = dEs/d|d| at
 // |d|: K = Es I + S d d^T / |d|, the slope of the curve along d and its secant across it. kyz couples
@@ -152,22 +152,24 @@ void prepareSpringConstants(int piles);
 
 // The springs of one pile from the soil layers: for every layer that holds nodes of the pile, the
 // generator of the layer's criterion gives each node's soil reaction p and secant modulus Es at the
-// node's movement relative to the soil (relativeToSoil): y is the deflection along the pile's first
-// lateral axis, z (a pile that deflects in two directions) along the second; without z the pile
-// deflects in its plane and p is signed along it, against the relative movement; with z, p is the
-// reaction's resultant acting against the relative movement (negative, +0 at rest). Nodes above the ground
+// node's movement relative to the soil (relativeToSoil), the reaction against it. For a pile in its
+// plane y is the deflection along the plane's axis, less the soil movement smov1 where the soil moves,
+// and p is signed along the axis. A pile that deflects in two directions hands over relative: the size
+// |d| of each node's relative movement, as the caller formed it from its two deflections and the soil
+// movement (y then serves nothing in evaluation mode), and p is the resultant reaction against d
+// (negative, +0 at rest). Nodes above the ground
 // surface get Es = 0. While the analysis runs (evaluation mode) Es, p, esy and the slope of Es of a node
 // are the sum over the layers of its share of the soil in the layer times the layer's curve (soilShare):
 // a node whose length a layer boundary cuts takes each layer's curve for its part (the other layer's
 // curve read just inside that layer), a node above the ground whose length reaches into the soil takes
 // the curve of zero depth of the first layer times its share, and a node whose length is all above the
 // ground gets Es = 0. smov1 and smov2 are the free-field soil movement at the nodes (used while
-// SMOV.NSMOV > 0) along the same axes as y and z, and esy receives Es times the resultant movement in
+// SMOV.NSMOV > 0) along the pile's two lateral axes, and esy receives Es times the resultant movement in
 // evaluation mode. fidx is the PILEFAC row that scales a listed curve (the pile's own row is used in
 // evaluation mode). A failing profile lookup or criterion sets status; the remaining layers are still
 // walked.
 void PYLAYERS(int pset, int& status, int pile, int fidx, const NodeArray& y, NodeArray& Es, const NodeArray& smov1,
-              const NodeArray& smov2, NodeArray& esy, NodeArray& p, const NodeArray* z = nullptr);
+              const NodeArray& smov2, NodeArray& esy, NodeArray& p, const NodeArray* relative = nullptr);
 
 // The share of its length of pile that node j (1 at the head to n + 1 at the tip) has in the soil. A node
 // stands for half an increment on each side of it, the head and the tip for the one half on their pile
@@ -189,7 +191,7 @@ double soilShare(int pile, int j, int n, double from, double to);
 // A criterion without a closed form gives the difference quotient of a second reading at y (1 + 1e-4).
 void PYLAYERSSLOPE(int pset, int& status, int pile, const NodeArray& y, NodeArray& Es, const NodeArray& smov1,
                    const NodeArray& smov2, NodeArray& esy, NodeArray& p, NodeArray& dEs,
-                   const NodeArray* z = nullptr);
+                   const NodeArray* relative = nullptr);
 
 // The p- and y-multipliers along depth of a pile at the vertical coordinate x: set := the pile's set
 // RFLSET; pm = ym = 1 without a set or outside its points, linear between them.

@@ -36,8 +36,10 @@ struct Call {
     const NodeArray& smov2;
     NodeArray& esy;
     NodeArray& p;
-    // The deflections along the pile's second lateral axis in evaluation mode, when it has one.
-    const NodeArray* z = nullptr;
+    // Each node's movement relative to the soil along its curve's line in evaluation mode (signed in the
+    // plane, the size for a pile that deflects in two directions): the deflections y themselves unless
+    // PYLAYERS formed them.
+    const NodeArray* relative = &y;
     Mode mode = Mode::Evaluate;
     int kpyop = 0;  // the p-y print switch as the driver left it: 0 while the load cases run
     int first = 0;  // first and last node of the pile in the layer
