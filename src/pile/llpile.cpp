@@ -1,6 +1,7 @@
 // The laterally loaded pile of a three-dimensional group: one pile for a given head movement, as two
 // beam-columns (the pile's local y and z planes) on the nonlinear soil springs of the p-y curves, which
-// couple the planes only through the soil modulus, taken at the resultant deflection. The iteration
+// couple the planes only through the soil modulus, taken at the magnitude of the node's movement relative
+// to the soil (the vector of the two planes' deflections less the soil movement). The iteration
 // solves both planes with the current secant moduli, takes new moduli at the new deflections and stops
 // when no deflection moves by more than the closure tolerance. After closure it returns the head shears
 // and moments, and on the two passes after the group has converged it stores the pile's equivalent
@@ -73,11 +74,11 @@ struct Solve {
     // The thread's last solve wrote loads, soil movement, reactions or user curves' arrays (initSolve).
     bool written = true;
 
-    // Node arrays of the p-y routines (node j at j): resultant deflection, soil modulus, soil movement
-    // along y and z, Es times the movement, soil reaction.
+    // Node arrays of the p-y routines (node j at j): the size of the movement relative to the soil, soil
+    // modulus, soil movement along y and z, Es times the movement, soil reaction.
     NodeArray yNode{}, esNode{}, ysNode{}, zsNode{}, esyNode{}, rNode{};
     // The same by slot, for the pile's own user p-y curves.
-    SlotArray ySlot{}, ysSlot{}, zsSlot{}, esySlot{}, rSlot{};
+    SlotArray ySlot{}, zSlot{}, ysSlot{}, zsSlot{}, esySlot{}, rSlot{};
 };
 
 // Set-up steps 2 and 3: the soil movement and the distributed loads at the nodes.
@@ -111,7 +112,7 @@ void loadsAlongPile(Solve& w) {
 // the soil as every spring of the pile.
 void startingModulus(Solve& w) {
     if (w.userCurves) {
-        PYUSERPILE(w.p, w.ySlot, w.Es, w.ysSlot, w.zsSlot, w.esySlot, w.rSlot);
+        PYUSERPILE(w.p, w.ySlot, w.Es, w.ysSlot, w.zsSlot, w.esySlot, w.rSlot, &w.zSlot);
         return;
     }
     const double head = PILE.HEADX(w.p), ground = PILE.GROUND(w.p);
@@ -146,26 +147,31 @@ void updateBendingStiffness(Solve& w) {
     EIMPHIZ(w.p, w.P, w.pz.R, w.pz.y);
 }
 
-// Iteration step 9: new secant moduli at the resultant deflections (the pile's own user curves or the
-// layers'), and with soil movement the load the moving soil puts on the pile, Es times the free-field
-// movement. Given slopes (a Newton pass), the slopes dEs/dr of the moduli at the deflections are read in
-// the same walk (a node that no layer holds keeps a slope of 0). False when a soil lookup failed.
+// Iteration step 9: new secant moduli at the nodes' movements relative to the soil, the vector of the
+// two planes' deflections less the soil movement (the pile's own user curves or the layers'), and with
+// soil movement the load the moving soil puts on the pile, Es times the free-field movement in each
+// plane. Given slopes (a Newton pass), the slopes dEs/d|d| of the moduli there are read in the same walk
+// (a node that no layer holds keeps a slope of 0). False when a soil lookup failed.
 bool newModuli(Solve& w, int& status, NodeArray* slopes = nullptr) {
     const int n = w.n;
-    for (int s = 4; s <= n + 4; ++s) {
-        const double r = std::sqrt(w.py.y(s) * w.py.y(s) + w.pz.y(s) * w.pz.y(s));
-        w.ySlot(s) = r;
-        w.yNode(s - 3) = r;
-    }
     if (w.userCurves) {
-        PYUSERPILE(w.p, w.ySlot, w.Es, w.ysSlot, w.zsSlot, w.esySlot, w.rSlot);
+        for (int s = 4; s <= n + 4; ++s) {
+            w.ySlot(s) = w.py.y(s);
+            w.zSlot(s) = w.pz.y(s);
+        }
+        PYUSERPILE(w.p, w.ySlot, w.Es, w.ysSlot, w.zsSlot, w.esySlot, w.rSlot, &w.zSlot);
     } else {
+        // The size of each node's movement relative to the soil (the soil movement is 0 where the soil
+        // stands still, or without movement).
+        for (int s = 4; s <= n + 4; ++s)
+            w.yNode(s - 3) = relativeToSoil(w.py.y(s), w.pz.y(s), w.ysNode(s - 3), w.zsNode(s - 3)).r;
         int st = ST_OK;
         if (slopes != nullptr) {
             for (int j = 1; j <= n + 1; ++j) (*slopes)(j) = 0.0;
-            PYLAYERSSLOPE(w.pset, st, w.p, w.yNode, w.esNode, w.ysNode, w.zsNode, w.esyNode, w.rNode, *slopes);
+            PYLAYERSSLOPE(w.pset, st, w.p, w.yNode, w.esNode, w.ysNode, w.zsNode, w.esyNode, w.rNode, *slopes,
+                          &w.yNode);
         } else {
-            PYLAYERS(w.pset, st, w.p, w.p, w.yNode, w.esNode, w.ysNode, w.zsNode, w.esyNode, w.rNode);
+            PYLAYERS(w.pset, st, w.p, w.p, w.yNode, w.esNode, w.ysNode, w.zsNode, w.esyNode, w.rNode, &w.yNode);
         }
         if (st != ST_OK) {
             status = st;
@@ -324,7 +330,7 @@ void initSolve(Solve& w, int p, double P) {
             pl->DL.fill(0.0);
         }
         for (NodeArray* a : {&w.ysNode, &w.zsNode, &w.esyNode, &w.rNode}) a->fill(0.0);
-        for (SlotArray* a : {&w.ySlot, &w.ysSlot, &w.zsSlot, &w.esySlot, &w.rSlot}) a->fill(0.0);
+        for (SlotArray* a : {&w.ySlot, &w.zSlot, &w.ysSlot, &w.zsSlot, &w.esySlot, &w.rSlot}) a->fill(0.0);
     }
     w.written = writes;
     w.twoModuli = false;
@@ -343,7 +349,8 @@ void initSolve(Solve& w, int p, double P) {
 // its criterion (a criterion without one reads the curve a second time at r (1 + 1e-4)), taken on the
 // loading side at the kinks of the curves; in each plane
 // k_y = Es + S' y^2 / r, k_z = Es + S' z^2 / r with S' = dEs/dr, never below 0 (a softening curve would
-// otherwise make the system indefinite). The coupling S' y z / r of the two planes stays out of the pass
+// otherwise make the system indefinite); with y, z and r those of the movement relative to the soil, the
+// rule every pile reads (soilTangent). The coupling S' y z / r of the two planes stays out of the pass
 // (it vanishes for a load along one plane; otherwise the pass converges a little slower).
 // Near zero deflection a curve that rises like a cube root has a tangent a third of its secant, and a
 // Newton pass there swings the node through zero to twice its deflection, pass after pass: a node that
@@ -384,21 +391,17 @@ EnvironmentSwitch pileNewton{"KALDO_PILE_NEWTON", true};
 
 
 
-// The tangent springs at the deflections yNode from the secant moduli esNode there and their slopes.
+// The tangent springs at the planes' deflections from the secant moduli esNode there and their slopes,
+// by the nodes' movements relative to the soil (soilTangent); each plane's own spring never below 0.
 void tangentFromSlopes(Solve& w, NewtonWork& t) {
     for (int j = 1; j <= w.n + 1; ++j) {
         const int s = j + 3;
-        const double r = w.yNode(j), slope = t.dEs(j);
-        const double Es = w.esNode(j);
-        if (r > 0.0 && std::isfinite(slope)) {
-            const double y = w.py.y(s), z = w.pz.y(s);
-            t.ky(s) = std::max(0.0, Es + slope * y * y / r);
-            t.kz(s) = std::max(0.0, Es + slope * z * z / r);
-            t.kyz(s) = slope * y * z / r;
-        } else {
-            t.ky(s) = t.kz(s) = Es;
-            t.kyz(s) = 0.0;
-        }
+        // The relative movement's components; its size as the moduli were read at.
+        const SoilRelative d{w.py.y(s) - w.ysNode(j), w.pz.y(s) - w.zsNode(j), w.yNode(j)};
+        const SoilTangent k = soilTangent(d, w.esNode(j), t.dEs(j));
+        t.ky(s) = std::max(0.0, k.ky);
+        t.kz(s) = std::max(0.0, k.kz);
+        t.kyz(s) = k.kyz;
     }
 }
 

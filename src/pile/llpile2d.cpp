@@ -1,5 +1,6 @@
 // The laterally loaded pile of a plane group: one pile for a given head movement, as one beam-column (the
-// pile's lateral plane) on the nonlinear soil springs of the p-y curves, taken at the signed deflection.
+// pile's lateral plane) on the nonlinear soil springs of the p-y curves, taken at the deflection relative
+// to the soil with its sign (relativeToSoil).
 // The beam-column, its head rows and the soil-modulus iteration are those of the three-dimensional pile
 // (pile/beamcol.h); this file holds what the plane does its own way: the start of the iteration, the
 // single plane's soil movement and loads, and the stores of the plane results.
@@ -113,8 +114,9 @@ void stiffnessAndAxialForce(Solve2D& w, const SlotArray& axforce) {
     for (int s = 3; s <= n + 6; ++s) w.Q(s) = alongPile ? axforce(std::clamp(s, 4, n + 4)) : w.P;
 }
 
-// New secant moduli at the signed deflections (the pile's own user curves or the layers'); with soil
-// movement the load of the moving soil, on either kind of pile.
+// New secant moduli at the signed deflections less the soil movement, by the rule of every pile (the
+// pile's own user curves or the layers'); with soil movement the load of the moving soil, on either kind
+// of pile.
 bool newModuli(Solve2D& w, int& status) {
     const int n = w.n;
     for (int s = 4; s <= n + 4; ++s) {

@@ -35,6 +35,8 @@
 //   softclay.cpp and elastic.cpp are the worked examples.
 #pragma once
 
+#include <cmath>
+
 #include "model/arr.h"
 #include "model/capacity.h"
 #include "model/vectors.h"
@@ -111,6 +113,34 @@ void DEFE50LAYER(double c, double e50in, double& e50out, int units, int criterio
 // e50 is left unchanged where no estimate applies.
 void DEFE50AX(double c, double& e50, int criterion, int units);
 
+// ---- The movement of a pile node relative to the soil -------------------------------------------
+// The soil resists a node's movement relative to the free-field soil, with its direction kept: the
+// relative movement is the vector d = (y - ys, z - zs) in the pile's two lateral axes (z = zs = 0 in
+// the plane, where d keeps its sign), the node's p-y curve is read at its magnitude |d|, and the
+// reaction p(|d|) acts against d. As a secant spring that is Es = p(|d|) / |d| on each direction's own
+// relative movement, Es (y - ys) and Es (z - zs): Es ys and Es zs are the loads the moving soil puts
+// on the pile. Where the soil stands still d is the deflection itself. The 3-D and the plane pile, the
+// p-y layers and the user p-y curves all read the relative movement from here.
+struct SoilRelative {
+    double dy = 0.0, dz = 0.0;  // the relative movement along the first and the second lateral axis
+    double r = 0.0;             // its magnitude |d|, where the curve is read
+};
+inline SoilRelative relativeToSoil(double y, double z, double ys, double zs) {
+    const double dy = y - ys, dz = z - zs;
+    return {dy, dz, std::sqrt(dy * dy + dz * dz)};
+}
+// The tangent of the reaction Es(|d|) d with respect to the node's deflection, for S = dEs/d|d| at
+// |d|: K = Es I + S d d^T / |d|, the slope of the curve along d and its secant across it. kyz couples
+// the two directions; a node at rest relative to the soil (or a slope that is not finite) keeps the
+// secant in both.
+struct SoilTangent {
+    double ky = 0.0, kz = 0.0, kyz = 0.0;
+};
+inline SoilTangent soilTangent(const SoilRelative& d, double Es, double slope) {
+    if (!(d.r > 0.0) || !std::isfinite(slope)) return {Es, Es, 0.0};
+    return {Es + slope * d.dy * d.dy / d.r, Es + slope * d.dz * d.dz / d.r, slope * d.dy * d.dz / d.r};
+}
+
 // ---- Lateral soil springs along a pile ----------------------------------------------------------
 // PYLAYERS and the generators take node arrays (node 1 at the head to NINC + 1 at the tip); PYUSERPILE
 // takes the solvers' slot arrays (node i below the head at slot i + 4).
@@ -121,19 +151,25 @@ void DEFE50AX(double c, double& e50, int criterion, int units);
 void prepareSpringConstants(int piles);
 
 // The springs of one pile from the soil layers: for every layer that holds nodes of the pile, the
-// generator of the layer's criterion gives each node's soil reaction p (signed, opposing the node's
-// deflection relative to the soil) and secant modulus Es at its deflection y. Nodes above the ground
+// generator of the layer's criterion gives each node's soil reaction p and secant modulus Es at the
+// node's movement relative to the soil (relativeToSoil), the reaction against it. For a pile in its
+// plane y is the deflection along the plane's axis, less the soil movement smov1 where the soil moves,
+// and p is signed along the axis. A pile that deflects in two directions hands over relative: the size
+// |d| of each node's relative movement, as the caller formed it from its two deflections and the soil
+// movement (y then serves nothing in evaluation mode), and p is the resultant reaction against d
+// (negative, +0 at rest). Nodes above the ground
 // surface get Es = 0. While the analysis runs (evaluation mode) Es, p, esy and the slope of Es of a node
 // are the sum over the layers of its share of the soil in the layer times the layer's curve (soilShare):
 // a node whose length a layer boundary cuts takes each layer's curve for its part (the other layer's
 // curve read just inside that layer), a node above the ground whose length reaches into the soil takes
 // the curve of zero depth of the first layer times its share, and a node whose length is all above the
 // ground gets Es = 0. smov1 and smov2 are the free-field soil movement at the nodes (used while
-// SMOV.NSMOV > 0), and esy receives Es times the resultant movement in evaluation mode. fidx is the
-// PILEFAC row that scales a listed curve (the pile's own row is used in evaluation mode). A failing
-// profile lookup or criterion sets status; the remaining layers are still walked.
+// SMOV.NSMOV > 0) along the pile's two lateral axes, and esy receives Es times the resultant movement in
+// evaluation mode. fidx is the PILEFAC row that scales a listed curve (the pile's own row is used in
+// evaluation mode). A failing profile lookup or criterion sets status; the remaining layers are still
+// walked.
 void PYLAYERS(int pset, int& status, int pile, int fidx, const NodeArray& y, NodeArray& Es, const NodeArray& smov1,
-              const NodeArray& smov2, NodeArray& esy, NodeArray& p);
+              const NodeArray& smov2, NodeArray& esy, NodeArray& p, const NodeArray* relative = nullptr);
 
 // The share of its length of pile that node j (1 at the head to n + 1 at the tip) has in the soil. A node
 // stands for half an increment on each side of it, the head and the tip for the one half on their pile
@@ -150,11 +186,12 @@ double groundShare(int pile, int j, int n);
 double soilShare(int pile, int j, int n, double from, double to);
 
 // PYLAYERS in evaluation mode for the pile's own row, with the slope of each node's secant modulus in
-// the same walk: dEs the derivative dEs/dy at the deflection y (on the loading side at a kink of the
+// the same walk: dEs the derivative dEs/d|d| at the node's relative movement |d| (on the loading side at a kink of the
 // curve; 0 below the smallest deflection and above the ground; nodes that no layer holds keep theirs).
 // A criterion without a closed form gives the difference quotient of a second reading at y (1 + 1e-4).
 void PYLAYERSSLOPE(int pset, int& status, int pile, const NodeArray& y, NodeArray& Es, const NodeArray& smov1,
-                   const NodeArray& smov2, NodeArray& esy, NodeArray& p, NodeArray& dEs);
+                   const NodeArray& smov2, NodeArray& esy, NodeArray& p, NodeArray& dEs,
+                   const NodeArray* relative = nullptr);
 
 // The p- and y-multipliers along depth of a pile at the vertical coordinate x: set := the pile's set
 // RFLSET; pm = ym = 1 without a set or outside its points, linear between them.
@@ -223,10 +260,11 @@ double CFACYC(int pile, int pset, double X);
 
 // The springs of a pile on its own user p-y curve set (|PYCRV|): at the nodes i = 0..NINC below the
 // head (slot i + 4 of the arrays) Es by interpolation between the curves that bracket the node's depth
-// and p from the deeper curve. A node deeper than the set's deepest curve writes an error record and
-// raises the solver state to SOLVER_CURVES_SHORT.
+// and p from the deeper curve, both at the node's movement relative to the soil (relativeToSoil, with
+// z and the reaction's sign as for PYLAYERS). A node deeper than the set's deepest curve writes an
+// error record and raises the solver state to SOLVER_CURVES_SHORT.
 void PYUSERPILE(int pile, const SlotArray& y, SlotArray& Es, const SlotArray& smov1, const SlotArray& smov2,
-                SlotArray& esy, SlotArray& p);
+                SlotArray& esy, SlotArray& p, const SlotArray* z = nullptr);
 
 // The report of generated p-y curves (after the Table N caption on the echo report): for each print
 // request either why no curve is listed, or the curve listed by PYLAYERS in report mode. Rewrites nodes

@@ -36,6 +36,10 @@ struct Call {
     const NodeArray& smov2;
     NodeArray& esy;
     NodeArray& p;
+    // Each node's movement relative to the soil along its curve's line in evaluation mode (signed in the
+    // plane, the size for a pile that deflects in two directions): the deflections y themselves unless
+    // PYLAYERS formed them.
+    const NodeArray* relative = &y;
     Mode mode = Mode::Evaluate;
     int kpyop = 0;  // the p-y print switch as the driver left it: 0 while the load cases run
     int first = 0;  // first and last node of the pile in the layer
@@ -52,7 +56,7 @@ struct Node {
     double x = 0.0;        // depth below the ground surface
     double xe = 0.0;       // depth of the wedge geometry (the equivalent depth rule below layer 1)
     double b = 0.0;        // pile diameter (or cap width)
-    double ys = 0.0;       // resultant free-field soil movement at the node
+    double ys = 0.0;       // magnitude of the free-field soil movement at the node
 };
 
 // The multipliers of the node's curve: PMUL and YMUL of the PILEFAC row in effect and, when a set of

@@ -48,9 +48,14 @@ namespace {
 // slopes of the secant moduli, taken in the same walk of the nodes (PYLAYERSSLOPE: dEs/dy into dEs), the
 // nodes other than the layer's own whose length reaches into the layer, which its walk takes after its
 // own (how many, and the first of their kept entries), and whether every node of the pile lies wholly
-// in the soil of the one layer walked (each node's spring is then that layer's, whole).
+// in the soil of the one layer walked (each node's spring is then that layer's, whole), and each node's
+// movement relative to the soil, formed once for all the layers.
 struct SlopeRequest {
     NodeArray* dEs = nullptr;
+    // Each node's movement relative to the soil along its curve's line in evaluation mode: with its
+    // sign in the plane, the magnitude for a pile that deflects in two directions (null: the
+    // deflections themselves, the pile in its plane in still soil).
+    const NodeArray* relative = nullptr;
     int extraNodes[4] = {};
     int extraCount = 0;
     int extraSlot = 0;
@@ -591,6 +596,9 @@ void runGenerator(Criterion& crit, Call& call) {
                 const double a = call.smov1(j), b = call.smov2(j);
                 node.ys = std::sqrt(a * a + b * b);
             }
+            // The node's movement relative to the soil along its curve's line: the curve is read at its
+            // size and the reaction acts against it.
+            const double rel = (*call.relative)(j);
             if (mode == Mode::Report) crit.heading(call, node);
             if (mode != Mode::Evaluate) crit.beforePoints(call, node);
 
@@ -602,7 +610,7 @@ void runGenerator(Criterion& crit, Call& call) {
                     // pile under it: a battered pile's head deflection holds part of the settlement.
                     y = PYMODE.CAPHDISP;
                 else if (mode == Mode::Evaluate)
-                    y = moving ? std::fabs(call.y(j) - node.ys) : std::fabs(call.y(j));
+                    y = std::fabs(rel);
                 else
                     y = listDeflection(crit, mode, i);
 
@@ -632,7 +640,7 @@ void runGenerator(Criterion& crit, Call& call) {
                     (*slopes)(j) = summingShares ? (*slopes)(j) + dEs * share : dEs + 0.0;
                 }
                 if (evaluating && moving) call.esy(j) = call.Es(j) * node.ys;
-                double pj = call.y(j) > node.ys ? -sp.pprime : sp.pprime;
+                double pj = rel > 0.0 ? -sp.pprime : sp.pprime;
                 if (m.depth) pj *= m.pmd;
                 call.p(j) = summingShares ? call.p(j) + pj * share : pj + 0.0;
                 if (mode == Mode::Evaluate) break;
@@ -662,6 +670,8 @@ void generate(Criterion& crit, int pset, int layer, int& status, int pile, int f
               NodeArray& Es, const NodeArray& smov1, const NodeArray& smov2, NodeArray& esy, NodeArray& p) {
     Call call{pset, layer, pile, fidx, status, y, Es, smov1, smov2, esy, p};
     call.mode = currentMode();
+    const NodeArray* relative = slopeRequest().relative;
+    if (call.mode == Mode::Evaluate && relative != nullptr) call.relative = relative;
     call.kpyop = CTLIN.KPYOP;
     call.first = PYDRV.LNFIRST(pile, layer);
     call.last = PYDRV.LNLAST(pile, layer);
@@ -802,7 +812,7 @@ double groundShare(int pile, int j, int n) {
 }
 
 void PYLAYERS(int pset, int& status, int pile, int fidx, const NodeArray& y, NodeArray& Es, const NodeArray& smov1,
-              const NodeArray& smov2, NodeArray& esy, NodeArray& p) {
+              const NodeArray& smov2, NodeArray& esy, NodeArray& p, const NodeArray* relative) {
     const int n = PILESET.NINC(pset);
     const int kpyop = CTLIN.KPYOP;
     const bool groundFromHead = kpyop == 0 || kpyop == 1;
@@ -817,6 +827,19 @@ void PYLAYERS(int pset, int& status, int pile, int fidx, const NodeArray& y, Nod
     const int layers = SOILLAY.NLAYER < LAYSLOTS ? SOILLAY.NLAYER : LAYSLOTS - 1;
     SlopeRequest& request = slopeRequest();
     NodeArray* dEs = request.dEs;
+    // Each node's movement relative to the soil along its curve's line, by the rule every pile reads
+    // (relativeToSoil), once for all the layers: as the caller formed it, or, for a pile in its plane in
+    // moving soil, the deflection less the soil movement with its sign. A pile in its plane in still soil
+    // reads its deflections as they stand.
+    request.relative = evaluating ? relative : nullptr;
+    NodeArray d;  // written below before any node is read
+    if (evaluating && relative == nullptr && SMOV.NSMOV > 0) {
+        for (int j = 1, last = std::min(n + 1, MAXNODE); j <= last; ++j) {
+            const SoilRelative r = relativeToSoil(y(j), 0.0, smov1(j), smov2(j));
+            d(j) = std::copysign(r.r, r.dy);
+        }
+        request.relative = &d;
+    }
     // A pile whose head is at or below the ground and whose nodes all lie in one layer (the head below
     // its top), no boundary cutting a node's length, has every node wholly in that layer's soil: its
     // walk reads each node where it stands and gives it its spring whole, with nothing to clear before
@@ -857,6 +880,7 @@ void PYLAYERS(int pset, int& status, int pile, int fidx, const NodeArray& y, Nod
     }
     request.extraCount = 0;
     request.whole = false;
+    request.relative = nullptr;
     if (status != ST_OK) return;
 
     // No soil above the ground surface; afterwards GSURFP holds the distance from the head node down to
@@ -873,14 +897,15 @@ void PYLAYERS(int pset, int& status, int pile, int fidx, const NodeArray& y, Nod
 }
 
 void PYLAYERSSLOPE(int pset, int& status, int pile, const NodeArray& y, NodeArray& Es, const NodeArray& smov1,
-                   const NodeArray& smov2, NodeArray& esy, NodeArray& p, NodeArray& dEs) {
+                   const NodeArray& smov2, NodeArray& esy, NodeArray& p, NodeArray& dEs,
+                   const NodeArray* relative) {
     SlopeRequest& r = slopeRequest();
     r.dEs = &dEs;
     struct Reset {
         SlopeRequest& r;
         ~Reset() { r.dEs = nullptr; }
     } reset{r};
-    PYLAYERS(pset, status, pile, pile, y, Es, smov1, smov2, esy, p);
+    PYLAYERS(pset, status, pile, pile, y, Es, smov1, smov2, esy, p, relative);
 }
 
 void PYMULT(int pile, int& set, double x, double& pm, double& ym) {

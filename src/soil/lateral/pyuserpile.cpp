@@ -69,7 +69,7 @@ void curvesTooShort(int pile) {
 }  // namespace
 
 void PYUSERPILE(int pile, const SlotArray& y, SlotArray& Es, const SlotArray& smov1, const SlotArray& smov2,
-                SlotArray& esy, SlotArray& p) {
+                SlotArray& esy, SlotArray& p, const SlotArray* z) {
     const int kpyop = CTLIN.KPYOP;
     const double headX = PILE.HEADXW(pile);
     if (kpyop == 0 || kpyop == 1) PYDRV.GSURFP(pile) = headX + PILE.GROUND(pile);
@@ -105,11 +105,13 @@ void PYUSERPILE(int pile, const SlotArray& y, SlotArray& Es, const SlotArray& sm
             Es(k) = 0.0;
             continue;
         }
-        double D = 0.0;
-        if (SMOV.NSMOV > 0) D = std::sqrt(smov1(k) * smov1(k) + smov2(k) * smov2(k));
-        // The node's deflection read on the curves stretched along y by the y-multipliers, as the
-        // listing shows them: the curves' own deflection is y / (YMUL ym).
-        double yr = std::fabs(y(k) - D) / (mset > 0 ? ymul * ym : ymul);
+        // The node's movement relative to the soil, read on the curves stretched along y by the
+        // y-multipliers, as the listing shows them: the curves' own deflection is |d| / (YMUL ym).
+        const bool moving = SMOV.NSMOV > 0;
+        const SoilRelative d = relativeToSoil(y(k), z != nullptr ? (*z)(k) : 0.0, moving ? smov1(k) : 0.0,
+                                              moving ? smov2(k) : 0.0);
+        const double D = moving ? std::sqrt(smov1(k) * smov1(k) + smov2(k) * smov2(k)) : 0.0;
+        double yr = d.r / (mset > 0 ? ymul * ym : ymul);
         if (yr < RUNCONST.YMIN) yr = RUNCONST.YMIN;
 
         if (!curves.reach(X)) {
@@ -126,8 +128,8 @@ void PYUSERPILE(int pile, const SlotArray& y, SlotArray& Es, const SlotArray& sm
         const double Esc = secant(pc);
         Es(k) = curves.single(X) ? Esc : curves.between(Esc, secant(curves.value(c - 1, yr)), X);
         if (kpyop == 0 && SMOV.NSMOV > 0) esy(k) = Es(k) * D;
-        // The reaction is the deeper curve's, opposing the deflection relative to the soil.
-        double pk = y(k) > D ? -pmul * pc : pmul * pc;
+        // The reaction is the deeper curve's, against the movement relative to the soil.
+        double pk = (z != nullptr ? d.r : d.dy) > 0.0 ? -pmul * pc : pmul * pc;
         if (mset > 0) pk *= pm;
         p(k) = pk;
     }

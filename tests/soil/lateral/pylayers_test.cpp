@@ -86,22 +86,78 @@ TEST_F(PyLayers, DepthMultipliers) {
     EXPECT_EQ(ym, 1.0);
 }
 
-TEST_F(PyLayers, SoilMovementShiftsTheDeflection) {
+// With soil movement the curve is read at the node's movement relative to the soil, the vector
+// d = (y - ys, z - zs), at its magnitude, and the reaction acts against d. A pile in its plane hands over
+// its deflections and PYLAYERS takes the soil movement off them with their signs; a pile that deflects
+// in two directions hands over the size |d| it formed, and p is the resultant against d. At node 3 the
+// curve gives PC at |d| = 0.3 and p(r) = PC (r / 0.3)^(1/3) elsewhere.
+TEST_F(PyLayers, SoilMovementIsTakenOffTheDeflectionWithItsDirection) {
     build();
     SMOV.NSMOV = 1;
-    sm1(3) = 0.3;
-    sm2(3) = 0.4;  // resultant movement 0.5
-    Spring sp = at(1, 3, 0.8);  // 0.3 ahead of the soil
-    EXPECT_TRUE(near(sp.Es, ES));
-    EXPECT_TRUE(near(sp.p, -PC));
-    EXPECT_TRUE(near(esy(3), ES * 0.5));
-    sp = at(1, 3, 0.2);  // 0.3 behind the soil: the reaction pushes forward
-    EXPECT_TRUE(near(sp.Es, ES));
-    EXPECT_TRUE(near(sp.p, PC));
+    const double third = s(1.0f / 3.0f);
+    auto pOf = [&](double r) { return PC * std::pow(r / 0.3, third); };
+    struct Case {
+        const char* what;
+        double y, ys;
+        double sign;  // the reaction's sign: against d
+    };
+    const Case plane[] = {
+        {"ahead of the soil", 0.8, 0.5, -1.0},
+        {"behind the soil", 0.2, 0.5, 1.0},
+        {"soil toward -y, ahead of it", -0.8, -0.5, 1.0},
+        {"pushed against the soil", 0.2, -0.1, -1.0},
+        {"pushed against the soil toward +y", -0.2, 0.1, 1.0},
+    };
+    for (const Case& c : plane) {
+        SCOPED_TRACE(c.what);
+        sm1(3) = c.ys;
+        const Spring sp = at(1, 3, c.y);
+        EXPECT_TRUE(near(sp.Es, ES)) << sp.Es;
+        EXPECT_TRUE(near(sp.p, c.sign * PC)) << sp.p;
+        EXPECT_TRUE(near(esy(3), ES * std::fabs(c.ys))) << esy(3);
+    }
     // Moving with the soil: the initial modulus, no reaction.
-    sp = at(1, 3, 0.5);
+    sm1(3) = 0.5;
+    Spring sp = at(1, 3, 0.5);
     EXPECT_GT(sp.Es, 1e10);
     EXPECT_EQ(sp.p, 0.0);
+
+    // Two directions: the soil moving (0.1, 0), the node at (0, 0.3) across it, |d| = sqrt(0.1).
+    sm1(3) = 0.1;
+    sm2(3) = 0.0;
+    const SoilRelative d = relativeToSoil(0.0, 0.3, 0.1, 0.0);
+    EXPECT_DOUBLE_EQ(d.dy, -0.1);
+    EXPECT_DOUBLE_EQ(d.dz, 0.3);
+    EXPECT_DOUBLE_EQ(d.r, std::sqrt(0.1));
+    NodeArray relative{};
+    relative(3) = d.r;
+    int status = 0;
+    PYLAYERS(1, status, 1, 1, y, Es, sm1, sm2, esy, p, &relative);
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(near(Es(3), pOf(d.r) / d.r)) << Es(3);
+    EXPECT_TRUE(near(p(3), -pOf(d.r))) << p(3);
+}
+
+// The tangent of the reaction Es(|d|) d: the curve's slope dp/dr = Es + S r along d, its secant Es
+// across it. d = (0.3, 0.4), |d| = 0.5, Es = 100, S = dEs/dr = -120 (dp/dr = 40): along d the stiffness
+// 40, across it 100: K = 100 I - 120 d d^T / 0.5.
+TEST(SoilTangent, SlopeAlongTheRelativeMovementSecantAcrossIt) {
+    const SoilRelative d = relativeToSoil(1.3, -0.6, 1.0, -1.0);
+    EXPECT_NEAR(d.dy, 0.3, 1e-15);
+    EXPECT_NEAR(d.dz, 0.4, 1e-15);
+    EXPECT_NEAR(d.r, 0.5, 1e-15);
+    const SoilTangent k = soilTangent(d, 100.0, -120.0);
+    EXPECT_NEAR(k.ky, 100.0 - 120.0 * 0.09 / 0.5, 1e-12);
+    EXPECT_NEAR(k.kz, 100.0 - 120.0 * 0.16 / 0.5, 1e-12);
+    EXPECT_NEAR(k.kyz, -120.0 * 0.12 / 0.5, 1e-12);
+    // Along d (0.6, 0.8): 40; across it (-0.8, 0.6): 100.
+    EXPECT_NEAR(0.36 * k.ky + 2 * 0.48 * k.kyz + 0.64 * k.kz, 40.0, 1e-12);
+    EXPECT_NEAR(0.64 * k.ky - 2 * 0.48 * k.kyz + 0.36 * k.kz, 100.0, 1e-12);
+    // At rest relative to the soil: the secant both ways, no coupling.
+    const SoilTangent rest = soilTangent(relativeToSoil(0.2, 0.1, 0.2, 0.1), 100.0, -120.0);
+    EXPECT_EQ(rest.ky, 100.0);
+    EXPECT_EQ(rest.kz, 100.0);
+    EXPECT_EQ(rest.kyz, 0.0);
 }
 
 TEST_F(PyLayers, NodesAboveTheGroundSurface) {

@@ -100,8 +100,9 @@ TEST_F(PyUserPile, DepthMultipliersByDistanceBelowTheHead) {
 
 TEST_F(PyUserPile, SoilMovement) {
     SMOV.NSMOV = 1;
-    sm1(6) = 0.3;
-    sm2(6) = 0.4;  // resultant 0.5
+    // In the plane the relative movement keeps its sign: soil moving 0.5, the node 1 ahead of it or 1
+    // behind it (pushed against the soil) reads the curve at 1 both times, the reaction against it.
+    sm1(6) = 0.5;
     y(6) = 1.5;
     run();
     EXPECT_DOUBLE_EQ(Es(6), 200.0);
@@ -109,7 +110,23 @@ TEST_F(PyUserPile, SoilMovement) {
     EXPECT_DOUBLE_EQ(esy(6), 100.0);
     y(6) = -0.5;
     run();
+    EXPECT_DOUBLE_EQ(Es(6), 200.0);
     EXPECT_DOUBLE_EQ(p(6), 200.0);
+    // A pile that deflects in two directions: the soil moving (0.3, 0.4), the node at (0.9, 1.2) or at
+    // (-0.3, -0.4), 1 from the soil either way; and at (0.3 + 0.8, 0.4 - 0.6), 1 from the soil across
+    // its movement. The resultant reaction acts against the relative movement.
+    sm1(6) = 0.3;
+    sm2(6) = 0.4;
+    SlotArray z{};
+    const double nodes[3][2] = {{0.9, 1.2}, {-0.3, -0.4}, {1.1, -0.2}};
+    for (const auto& n : nodes) {
+        y(6) = n[0];
+        z(6) = n[1];
+        PYUSERPILE(1, y, Es, sm1, sm2, esy, p, &z);
+        EXPECT_NEAR(Es(6), 200.0, 1e-12) << n[0] << ", " << n[1];
+        EXPECT_NEAR(p(6), -200.0, 1e-10) << n[0] << ", " << n[1];
+        EXPECT_NEAR(esy(6), 100.0, 1e-12);
+    }
 }
 
 TEST_F(PyUserPile, CapLevelReactionWithoutMultipliers) {

@@ -1,0 +1,45 @@
+// Test support: an independent solution of a laterally loaded pile in moving soil, to hold the engine's
+// pile against. The pile is a straight elastic beam of Hermite cubic elements (deflection and slope at
+// every node, in two lateral directions), free at the tip, loaded at its free head by a shear (no
+// moment), on nonlinear soil springs lumped at the nodes (the trapezoid rule: half an element at each
+// end). Each spring resists the node's movement relative to the soil, d = (y - ys, z - zs), with the
+// force p(|d|) against d per unit length. The balance is found by Newton's method on the total
+// potential energy (the beam's strain energy, the springs' energy, less the work of the head load),
+// which is convex for springs whose force grows with |d|, with a step halved until the energy falls.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace kaldo::test {
+
+struct SpringPile {
+    double length = 0.0;  // pile length below the head
+    double EI = 0.0;      // bending stiffness
+    int elements = 200;   // beam elements along the pile
+    // The spring at depth x below the head: force per unit length p at the relative movement r >= 0,
+    // its slope dp/dr and the energy per unit length, the integral of p from 0 to r.
+    std::function<double(double x, double r)> p;
+    std::function<double(double x, double r)> dp;
+    std::function<double(double x, double r)> energy;
+    // The free-field soil movement at depth x along the two lateral axes.
+    std::function<double(double x)> ys = [](double) { return 0.0; };
+    std::function<double(double x)> zs = [](double) { return 0.0; };
+    double Hy = 0.0, Hz = 0.0;  // the shear at the head along the two axes
+};
+
+struct SpringPileResult {
+    bool converged = false;
+    int iterations = 0;
+    std::vector<double> x, y, z;  // the nodes' depths and deflections
+};
+
+SpringPileResult solveSpringPile(const SpringPile& pile);
+
+// The static soft clay curve of a uniform clay (undrained strength c, effective unit weight gamma,
+// strain at half the strength e50, factor J) on a pile of diameter b: the ultimate resistance
+// pu = min((3 + gamma x / c + J x / b) c b, 9 c b) at depth x, and p = pu (r / y50)^(1/3) / 2 up to
+// r = 8 y50, y50 = 2.5 e50 b, pu beyond. Fills the three functions of the pile's springs.
+void softClaySprings(SpringPile& pile, double c, double gamma, double e50, double J, double b);
+
+}  // namespace kaldo::test
