@@ -17,6 +17,10 @@ namespace kaldo {
 // solution, or of a pile analysed for it, sets status and ends the run with its message.
 void FCAPRUN(Vec6& P, int& status);
 
+// At the end of a run: tells of an earlier plate model that an export of the run found at the model's
+// name and kept beside it, unless the run's own export wrote that very model (the copy is then dropped).
+void endFlexCapExport();
+
 // The files of the flexible cap for the input data file at inputPath, each with what it is: the plate
 // model (read by the slab analysis, written by the export), the keyword model file, the slab listing,
 // results, convergence and trace files beside the input, and the slab file list gslab.dat in the working
