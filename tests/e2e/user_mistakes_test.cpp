@@ -552,8 +552,8 @@ TEST(NewUserMistakes, CountsShortOfTheirRecordsAndRowsLeftOutAreTold) {
 }
 
 // The runtime file's "LOAD :" line of a plane stiffness estimation on the target basis holds the plane's
-// three loads once: tests/cases/stiffness-estimation-plane, 6000 lb down, 150 lb along Y and a moment of
-// 90 lb-in about Z at the full level (it used to print six values, the moment twice).
+// three loads once: tests/cases/stiffness-estimation-plane, 6000 kN down, 150 kN along Y and a moment of
+// 90 kN-m about Z at the full level (it used to print six values, the moment twice).
 TEST(NewUserMistakes, APlaneEstimationsLoadLineHoldsItsThreeLoads) {
     WorkDir dir;
     dir.write("case.inp", WorkDir::readPath(fs::path(KALDO_CASES_DIR) / "stiffness-estimation-plane" /
