@@ -209,7 +209,9 @@ void solutionLines(const CaseState& cs, bool target) {
         {
             io::LineOut line = rt.line();
             line << X{5} << "LOAD : ";
-            for (double p : cs.point) line << G{13, 5, p};
+            // A plane load is X, Y and the moment about Z (the first three); the rest repeats it.
+            const size_t n = cs.plane ? 3 : cs.point.size();
+            for (size_t k = 0; k < n; ++k) line << G{13, 5, cs.point[k]};
         }
         rt.flush();
         U(ITERLOG_UNIT).line() << X{5} << "STIFFNESS ESTIMATION, " << "ITER : " << I(5, count) << " FACTOR : "

@@ -1,8 +1,15 @@
 // The flexible cap: the dispatch of a load case to the model export or to the slab program, the slab
 // file list, and the export of the cap's plate model.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -29,6 +36,119 @@ namespace {
 constexpr double NOMOMENT = 1.000000013351432e-10;
 
 std::string padded(const std::string& path) { return path.size() < 75 ? path + std::string(75 - path.size(), ' ') : path; }
+
+}  // namespace
+
+namespace {
+
+// The plate model is the user's to edit (loads, springs, restraints, a finer mesh), so the export never
+// writes over a model that is not its own without a word. At the first export of a run, a model at the
+// plate model's name that differs from the one about to be written is copied beside it, to the first
+// free name of STEM.slab.earlier, STEM.slab.earlier2, ... (created new, never written through a link or
+// over another file), before the export empties it. The run's exports are the model of each case and
+// combination in turn: when one of them writes exactly the earlier model, that model was this input's
+// own export and its copy is dropped at the end of the run; otherwise the run warns naming both files.
+struct EarlierModel {
+    unsigned run = 0;
+    std::string model, kept, text;
+    bool ownExport = false;
+};
+EarlierModel earlier;
+
+// The largest earlier model that is compared and kept (a plate model of the largest mesh the slab reader
+// takes is a few MB).
+constexpr std::uintmax_t MAXKEPT = 256u << 20;
+
+bool readWhole(const std::string& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    text.clear();
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            return n == 0;
+        }
+        text.append(buf, static_cast<size_t>(n));
+        if (text.size() > MAXKEPT) {
+            ::close(fd);
+            return false;
+        }
+    }
+}
+
+// Creates the file new (never through a link, never over a file) and writes the text whole.
+bool writeNew(const std::string& path, const std::string& text, std::string& why) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            why = n < 0 ? std::strerror(errno) : "nothing written";
+            ::close(fd);
+            ::unlink(path.c_str());
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        why = std::strerror(errno);
+        ::unlink(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Before the export writes the plate model text at path: keeps an earlier model that differs from it
+// (see EarlierModel). False, with the status set and the model untouched, when it cannot be kept.
+bool keepEarlierModel(const std::string& path, const std::string& text, int& status) {
+    const unsigned run = RUNGENERATION.load();
+    if (earlier.run == run) {
+        if (!earlier.kept.empty() && text == earlier.text) earlier.ownExport = true;
+        return true;
+    }
+    earlier = EarlierModel{};
+    earlier.run = run;
+    earlier.model = path;
+    auto refuse = [&](int code, const std::string& why) {
+        reportFault(status, code, "FLEXIBLE CAP: the plate model \"" + path + "\" " + why);
+        return false;
+    };
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::symlink_status(path, ec);
+    if (ec || !std::filesystem::exists(st)) return true;
+    // A link, a FIFO, a folder: the open of the export refuses what is not a regular file, and nothing
+    // is read through a link.
+    if (std::filesystem::is_symlink(st))
+        return refuse(ST_FILEOPEN, "is a symbolic link: the export writes no plate model through a link; remove "
+                                   "the link (the file it leads to stays as it is) and export again");
+    if (!std::filesystem::is_regular_file(st)) return true;
+    std::string old;
+    if (!readWhole(path, old))
+        return refuse(ST_FILEOPEN, "cannot be read to keep it beside the new one (larger than " +
+                                       std::to_string(MAXKEPT >> 20) +
+                                       " MB, or unreadable): move it away and export again");
+    if (old == text) return true;
+    std::string why;
+    for (int k = 1; k <= 99; ++k) {
+        const std::string name = path + ".earlier" + (k == 1 ? std::string() : std::to_string(k));
+        if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) continue;
+        if (!writeNew(name, old, why)) break;
+        earlier.kept = name;
+        earlier.text = std::move(old);
+        return true;
+    }
+    return refuse(ST_FILEOPEN, "differs from the model of this export and cannot be kept beside it as " + path +
+                                   ".earlier" + (why.empty() ? " (names up to .earlier99 taken)" : ": " + why) +
+                                   "; move it away and export again");
+}
 
 }  // namespace
 
@@ -63,14 +183,10 @@ void FCAPWRIT(const Vec6& loads, int& status) {
     if (!(L > 0.0) || !(W > 0.0) || !(h > 0.0))
         return refuse(ST_BADVALUE, "the plate needs a cap length, width and thickness above 0");
 
-    // Opened as the reports are: a FIFO, a device or a folder at either name is refused at once, and a
-    // file that is another file of the run (the input through a link) is refused before it is emptied.
-    io::Unit sf(5), kf(4);
-    for (const auto& [u, path, what] : {std::tuple{&sf, &paths.model, "plate model file"},
-                                        std::tuple{&kf, &paths.keyword, "keyword model file"}})
-        if (!u->open(*path, io::Mode::Write))
-            return refuse(ST_FILEOPEN, std::string("the ") + what + " \"" + *path + "\" cannot be opened: " + u->openError());
-    auto line = [](io::Unit& f, const std::string& s) { f.line() << s; };
+    // Both files are built whole before either is opened: the earlier plate model is compared with the
+    // new one, and kept, before anything of it is emptied.
+    std::vector<std::string> sf, kf;
+    auto line = [](std::vector<std::string>& f, const std::string& s) { f.push_back(s); };
     auto e13 = [](std::initializer_list<double> v) {
         std::string s;
         for (double x : v) s += io::fmtE(13, 5, x);
@@ -175,8 +291,21 @@ void FCAPWRIT(const Vec6& loads, int& status) {
     line(kf, timeRecord);
     line(kf, "END_TIME_STEPPING_DATA");
     line(kf, "END_DATA");
-    sf.close();
-    kf.close();
+
+    std::string model;
+    for (const std::string& l : sf) model += l + "\n";
+    if (!keepEarlierModel(paths.model, model, status)) return;
+    // Opened as the reports are: a FIFO, a device or a folder at either name is refused at once, and a
+    // file that is another file of the run (the input through a link) is refused before it is emptied.
+    io::Unit su(5), ku(4);
+    for (const auto& [u, path, what] : {std::tuple{&su, &paths.model, "plate model file"},
+                                        std::tuple{&ku, &paths.keyword, "keyword model file"}})
+        if (!u->open(*path, io::Mode::Write))
+            return refuse(ST_FILEOPEN, std::string("the ") + what + " \"" + *path + "\" cannot be opened: " + u->openError());
+    for (const std::string& l : sf) su.line() << l;
+    for (const std::string& l : kf) ku.line() << l;
+    su.close();
+    ku.close();
     if (writeFailureStops(status)) return;
     writeRecordTo({RUNTIME_UNIT}, {"     FLEXIBLE CAP: PLATE MODEL WRITTEN TO " + paths.model,
                                    "                   KEYWORD MODEL WRITTEN TO " + paths.keyword});
@@ -184,8 +313,15 @@ void FCAPWRIT(const Vec6& loads, int& status) {
 
 namespace {
 
-// A value as the plate warning quotes it: six significant digits.
-std::string g6(double v) { return io::fmtSignificant(v, 6, true); }
+// A value as the plate warning quotes it: six significant digits, or as many more as it takes to show
+// the value as it stands (a cap record of 4.0000001 is not "4").
+std::string g6(double v) {
+    for (int d = 6; d < 15; ++d) {
+        const std::string s = io::fmtSignificant(v, d, true);
+        if (std::abs(std::strtod(s.c_str(), nullptr) - v) <= 1.0e-14 * std::abs(v)) return s;
+    }
+    return io::fmtSignificant(v, 15, true);
+}
 
 bool differ(double a, double b) { return std::abs(a - b) > 1.0e-4 * std::max(std::abs(a), std::abs(b)); }
 
@@ -244,6 +380,27 @@ std::string failedPileList(const std::vector<FailedPile>& failed) {
     return text;
 }
 
+// The run whose slab loads were last held against the input's load at the cap.
+unsigned loadToldIn = 0;
+
+// The slab's z points up, so a load downward is negative in the plate model, where the input's vertical
+// load at the cap is positive downward. A plate model whose vertical loads push the plate up while the
+// case's load at the cap pushes it down (or the other way) most often holds loads typed with the input's
+// sign: the piles then go into tension. Warned once a run, naming the model's first vertical load.
+void checkSlabLoadSign(const Outcome& out, const Vec6& P, const std::string& path) {
+    if (loadToldIn == RUNGENERATION.load() || out.loadLine == 0) return;
+    if (!(out.loadDown * P[0] < 0.0)) return;
+    loadToldIn = RUNGENERATION.load();
+    const char* force = CTLIN.UNITS == 2 ? " KN" : CTLIN.UNITS == 1 ? " LB" : "";
+    const char* dir = out.loadDown > 0.0 ? "DOWNWARD" : "UPWARD";
+    const char* other = out.loadDown > 0.0 ? "UPWARD" : "DOWNWARD";
+    writeWarning({"FLEXIBLE CAP: THE LOADS OF THE PLATE MODEL " + path + " AND THE LOAD AT THE CAP OPPOSE EACH OTHER:",
+                  "THE MODEL'S VERTICAL LOADS ADD UP TO " + g6(std::abs(out.loadDown)) + force + " " + dir +
+                      " (FIRST AT LINE " + std::to_string(out.loadLine) + ", FIELD VALUE 3),",
+                  "THE CASE'S VERTICAL LOAD AT THE CAP IS " + g6(std::abs(P[0])) + force + " " + other + ";",
+                  "IN THE PLATE MODEL VALUE 3 OF A LOAD IS ALONG THE SLAB'S Z, WHICH POINTS UP: A LOAD DOWNWARD IS NEGATIVE"});
+}
+
 // A slab analysis that stopped short of its end time is a case that did not converge fully, as a
 // rigid cap that reached only part of its load: the case status file receives the line a rigid cap
 // writes (the share of the load of the last converged step, or no convergence when no step
@@ -278,6 +435,22 @@ void stoppedShort(const Outcome& out, const std::string& listingPath) {
 
 }  // namespace slab
 
+void endFlexCapExport() {
+    slab::EarlierModel& e = slab::earlier;
+    if (e.run != RUNGENERATION.load() || e.kept.empty()) return;
+    const std::string kept = e.kept;
+    e.kept.clear();
+    if (e.ownExport) {
+        // This input's own export: the copy goes, when it still holds what it was given.
+        std::string text;
+        if (slab::readWhole(kept, text) && text == e.text) std::filesystem::remove(kept);
+        return;
+    }
+    writeWarning({"FLEXIBLE CAP: THE EXPORT FOUND A PLATE MODEL OTHER THAN ITS OWN AT " + e.model + ";",
+                  "THE EARLIER MODEL IS KEPT AS " + kept + " AND " + e.model,
+                  "HOLDS THE EXPORTED ONE: TO RUN THE EARLIER MODEL (EDITED, OR FROM ANOTHER INPUT), MOVE IT BACK"});
+}
+
 void FCAPRUN(Vec6& P, int& status, const std::function<bool(double, double, double)>& balanced) {
     if (CTLIN.FLXCAP == 2) {
         slab::FCAPWRIT(P, status);
@@ -310,6 +483,7 @@ void FCAPRUN(Vec6& P, int& status, const std::function<bool(double, double, doub
         status = ST_STOPPED;
         return;
     }
+    slab::checkSlabLoadSign(out, P, paths.model);
     if (out.status != ST_OK) {
         reportFault(status, out.status, "FLEXIBLE CAP: " + out.message + "; SLAB INPUT FILE " + paths.model);
         return;

@@ -21,6 +21,10 @@ namespace kaldo {
 // and a convergence tolerance (the slab's settled states are held to it as the cap's iterates are).
 void FCAPRUN(Vec6& P, int& status, const std::function<bool(double imbalance, double load, double tolerance)>& balanced);
 
+// At the end of a run: tells of an earlier plate model that an export of the run found at the model's
+// name and kept beside it, unless the run's own export wrote that very model (the copy is then dropped).
+void endFlexCapExport();
+
 // The files of the flexible cap for the input data file at inputPath, each with what it is: the plate
 // model (read by the slab analysis, written by the export), the keyword model file, the slab listing,
 // results, convergence and trace files beside the input, and the slab file list gslab.dat in the working

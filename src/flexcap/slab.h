@@ -129,6 +129,10 @@ struct Model {
     std::vector<int> elnod;                         // NNODE per element: node (I, e) at (e - 1) NNODE + I - 1
     std::vector<int> elmat, elabel, nlabel;         // material and label per element; label per node
     NumberedBlock nlod, nsti, dlod, dsti;
+    // The vertical force of the nodal and concentrated loads, downward (the sum of their z values with
+    // the sign turned: the slab's z points up), and the line of the first of them that has one (0: none).
+    double loadDown = 0.0;
+    long loadLine = 0;
     PointBlock clod, csti, piles;
     EdgeBlock elod, esti;
 
@@ -207,6 +211,9 @@ struct PileLink {
     virtual void forces(int p, const Vec6& d, Vec6& F, int& status) = 0;
     // The piles there are: the pile points of the slab are piles 1 to this count.
     virtual int count() const { return MAXSLABRECORD; }
+    // Where the head of pile p stands in the slab's plan (x the group's Z, y its Y), when the link knows
+    // it: the pile point of pile p must stand there. False (the default) for piles without a place.
+    virtual bool head(int, std::array<double, 2>&) const { return false; }
     // How finely pile p's head forces follow its head movement. A pile balances its deflections only to
     // a closure tolerance, so its forces are those of the balanced pile to within what a head movement of
     // that size changes: a head that moves by less than move (a length) and turns by less than turn (an
@@ -310,8 +317,11 @@ bool locatePoint(const Model& m, int e, double X, double Y, double& xi, double& 
 // on the listing, the checks and the point location. Faults are SlabStop.
 // Counts, numbers and values are held against their capacities and tables as they are read: a refusal
 // (status 113 for a count, 114 for a number outside its table, 115 for a value) names the record, its
-// line and the field. pileCount is the number of piles that the pile points may name.
-void readSlab(io::LineSource& in, Model& m, Files& files, int pileCount = MAXSLABRECORD);
+// line and the field. pileCount is the number of piles that the pile points may name. When piles knows
+// where its heads stand, the pile points are held against them: one point for every pile, each at its
+// pile's head.
+void readSlab(io::LineSource& in, Model& m, Files& files, int pileCount = MAXSLABRECORD,
+              const PileLink* piles = nullptr);
 // The checks of the control record: the numbers of the errors found (empty when none).
 std::vector<int> CHECK1(const Control& c);
 // The checks of the whole model; sets c.FRCAP. Writes its diagnoses and the largest front to the
@@ -364,6 +374,9 @@ struct Outcome {
     // Per material of the model read (empty when the model could not be read): Young's modulus,
     // Poisson's ratio and thickness.
     std::vector<std::array<double, 3>> materials;
+    // The model's vertical load downward and where it is given (Model::loadDown, loadLine).
+    double loadDown = 0.0;
+    long loadLine = 0;
 };
 
 // The slab program on an open model text: reads, checks, steps and reports to the files. The model is

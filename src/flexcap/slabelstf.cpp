@@ -31,6 +31,10 @@ public:
     }
     void forces(int p, const Vec6& d, Vec6& F, int& status) override { PILEFRC(p, F, d, status); }
     int count() const override { return PILE.NPILES; }
+    bool head(int p, std::array<double, 2>& at) const override {
+        at = {PILE.HEADZ(p), PILE.HEADY(p)};
+        return true;
+    }
     // A pile closes its lateral deflections to TOLPIL at every node: its head is resolved to a movement
     // of TOLPIL and to a turn that moves the first node below the head by TOLPIL (over one increment
     // of the pile's length).

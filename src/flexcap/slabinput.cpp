@@ -117,7 +117,9 @@ void echoControl(const Control& c, io::Unit& u) {
 
 // Nodal or distributed records: a node or element number and six values.
 void readNumbered(io::LineSource& in, int count, NumberedBlock& b, int high, const std::string& what,
-                  const char* kind, io::Unit& u, const char* heading, const char* column) {
+                  const char* kind, io::Unit& u, const char* heading, const char* column,
+                  std::vector<long>* lines = nullptr) {
+    if (lines) lines->assign(static_cast<size_t>(count), 0);
     b.number.assign(static_cast<size_t>(count), 0);
     b.value.assign(static_cast<size_t>(count), Vec6{});
     for (int k = 0; k < count; ++k) {
@@ -128,6 +130,7 @@ void readNumbered(io::LineSource& in, int count, NumberedBlock& b, int high, con
         checkRange(what, n, high, record, line, what + " NUMBER");
         readValues(in, r, b.value[static_cast<size_t>(k)], record);
         b.number[static_cast<size_t>(k)] = n;
+        if (lines) (*lines)[static_cast<size_t>(k)] = in.lineNumber();
     }
     if (count > 0 && u.isOpen()) {
         empty(u, 2);
@@ -183,6 +186,74 @@ void locate(const Model& m, PointBlock& b, const char* what, const char* kind, c
                        io::fmtF(12, 4, asRead[static_cast<size_t>(k)][0]) + ", Y =" +
                        io::fmtF(12, 4, asRead[static_cast<size_t>(k)][1]) + " LIES IN NO ELEMENT OF THE SLAB",
                    recordName(kind, k + 1), lines[static_cast<size_t>(k)], "X");
+}
+
+// The records of the file are as many as the counts of the control record say: a count short of its
+// records would read the records after it as records of another kind (loads as pile points) and leave
+// the last ones unread. Whatever stands after the last record, but blank lines, is refused.
+void checkNothingAfter(io::LineSource& in, long firstCount, long lastCount) {
+    std::string line;
+    while (in.nextLine(line)) {
+        if (line.find_first_not_of(" \t\r,") == std::string::npos) continue;
+        const size_t first = line.find_first_not_of(" \t");
+        std::string shown = line.substr(first, 60);
+        while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\r')) shown.pop_back();
+        const std::string fields = firstCount == lastCount ? "NNLOD TO NCTSTI" : "NNLOD TO NCTSTI (LINES " +
+                                                                                 std::to_string(firstCount) + " TO " +
+                                                                                 std::to_string(lastCount) + ")";
+        throw SlabStop(ST_BADVALUE,
+                       "THE SLAB INPUT FILE GOES ON AFTER ITS LAST RECORD: LINE " + std::to_string(in.lineNumber()) +
+                           " HOLDS \"" + shown + "\"; A COUNT OF THE CONTROL RECORD IS SHORT OF ITS RECORDS" +
+                           where("CONTROL RECORD", firstCount, fields));
+    }
+}
+
+// Pile point k is pile k of the group: every pile has its point, and each point stands at its pile's
+// head, within what the file's digits hold (the export writes five significant digits of each
+// coordinate; a ten-thousandth of the plate's extent is well above that and well below any spacing of
+// piles).
+void checkPileHeads(const Model& m, const PileLink& piles, int pileCount, const std::vector<std::array<double, 2>>& at,
+                    const std::vector<long>& lines, long countLine) {
+    const Control& c = m.c;
+    std::array<double, 2> first{};
+    if (pileCount < 1 || !piles.head(1, first)) return;
+    if (c.NCTSTI != pileCount)
+        refuse(ST_BADVALUE,
+               "COUNT " + std::to_string(c.NCTSTI) + " OF PILE POINTS (NCTSTI) BELOW THE " + std::to_string(pileCount) +
+                   " PILES OF THE GROUP: EVERY PILE NEEDS ITS POINT",
+               "CONTROL RECORD", countLine, "NCTSTI");
+    double lo[2] = {0.0, 0.0}, hi[2] = {0.0, 0.0};
+    for (int n = 1; n <= c.NPOIN; ++n)
+        for (int a = 0; a < 2; ++a) {
+            const double v = a == 0 ? m.x(n) : m.y(n);
+            lo[a] = n == 1 ? v : std::min(lo[a], v);
+            hi[a] = n == 1 ? v : std::max(hi[a], v);
+        }
+    const double grain = 1.0e-4 * std::max(hi[0] - lo[0], hi[1] - lo[1]);
+    for (int p = 1; p <= c.NCTSTI; ++p) {
+        std::array<double, 2> head{};
+        if (!piles.head(p, head)) continue;
+        const auto& pt = at[static_cast<size_t>(p - 1)];
+        const double dx = pt[0] - head[0], dy = pt[1] - head[1];
+        if (std::abs(dx) <= grain + 1.0e-5 * std::abs(head[0]) && std::abs(dy) <= grain + 1.0e-5 * std::abs(head[1]))
+            continue;
+        refuse(ST_BADVALUE,
+               "PILE POINT " + std::to_string(p) + " AT X =" + io::fmtF(12, 4, pt[0]) + ", Y =" + io::fmtF(12, 4, pt[1]) +
+                   " IS NOT AT THE HEAD OF PILE " + std::to_string(p) + " (X =" + io::fmtF(12, 4, head[0]) +
+                   ", Y =" + io::fmtF(12, 4, head[1]) +
+                   "): PILE POINT K IS PILE K OF THE GROUP; MOVE THE PILE IN THE INPUT AND EXPORT THE MODEL AGAIN",
+               recordName("PILE POINT", p), lines[static_cast<size_t>(p - 1)], std::abs(dx) > std::abs(dy) ? "X" : "Y");
+    }
+}
+
+// Adds the vertical forces of load records (value 3, along the slab's z, which points up) to the
+// model's load downward, and notes the line of the first record that has one.
+void addVerticalLoads(Model& m, const std::vector<Vec6>& values, const std::vector<long>& lines) {
+    for (size_t k = 0; k < values.size(); ++k) {
+        if (values[k][2] == 0.0) continue;
+        m.loadDown -= values[k][2];
+        if (m.loadLine == 0) m.loadLine = lines[k];
+    }
 }
 
 void echoNumbered(io::Unit& u, const NumberedBlock& b, const std::vector<int>& labels) {
@@ -389,7 +460,7 @@ std::string check2Text(int error, int number) {
 
 }  // namespace
 
-void readSlab(io::LineSource& in, Model& m, Files& files, int pileCount) {
+void readSlab(io::LineSource& in, Model& m, Files& files, int pileCount, const PileLink* piles) {
     io::Unit& u = files.listing;
     Control& c = m.c;
     m.title = io::readFixedText(in, 72, SECTION);
@@ -628,6 +699,19 @@ void readSlab(io::LineSource& in, Model& m, Files& files, int pileCount) {
         p[1] = readReal(in, r, record, "POISSON'S RATIO");
         p[2] = readReal(in, r, record, "THICKNESS");
         checkRange("MATERIAL", mat, c.NMATS, record, lm, "MATERIAL NUMBER");
+        // Held as the input's flexible-cap record is: a plate without stiffness, or with a Poisson's
+        // ratio at which its rigidities E / (1 - nu^2) and E / (1 + nu) run infinite or turn negative,
+        // is no plate.
+        if (!(p[0] > 0.0))
+            refuse(ST_BADVALUE,
+                   "MATERIAL " + std::to_string(mat) + " OF THE SLAB HAS A YOUNG'S MODULUS OF " + text(p[0]) +
+                       ": IT MUST BE ABOVE 0",
+                   record, in.lineNumber(), "YOUNG'S MODULUS");
+        if (!(p[1] > -1.0 && p[1] < 0.5))
+            refuse(ST_BADVALUE,
+                   "MATERIAL " + std::to_string(mat) + " OF THE SLAB HAS A POISSON'S RATIO OF " + text(p[1]) +
+                       "; ALLOWED: ABOVE -1 AND BELOW 0.5 (0.2 FOR CONCRETE)",
+                   record, in.lineNumber(), "POISSON'S RATIO");
         if (!(p[2] > 0.0))
             refuse(ST_BADVALUE,
                    "MATERIAL " + std::to_string(mat) + " OF THE SLAB HAS A THICKNESS OF" + io::fmtE(13, 5, p[2]) +
@@ -637,7 +721,9 @@ void readSlab(io::LineSource& in, Model& m, Files& files, int pileCount) {
         if (u.isOpen()) u.line() << X{1} << I(5, mat) << X{7} << E{14, 6, p[0]} << E{14, 6, p[1]} << E{14, 6, p[2]};
     }
 
-    readNumbered(in, c.NNLOD, m.nlod, c.NPOIN, "NODE", "NODAL LOAD", u, " NODAL LOADS", "    NODE,");
+    std::vector<long> nodalLines;
+    readNumbered(in, c.NNLOD, m.nlod, c.NPOIN, "NODE", "NODAL LOAD", u, " NODAL LOADS", "    NODE,", &nodalLines);
+    addVerticalLoads(m, m.nlod.value, nodalLines);
     if (u.isOpen()) echoNumbered(u, m.nlod, m.nlabel);
     readNumbered(in, c.NNSTI, m.nsti, c.NPOIN, "NODE", "NODAL STIFFNESS", u, " NODAL STIFFNESSES", "    NODE,");
     if (u.isOpen()) echoNumbered(u, m.nsti, m.nlabel);
@@ -648,6 +734,7 @@ void readSlab(io::LineSource& in, Model& m, Files& files, int pileCount) {
     if (u.isOpen()) echoNumbered(u, m.dsti, m.elabel);
     std::vector<long> lines;
     readPoints(in, c.NCLOD, m.clod, true, "CONCENTRATED LOAD", lines);
+    addVerticalLoads(m, m.clod.value, lines);
     echoPoints(u, m.clod, c.NCLOD, " CONCENTRATED LOADS", true);
     locate(m, m.clod, "CONCENTRATED LOAD", "CONCENTRATED LOAD", lines);
     readPoints(in, c.NCSTI, m.csti, true, "CONCENTRATED STIFFNESS", lines);
@@ -658,8 +745,11 @@ void readSlab(io::LineSource& in, Model& m, Files& files, int pileCount) {
     readEdges(in, c.NESTI, m.esti, c.NELEM, "EDGE STIFFNESS");
     echoEdges(u, m.esti, " EDGE STIFFNESS");
     readPoints(in, c.NCTSTI, m.piles, false, "PILE POINT", lines);
+    const std::vector<std::array<double, 2>> pilePoints = m.piles.point;
     echoPoints(u, m.piles, c.NCTSTI, " CONCENTRATED TOTAL STIFFNESSES", false);
     locate(m, m.piles, "PILE POINT", "PILE POINT", lines);
+    checkNothingAfter(in, at[NNLOD], at[NCTSTI]);
+    if (piles != nullptr && c.KPILE > 0) checkPileHeads(m, *piles, pileCount, pilePoints, lines, at[NCTSTI]);
 
     std::vector<std::pair<int, int>> found;
     if (CHECK2(m, &u, &found) > 0) {

@@ -294,8 +294,10 @@ Outcome runSlab(io::LineSource& in, Files& files, PileLink& piles, const Balance
     Model m;
     try {
         try {
-            readSlab(in, m, files, piles.count());
+            readSlab(in, m, files, piles.count(), &piles);
             out.materials = m.mprop;
+            out.loadDown = m.loadDown;
+            out.loadLine = m.loadLine;
             step(m, files, piles, balanced, out);
         } catch (const io::InputError& e) {
             throw SlabStop(statusOf(e.kind), e.what());

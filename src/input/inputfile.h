@@ -168,6 +168,8 @@ public:
     };
     std::optional<CountMark> countMark() const { return lastCount_; }
     void resumeCount(const std::optional<CountMark>& mark, const std::string& expected);
+    // The values left unread on the last line of the record read last (0 when none).
+    int lastLeftoverValues() const { return lastLeftover_; }
     // Names the record due next, for the note of a fault that meets a word there (and no count or
     // record before it explains it); an empty text takes the name back.
     void expect(const std::string& record) { due_ = record; }
@@ -192,6 +194,7 @@ private:
     std::optional<Count> lastCount_;
     std::optional<Count> countBeforeSpill_;
     std::string due_;
+    int lastLeftover_ = 0;
 };
 
 }  // namespace kaldo

@@ -103,6 +103,7 @@ void InputFile::heading() {
 }
 
 void InputFile::recordEnded(const io::RecordTrace& t) noexcept {
+    lastLeftover_ = t.leftoverValues;
     try {
         if (t.lastLine > t.firstLine && !spill_) {
             spill_ = Spill{section_, t.firstLine, t.items, t.itemsOnFirstLine};

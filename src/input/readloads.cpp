@@ -259,6 +259,23 @@ void readColumnFlags(InputFile& in, Cell cell) {
         in.checkInt(cell(k), 0, MAXVALUEINT, "column flag " + num(k), "0 column left out, 1 column printed");
 }
 
+// The column flags of the envelopes, asked for by an envelope switch of 1 at sw: a record of 25 flags
+// must follow it. A word, a real or the end of the file where the flags are due is the record missing:
+// the refusal names the switch and the flags it asks for.
+template <class Cell>
+void readEnvelopeFlags(InputFile& in, const InputFile::Where& sw, const std::string& what, Cell cell) {
+    try {
+        readColumnFlags(in, cell);
+    } catch (const io::InputError& e) {
+        if (e.kind != Kind::Malformed && e.kind != Kind::RealForInteger && e.kind != Kind::EarlyEnd) throw;
+        const std::string met = e.kind == Kind::EarlyEnd ? std::string("the file ends") : "\"" + e.text + "\" stands";
+        in.fail(e.kind, e.text,
+                "the envelope switch of the " + what + " is 1 (item 2 of the record at line " + num(static_cast<int>(sw.line)) +
+                    "): it asks for a record of the 25 column flags of the envelopes (0 or 1 each) on the next line, "
+                    "and " + met + " where a flag is due; give the flags, or set the switch to 0 for no envelopes");
+    }
+}
+
 void readCase(InputFile& in, int c) {
     const std::string owner = "load case " + num(c);
     // 1. Integer run parameters.
@@ -385,7 +402,9 @@ void readCases(InputFile& in) {
         r.finish();
         checkEnvelope(in, OPTENV.ENVLC, OPTENV.KPRINTLC, OPTENV.NPREVLC, "load cases");
     }
-    if (OPTENV.ENVLC > 0) readColumnFlags(in, [](int k) -> int& { return OPTENV.ENVCOLSEL(k, 1); });
+    const InputFile::Where envSwitch = in.here();
+    if (OPTENV.ENVLC > 0)
+        readEnvelopeFlags(in, envSwitch, "load cases", [](int k) -> int& { return OPTENV.ENVCOLSEL(k, 1); });
     for (int c = 1; c <= LCDEF.NLC; ++c) readCase(in, c);
 }
 
@@ -495,16 +514,36 @@ void readCombination(InputFile& in, int m) {
     readColumnFlags(in, [m](int k) -> int& { return LCBCNT(m, 8 + k); });
     // 8. The count of terms that is kept and read.
     LCBCNT(m, 1) = in.readCount(MAXLCBTERM, "factored load cases of " + owner, nlcb);
-    // 9. The terms: a load case, known already, and its factor.
+    const long countLine = in.line();
+    // 9. The terms: a load case, known already, and its factor. A combination that gives fewer terms than
+    //    its count says reads the next record (the next combination's run parameters, or the next
+    //    section's heading) as a term: the refusal says that the count and the terms given differ.
     std::vector<InputFile::Where> terms;
+    auto fewer = [&](int k) {
+        return owner + " announces " + num(LCBCNT(m, 1)) + " terms (its count at line " +
+               num(static_cast<int>(countLine)) + ") and gives " + num(k - 1) + ": the count of terms and the terms given differ";
+    };
     for (int k = 1; k <= LCBCNT(m, 1); ++k) {
-        io::ListRecord r = in.record();
         int lc = LCBLST.LCBCASE(m, k);
-        r >> lc;
+        int extra = 0;
+        try {
+            io::ListRecord r = in.record();
+            r >> lc >> LCBLST.LCBFAC(m, k);
+            r.finish();
+            extra = in.lastLeftoverValues();
+        } catch (const io::InputError& e) {
+            if (k == 1 || (e.kind != Kind::Malformed && e.kind != Kind::RealForInteger && e.kind != Kind::EarlyEnd))
+                throw;
+            const std::string met = e.kind == Kind::EarlyEnd ? std::string("the file ends") : "\"" + e.text + "\" stands";
+            in.fail(e.kind, e.text, fewer(k) + " (" + met + " where term " + num(k) + ", a load case and its factor, is due)");
+        }
+        if ((lc < 1 || lc > LCDEF.NLC) && extra > 0 && k > 1)
+            in.fail(Kind::Index, num(lc),
+                    fewer(k) + " (line " + num(static_cast<int>(in.line())) + " holds " + num(extra + 2) +
+                        " values where term " + num(k) + ", a load case and its factor, is due, and names no load case "
+                        "of 1.." + num(LCDEF.NLC) + ")");
         in.checkRange(lc, 1, LCDEF.NLC, "term " + num(k) + " of " + owner + " names load case");
         LCBLST.LCBCASE(m, k) = lc;
-        r >> LCBLST.LCBFAC(m, k);
-        r.finish();
         in.finite(LCBLST.LCBFAC(m, k), "factor of term " + num(k) + " of " + owner);
         terms.push_back(in.here());
     }
@@ -523,7 +562,9 @@ void readCombinations(InputFile& in) {
         r.finish();
         checkEnvelope(in, OPTENV.ENVCB, OPTENV.KPRINTCB, OPTENV.NPREVCB, "load combinations");
     }
-    if (OPTENV.ENVCB > 0) readColumnFlags(in, [](int k) -> int& { return OPTENV.ENVCOLSEL(k, 2); });
+    const InputFile::Where envSwitch = in.here();
+    if (OPTENV.ENVCB > 0)
+        readEnvelopeFlags(in, envSwitch, "load combinations", [](int k) -> int& { return OPTENV.ENVCOLSEL(k, 2); });
     for (int m = 1; m <= LCBDEF.NCOMB; ++m) readCombination(in, m);
 }
 

@@ -677,6 +677,34 @@ void checkLayerStrength(int l, const InputFile::Where& topRow) {
                           " of its two rows); its p-y curve needs a " + what + " above 0");
 }
 
+// A strength (value 2, the cohesion or the uniaxial compressive strength; value 3, the friction angle)
+// that is above 0 at a layer's top and 0 at its bottom falls to nothing across the layer, as the profile
+// is interpolated between the rows: most often a layer meant uniform was given its top row alone (a row
+// not given is zeros). Warned at the record that leaves the bottom at 0: the count of rows when the
+// bottom row is not given, else the bottom row.
+void warnStrengthFalling(int l, int rows, int vals, const InputFile::Where& rowCount, const InputFile::Where& bottomRow) {
+    for (int item : {2, 3}) {
+        const double top = SOILIN.SOILVAL(l, 1, item), bottom = SOILIN.SOILVAL(l, 2, item);
+        if (!(top > 0.0) || bottom != 0.0) continue;
+        const bool given = rows >= 2 && vals >= item;
+        const int c = SOILIN.LCRITIN(l);
+        const bool rock = c == 6 || c == 9;
+        const char* unit = item == 3              ? " degrees"
+                           : CTLIN.UNITS == 2     ? " kPa"
+                           : CTLIN.UNITS == 1     ? (rock ? " psi" : " psf")
+                                                  : "";
+        const std::string what = item == 2 ? "strength (value 2, the cohesion or the uniaxial compressive strength)"
+                                           : "friction angle (value 3)";
+        InputFile::warnAt(given ? bottomRow : rowCount,
+                          "soil layer " + num(l) + ": its " + what + " falls from " + num(top) + unit +
+                              " at its top to 0 at its bottom" +
+                              (given ? std::string(" (the bottom row gives 0)")
+                                     : " (the layer gives " + std::string(rows < 2 ? "1 row" : "rows of " + num(vals) + " values") +
+                                           ", and a value not given is 0)") +
+                              "; for a layer of uniform strength give the same value in both rows");
+    }
+}
+
 void readSoilLayers(InputFile& in) {
     in.heading();
     const int n = in.readCount(MAXLAYER, "soil layers");
@@ -700,10 +728,11 @@ void readSoilLayers(InputFile& in) {
             in.checkReal(SOILIN.XBOTIN(l), SOILIN.XTOPIN(l) + MAXCOORD, 0.0, "X of the bottom of " + layer,
                          "below its top (" + num(SOILIN.XTOPIN(l)) + "; X is positive downwards)");
         in.record() >> rows >> vals;
+        const InputFile::Where rowCount = in.here();
         in.checkCount(rows, 2, "rows (1 top, 2 bottom) of " + layer);
         in.checkCount(vals, SOILVALS, "values of a row of " + layer);
         // A row of no values is still a record of its own.
-        InputFile::Where firstRow = in.here();
+        InputFile::Where firstRow = in.here(), lastRow = in.here();
         for (int row = 1; row <= rows; ++row) {
             if (vals == 0) {
                 in.skipRecord();
@@ -714,10 +743,12 @@ void readSoilLayers(InputFile& in) {
                 for (int k = 1; k <= vals; ++k) r >> SOILIN.SOILVAL(l, row, k);
             }
             if (row == 1) firstRow = in.here();
+            lastRow = in.here();
             checkSoilRow(in, l, row);
             checkSoilRanges(in, l, row);
         }
         checkLayerStrength(l, firstRow);
+        warnStrengthFalling(l, rows, vals, rowCount, lastRow);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "driver/driver.h"
 #include "echo/echo.h"
+#include "flexcap/flexcap.h"
 #include "input/readin.h"
 #include "io/clock.h"
 #include "io/units.h"
@@ -86,6 +87,8 @@ void RUNMAIN(int& status) {
         RUNSTATE.RUNPASS = PASS_ITERATING;
         guarded(status, [&] { RUNCASES(kpyop, status); });
     }
+    // Whatever ended the cases, an earlier plate model that the export kept is told of.
+    guarded(status, [&] { endFlexCapExport(); });
 
     RUNTIME.RUNT0 = io::wallClock() - RUNTIME.RUNT0;
     guarded(status, [&] { ENDRUN(status); });

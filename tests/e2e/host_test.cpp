@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,7 +30,14 @@ std::string caseEnvironment(const fs::path& folder) {
 // Each folder of tests/cases holds one input file (and, for a flexible-cap run, its plate model) and the
 // reports expected from it; an "env" file, when there is one, holds settings of the environment the case
 // runs under (a fixture of the secant pile iteration's own failures runs with that iteration).
+//
+// With KALDO_WRITE_EXPECTED=1 in its environment the test writes each case's reports over its expected
+// ones instead (and the four-pile example's over examples/reports), each as a reference report is
+// committed: without the folder the run took place in, which a run through the host names on its file
+// locations line. Review the changes before committing them.
 TEST(EndToEnd, CaseReportsMatchTheExpectedOnes) {
+    const char* write = std::getenv("KALDO_WRITE_EXPECTED");
+    const bool regenerate = write != nullptr && std::string(write) == "1";
     for (const auto& entry : fs::directory_iterator(KALDO_CASES_DIR)) {
         if (!entry.is_directory()) continue;
         const std::string name = entry.path().filename().string();
@@ -47,6 +56,14 @@ TEST(EndToEnd, CaseReportsMatchTheExpectedOnes) {
         int compared = 0;
         for (const auto& f : fs::directory_iterator(entry.path() / "expected")) {
             const std::string report = f.path().filename().string();
+            if (regenerate) {
+                std::ofstream(f.path(), std::ios::binary) << withoutFolder(dir.read(report));
+                const fs::path shown = fs::path(KALDO_EXAMPLES_DIR) / "reports" / report;
+                if (name == "four-pile-group" && fs::exists(shown))
+                    std::ofstream(shown, std::ios::binary) << withoutFolder(dir.read(report));
+                ++compared;
+                continue;
+            }
             EXPECT_EQ(maskVolatile(dir.read(report)), maskVolatile(WorkDir::readPath(f.path())))
                 << name << ": " << report;
             ++compared;

@@ -491,6 +491,82 @@ TEST(NewUserMistakes, SlipsOfFactorsLoadPointsAndThePlateAreTold) {
     for (const Mistake& m : factorLoadAndPlateSlips()) expectTold(m);
 }
 
+// A fixture of tests/fixtures with lines replaced (line number, 1-based, to its new text).
+std::string fixture(const std::string& name, const std::map<int, std::string>& replace) {
+    const std::vector<std::string> ls = lines(WorkDir::readPath(fs::path(KALDO_FIXTURES_DIR) / (name + ".inp")));
+    std::string out;
+    for (int n = 1; n <= static_cast<int>(ls.size()); ++n) {
+        const auto r = replace.find(n);
+        out += (r == replace.end() ? ls[n - 1] : r->second) + "\n";
+    }
+    return out;
+}
+
+// Counts that do not match their records and a strength left out of a layer's bottom row, each told with
+// its cause at its line. The wall (tests/fixtures/wall-combination-short-of-its-terms.inp, three load
+// cases) has combination 2 announce three terms on line 63 and give two (lines 64, 65); line 66 is
+// combination 3's first record, seven integers. The pier's stiff clay (layer 2,
+// tests/fixtures/pier-layers-given-one-row.inp) is given its top row alone on line 143, a cohesion of
+// 125 kPa that the bottom row, not given, takes to 0.
+std::vector<Mistake> countAndRowSlips() {
+    const std::string WALL = "wall-combination-short-of-its-terms";
+    return {
+        {"a combination short of its terms", fixture(WALL, {}), 114,
+         {"load combination 2 announces 3 terms (its count at line 63) and gives 2: the count of terms and the "
+          "terms given differ (line 66 holds 7 values where term 3, a load case and its factor, is due, and names "
+          "no load case of 1..3)"},
+         {"Analysis ended with status 114"}},
+        // The last combination short of its terms meets the next section's heading.
+        {"the last combination short of its terms", fixture(WALL, {{63, "2"}, {73, "3"}}), 110,
+         {"load combination 3 announces 3 terms (its count at line 73) and gives 2: the count of terms and the "
+          "terms given differ (\"DISTRIBUTED\" stands where term 3, a load case and its factor, is due)"},
+         {"Analysis ended with status 110"}},
+        // The case envelopes asked for (line 8) and their flags left out: the first case's run parameters
+        // (line 9, seven integers) and its tolerances (line 10, reals) are read as flags.
+        {"case envelopes without their flags", edited("four-pile-group", {{9, DROP}}), 111,
+         {"the envelope switch of the load cases is 1 (item 2 of the record at line 8): it asks for a record of "
+          "the 25 column flags of the envelopes (0 or 1 each) on the next line, and \"1.0E-5\" stands where a "
+          "flag is due; give the flags, or set the switch to 0 for no envelopes"},
+         {"Analysis ended with status 111"}},
+        {"combination envelopes without their flags", edited("four-pile-group", {{34, "0 1 1 1 0"}}), 110,
+         {"the envelope switch of the load combinations is 1 (item 2 of the record at line 34)",
+          "and \"DISTRIBUTED\" stands where a flag is due"},
+         {"Analysis ended with status 110"}},
+        {"a layer given its top row alone", fixture("pier-layers-given-one-row", {}), ANY_EXIT,
+         {"soil layer 2: its strength (value 2, the cohesion or the uniaxial compressive strength) falls from 125 "
+          "kPa at its top to 0 at its bottom (the layer gives 1 row, and a value not given is 0); for a layer of "
+          "uniform strength give the same value in both rows (line 143 of section \"SOIL LAYERS\")"},
+         {}},
+        // The four-pile example's clay (500 psf at its top, line 69) with its bottom row given as 0.
+        {"a clay whose bottom row gives no cohesion",
+         edited("four-pile-group", {{70, "110.0 0.0 0.0 0.0 0.0 0.01 0.5 700.0 0.0"}}), ANY_EXIT,
+         {"soil layer 1: its strength (value 2, the cohesion or the uniaxial compressive strength) falls from 500 "
+          "psf at its top to 0 at its bottom (the bottom row gives 0)",
+          "(line 70 of section \"SOIL LAYERS\")"},
+         {}},
+    };
+}
+
+TEST(NewUserMistakes, CountsShortOfTheirRecordsAndRowsLeftOutAreTold) {
+    for (const Mistake& m : countAndRowSlips()) expectTold(m);
+}
+
+// The runtime file's "LOAD :" line of a plane stiffness estimation on the target basis holds the plane's
+// three loads once: tests/cases/stiffness-estimation-plane, 6000 kN down, 150 kN along Y and a moment of
+// 90 kN-m about Z at the full level (it used to print six values, the moment twice).
+TEST(NewUserMistakes, APlaneEstimationsLoadLineHoldsItsThreeLoads) {
+    WorkDir dir;
+    dir.write("case.inp", WorkDir::readPath(fs::path(KALDO_CASES_DIR) / "stiffness-estimation-plane" /
+                                            "stiffness-estimation-plane.inp"));
+    ASSERT_EQ(runHostIn(dir, "case.inp").exit, 0);
+    std::vector<std::vector<double>> loads;
+    for (const std::string& l : lines(dir.read("case.run")))
+        if (l.rfind("     LOAD : ", 0) == 0) loads.push_back(lineNumbers(l.substr(12)));
+    ASSERT_GE(loads.size(), 2u);
+    for (const auto& v : loads) EXPECT_EQ(v.size(), 3u);
+    EXPECT_EQ(loads[1], (std::vector<double>{6000.0, 150.0, 90.0}));
+}
+
 // A new user's slips of units and geometry that the analysis can still run, each told on the console
 // with the value in the input's units and the range or rule it breaks; a negative axial load factor is
 // refused. The expected numbers are the slips' own values and the ranges that docs/input.md gives.
@@ -600,7 +676,8 @@ TEST(NewUserMistakes, TheGoldenCasesHoldNoSlipWarnings) {
                                  "far above the load factors",   "below every pile tip",
                                  "far from the side frictions",  "far from the tip resistances",
                                  "far from the moduli of cap",   "more than the cap's smaller plan",
-                                 "IS NOT THE PLATE OF THE INPUT"};
+                                 "IS NOT THE PLATE OF THE INPUT", "at its top to 0 at its bottom",
+                                 "OPPOSE EACH OTHER",            "PLATE MODEL OTHER THAN ITS OWN"};
     int runs = 0;
     for (const auto& c : fs::directory_iterator(fs::path(KALDO_CASES_DIR)))
         for (const auto& f : fs::directory_iterator(c.path() / "expected")) {

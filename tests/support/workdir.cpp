@@ -75,6 +75,18 @@ int WorkDir::run() const {
     return status;
 }
 
+namespace {
+
+const std::string FOLDER_LINE = "Path to file locations      : ";
+
+// The line with the folder dropped from the file locations line.
+std::string dropFolder(const std::string& line) {
+    const size_t folder = line.find(FOLDER_LINE);
+    return folder == std::string::npos ? line : line.substr(0, folder + FOLDER_LINE.size());
+}
+
+}  // namespace
+
 std::string maskVolatile(const std::string& report) {
     std::istringstream in(report);
     std::string line, out;
@@ -83,10 +95,22 @@ std::string maskVolatile(const std::string& report) {
                     line.find("Number Processors") != std::string::npos ||
                     line.find(" processing :") != std::string::npos;
         // The folder of the run's files is dropped: each test runs in a folder of its own.
-        const size_t folder = line.find("Path to file locations      : ");
-        if (folder != std::string::npos) line = line.substr(0, folder + 30);
-        out += hide ? "<masked>" : line;
+        out += hide ? "<masked>" : dropFolder(line);
         out += "\n";
+    }
+    return out;
+}
+
+std::string withoutFolder(const std::string& report) {
+    std::string out;
+    size_t at = 0;
+    while (at < report.size()) {
+        size_t end = report.find('\n', at);
+        const bool ended = end != std::string::npos;
+        if (!ended) end = report.size();
+        out += dropFolder(report.substr(at, end - at));
+        if (ended) out += "\n";
+        at = end + 1;
     }
     return out;
 }

@@ -40,6 +40,11 @@ private:
 // header's file locations line.
 std::string maskVolatile(const std::string& report);
 
+// The report as a reference report is committed: the folder of the run's files dropped from the report
+// header's file locations line (a run through the kaldo host names the folder it ran in, a temporary
+// one under the tests), everything else as it stands.
+std::string withoutFolder(const std::string& report);
+
 // The lines of a text, without their line ends.
 std::vector<std::string> lines(const std::string& text);
 
