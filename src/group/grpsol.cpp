@@ -666,7 +666,9 @@ const char* CapSolution::failure() const {
 // flexibility files take one record per point), and a stiffness-estimation point stays failed.
 void CapSolution::failCase(const char* line) {
     caseStatus(estimationPoint() ? estimationFailureLine(line, eqsState) : std::string(line));
-    caseStatusVerdict(judgeFailedSolution());
+    // The piles that failed at the last load tried; a point of a stiffness estimation is one trial of its
+    // search, whose failures the estimation reports.
+    if (!estimationPoint()) caseStatusVerdict(judgeFailedSolution());
     // A total-load analysis ends its case here: the summary says so under the case's heading.
     if (!flexibilityPoint() && !estimationPoint()) summaryNoResults(line, tlast);
     if (flexibilityPoint()) FLEXREC(RUNPOINT.ILOOP, RUNPOINT.IPOINT, true, P, u);

@@ -109,7 +109,7 @@ void envelopeHeadings(int kind, int env) {
     std::vector<std::string> notes;
     if (ENVCTL.NENVLACK > 0)
         notes.push_back("WITHOUT " + analyses + analysisList(ENVCTL.NENVLACK, ENVCTL.ENVLACK) +
-                        " (NO RESULTS: SEE ITS CASE STATUS)");
+                        " (NOT CONVERGED: SEE ITS CASE STATUS)");
     if (ENVCTL.NENVFAIL > 0)
         notes.push_back("WITH FAILED PILES OF " + analyses + analysisList(ENVCTL.NENVFAIL, ENVCTL.ENVFAIL));
     for (int unitNo : {RESULTS_UNIT, SUMMARY_UNIT}) {

@@ -194,12 +194,12 @@ TEST(PastCapacity, AnEnvelopeThatLacksAFailedCombinationNamesIt) {
         const std::vector<std::string> block = caseBlock(r.cst, env);
         ASSERT_EQ(block.size(), 3u) << env << "\n" << r.cst;
         EXPECT_EQ(block[1], "    11 CALCULATED AND PRINTED, INCOMPLETE") << env;
-        EXPECT_EQ(block[2], "      WITHOUT LOAD COMB. : 2 (NO RESULTS: SEE ITS CASE STATUS)") << env;
+        EXPECT_EQ(block[2], "      WITHOUT LOAD COMB. : 2 (NOT CONVERGED: SEE ITS CASE STATUS)") << env;
         EXPECT_NE(r.host.out.find(std::string(env) + "  " + block[0].substr(6) + "  11 CALCULATED AND PRINTED, INCOMPLETE"),
                   std::string::npos)
             << r.host.out;
     }
-    EXPECT_NE(r.host.out.find("WITHOUT LOAD COMB. : 2 (NO RESULTS"), std::string::npos) << r.host.out;
+    EXPECT_NE(r.host.out.find("WITHOUT LOAD COMB. : 2 (NOT CONVERGED"), std::string::npos) << r.host.out;
     // The case envelopes lack nothing: every case completed.
     for (const char* env : {"LOAD CASE ENV : 1", "LOAD CASE ENV : 2"}) {
         const std::vector<std::string> block = caseBlock(r.cst, env);
