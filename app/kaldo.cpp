@@ -170,10 +170,12 @@ void usage(std::ostream& os) {
           "engine to stop at its next check (the run then ends cleanly with status 4); a second one ends\n"
           "kaldo at once. After the run kaldo shows the engine's completion message, the error text of a\n"
           "failed run, each load case or combination that did not converge fully with its case status\n"
-          "line, and the number of warnings in STEM.run with the first three of them in full.\n"
+          "line (and the piles that failed, or the analyses an envelope lacks), and the number of\n"
+          "warnings in STEM.run with the first three of them in full.\n"
           "\n"
           "Exit status: 0 analysis completed and every case and combination converged fully (or was\n"
-          "not asked for); 5 analysis completed, but a case or combination did not converge fully; 4\n"
+          "not asked for); 5 analysis completed, but a case or combination did not converge fully (its\n"
+          "piles failed, say) or an envelope lacks one; 4\n"
           "stopped on request; 2 a usage error or a run that could not be prepared; 7 another run of\n"
           "the same input is going on; other values are the engine's error status (see README.md).\n"
           "\n"
@@ -335,23 +337,33 @@ void relayWarnings(const std::vector<std::string>& warnings, const std::string& 
 // The case status lines of the cases and combinations that did not converge fully, each after its
 // heading (and the point of a stiffness series or of a flexibility loop). Code 1 and 10 say the analysis
 // completed, 9 that the input asked for none and 5 that a flexibility loop had no load to apply; every
-// other code (a partial load, no convergence, a singular stiffness) is listed. cases receives the number
-// of cases and combinations listed: a point of a stiffness estimation may list its solution's line and
-// its own flag, and a case several points.
+// other code (a partial load, no convergence, failed piles, a singular stiffness, an envelope that lacks
+// an analysis) is listed, with the lines that follow it to name the failed piles or the analyses left out
+// (indented below it). cases receives the number of cases and combinations listed: a point of a
+// stiffness estimation may list its solution's line and its own flag, and a case several points.
 std::vector<std::string> unconverged(const std::string& caseStatus, std::size_t& cases) {
     const std::vector<std::string> lines = linesOf(caseStatus);
     std::vector<std::string> out;
     cases = 0;
     std::string counted;
     std::string heading, point;
+    bool listed = false;  // the last status line was listed: the verdict's lines after it are too
     for (size_t i = 2; i < lines.size(); ++i) {
         const std::string t = trimmed(lines[i]);
-        if (t.rfind("LOAD CASE :", 0) == 0 || t.rfind("LOAD COMB. :", 0) == 0) {
+        if (listed && (t.rfind("FAILED PILES,", 0) == 0 || t.rfind("FAILED CAP,", 0) == 0 ||
+                       t.rfind("WITHOUT LOAD C", 0) == 0 || t.rfind("WITH FAILED PILES OF", 0) == 0)) {
+            out.push_back("  " + t);
+            continue;
+        }
+        listed = false;
+        if (t.rfind("LOAD CASE :", 0) == 0 || t.rfind("LOAD COMB. :", 0) == 0 || t.rfind("LOAD CASE ENV :", 0) == 0 ||
+            t.rfind("LOAD COMB. ENV :", 0) == 0) {
             heading = t;
             point.clear();
             continue;
         }
-        if (t.rfind("DOF :", 0) == 0 || t.rfind("STIFFNESS ESTIMATION,", 0) == 0) {
+        if (t.rfind("DOF :", 0) == 0 || t.rfind("STIFFNESS ESTIMATION,", 0) == 0 || t == "MINIMUM ENVELOPE" ||
+            t == "MAXIMUM ENVELOPE") {
             point = t;
             continue;
         }
@@ -368,6 +380,7 @@ std::vector<std::string> unconverged(const std::string& caseStatus, std::size_t&
         std::string entry = heading.empty() ? "" : heading + "  ";
         if (!point.empty()) entry += point + "  ";
         out.push_back(entry + t);
+        listed = true;
     }
     return out;
 }

@@ -227,12 +227,13 @@ inline constexpr double CAP_SINGULAR_SHARE = 1e-12;
 // terms carry round-off of some 1e-11 of the largest; a free motion of the cap leaves that much and no more.
 inline constexpr double DIFFERENCE_SINGULAR_SHARE = 1e-10;
 // What one force evaluation of the group iteration leaves besides its forces: the solver state the piles
-// raised, their bearing, pull-out and torsion warning counts, and the records they wrote to the warning
-// scratch file. take() reads them after the evaluation; putBack() makes them those of the last evaluation
+// raised, their bearing, pull-out and torsion warning counts, their failure marks (PILEFAILS), and the
+// records they wrote to the warning scratch file. take() reads them after the evaluation; putBack() makes them those of the last evaluation
 // again (the scratch file rewritten), in place of what a later evaluation left.
 struct EvaluationWarnings {
     int solverState = 0;
     int bear = 0, pull = 0, tors = 0;
+    std::vector<int> failures;
     std::vector<std::string> records;
     void take();
     void putBack() const;
@@ -242,6 +243,33 @@ struct EvaluationWarnings {
 // n 6 or 3): the directions in which it has no stiffness at all are named on the runtime file, with their
 // usual cause.
 void grpsolWarnSingular(std::span<const double> K, int n);
+
+// ---- The verdict on the final state of the rigid cap (three-dimensional and plane) ----------------
+// The piles that failed in the force evaluation the solution judges, by how, and whether the cap ran off.
+// A solution whose reported state has failed piles or has run off is not completed: its case status is
+// the piles' failure, with these lines after it.
+struct PileVerdict {
+    std::vector<int> bearing, pullout, noClosure;
+    bool ranOff = false;
+    bool failed() const;
+    // One line per kind of failure, naming the piles ("1-8, 10").
+    std::vector<std::string> lines() const;
+};
+// Clears the piles' failure marks (PILEFAILS of piles 1..NPILES + 1) before an evaluation to be judged.
+void clearPileFailures();
+// The piles marked failed by the last judged evaluation.
+PileVerdict failedPiles();
+// After the final results pass: the failed piles of the reported state and whether it has run off (a cap
+// turned by more than a quarter of a radian, or a pile head moved by more than a quarter of its pile's
+// length). u is the cap displacement, n its size (6, or 3 in the plane: X, Y, rotation). A failed state
+// is warned of on the results, summary and runtime files, with its lines, and the envelopes it enters
+// say that they hold it.
+PileVerdict judgeReportedState(std::span<const double> u, int n);
+// A solution that ends without results: the piles that failed at the last load tried, warned of on the
+// results and runtime files.
+PileVerdict judgeFailedSolution();
+// The verdict's lines on the case status file, after the case's status line.
+void caseStatusVerdict(const PileVerdict& v);
 
 // ---- Reports of the three-dimensional group solution ---------------------------------------------
 // Multipliers in effect, to the results, summary and pile results files.

@@ -99,6 +99,7 @@ void clearWarningCounts() {
     RUNSTATE.RUNWARNBEAR = 0;
     RUNSTATE.RUNWARNPULL = 0;
     RUNSTATE.RUNWARNTORS = 0;
+    clearPileFailures();
 }
 
 // The give-up warning of a stepping that could not go on, by the failure reason of its last step.
@@ -703,6 +704,9 @@ const char* CapSolution::failure() const {
 // flexibility files take one record per point), and a stiffness-estimation point stays failed.
 void CapSolution::failCase(const char* line) {
     caseStatus(estimationPoint() ? estimationFailureLine(line, eqsState) : std::string(line));
+    // The piles that failed at the last load tried; a point of a stiffness estimation is one trial of its
+    // search, whose failures the estimation reports.
+    if (!estimationPoint()) caseStatusVerdict(judgeFailedSolution());
     // A total-load analysis ends its case here: the summary says so under the case's heading.
     if (!flexibilityPoint() && !estimationPoint()) summaryNoResults(line, tlast);
     if (flexibilityPoint()) FLEXREC(RUNPOINT.ILOOP, RUNPOINT.IPOINT, true, P, u);
@@ -824,6 +828,7 @@ void CapSolution::finalResultsPass() {
     if (CTLPAR.KPRINT > 0) grpsolTableM();
     clearCurrentResults();
     RUNSTATE.RUNSOLVST = SOLVER_OK;
+    clearPileFailures();
     if (CTLIN.CAPOPT > 0) PYMODE.CAPHDISP = std::sqrt(u[1] * u[1] + u[2] * u[2]);
     scratchPass();
     const int finalState = RUNSTATE.RUNSOLVST.load();
@@ -880,8 +885,12 @@ void CapSolution::checkEquilibrium() {
 }
 
 // The case status line and the envelope reports; a total-load analysis carries its envelope series on.
+// Piles that failed in the reported state, or a cap that ran off, take the completion from the case.
 void CapSolution::closeCase() {
+    const PileVerdict verdict = judgeReportedState(u, 6);
+    if (verdict.failed()) outcome = PILES_FAILED;
     caseStatus(outcome);
+    caseStatusVerdict(verdict);
     envelopePrintLevel();
     try {
         ENVEWR(0, 0);

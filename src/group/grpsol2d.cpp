@@ -182,6 +182,7 @@ void clearWarningCounts() {
     RUNSTATE.RUNWARNBEAR = 0;
     RUNSTATE.RUNWARNPULL = 0;
     RUNSTATE.RUNWARNTORS = 0;
+    clearPileFailures();
 }
 
 // The bearing and pull-out warnings of the last force evaluation, then 3 lines per counted record
@@ -477,6 +478,9 @@ public:
     // some levels converged first.
     void failCase(const char* line) {
         caseStatus(estimationPoint() ? estimationFailureLine(line, eqsState) : std::string(line));
+        // The piles that failed at the last load tried; a point of a stiffness estimation is one trial of its
+        // search, whose failures the estimation reports.
+        if (!estimationPoint()) caseStatusVerdict(judgeFailedSolution());
         // A total-load analysis ends its case here: the summary says so under the case's heading.
         if (!flexibilityPoint() && !estimationPoint()) summaryNoResults(line, tlast);
         if (flexibilityPoint()) FLEXREC(RUNPOINT.ILOOP, RUNPOINT.IPOINT, true, {}, {});
@@ -1021,6 +1025,7 @@ void PlaneCapSolution::finalResultsPass() {
     }
     clearCurrentResults();
     RUNSTATE.RUNSOLVST = SOLVER_OK;
+    clearPileFailures();
     io::Unit& s = U(PILESCR_UNIT);
     s.open(namesPath(REC_PILESCR), io::Mode::Write);
     forces(Fg, u, false);
@@ -1062,7 +1067,11 @@ void PlaneCapSolution::closeCase() {
         RUNSTATE.RUNPASS = PASS_ITERATING;
         return;
     }
+    // Piles that failed in the reported state, or a cap that ran off, take the completion from the case.
+    const PileVerdict verdict = judgeReportedState(u, 3);
+    if (verdict.failed()) outcome = PILES_FAILED;
     caseStatus(outcome);
+    caseStatusVerdict(verdict);
     ENVCTL.ENVKPRINT = CTLPAR.KPRINT;
     ENVCTL.ENVNPREV = CTLPAR.NPREVRY;
     try {

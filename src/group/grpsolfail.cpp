@@ -136,6 +136,8 @@ void EvaluationWarnings::take() {
     bear = RUNSTATE.RUNWARNBEAR.load();
     pull = RUNSTATE.RUNWARNPULL.load();
     tors = RUNSTATE.RUNWARNTORS.load();
+    failures.assign(static_cast<std::size_t>(std::min(PILE.NPILES + 1, MAXPILE + 1)), 0);
+    for (std::size_t k = 0; k < failures.size(); ++k) failures[k] = PILEFAILS.PILEFAIL(static_cast<int>(k) + 1);
     records.clear();
     // Without a counted warning nothing of the file is ever read: it need not be read here either.
     if (bear + pull + tors <= 0) return;
@@ -151,6 +153,7 @@ void EvaluationWarnings::putBack() const {
     RUNSTATE.RUNWARNBEAR = bear;
     RUNSTATE.RUNWARNPULL = pull;
     RUNSTATE.RUNWARNTORS = tors;
+    for (std::size_t k = 0; k < failures.size(); ++k) PILEFAILS.PILEFAIL(static_cast<int>(k) + 1) = failures[k];
     // Without a counted warning the file is never read (take() and the reports read 3 lines a count).
     if (bear + pull + tors <= 0) return;
     io::Unit& w = io::unit(AXWARN_UNIT);

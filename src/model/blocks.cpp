@@ -58,6 +58,7 @@ void resetAllBlocks() {
     clearToZeros(RUNCONST);
     resetBlock(RUNTIME);
     resetBlock(RUNSTATE);
+    clearToZeros(PILEFAILS);
     // Load cases, combinations, distributed loads.
     resetBlock(LCDEF);
     clearToZeros(LCPAR);

@@ -66,6 +66,25 @@ struct RunState {
 };
 inline RunState RUNSTATE;
 
+// Which piles failed in the force evaluation that the group solution judges: the iteration's evaluation
+// whose warnings are written, or the final results pass. Each pile marks its own slot (bits of
+// PileFailure) while it is analysed; the group solution clears the marks before such an evaluation.
+enum PileFailure : int {
+    PILE_FAILED_BEARING = 1,     // the head moved down past the last point of its axial curve
+    PILE_FAILED_PULLOUT = 2,     // the head moved up past the first point of its axial curve
+    PILE_FAILED_NO_CLOSURE = 4,  // its lateral solution did not close
+};
+struct PileFailures {
+    Arr<int, 1, MAXPILE + 1> PILEFAIL;
+};
+inline PileFailures PILEFAILS;
+
+// Marks pile p as failed in the way bit says; piles on other threads mark their own slots alike.
+inline void markPileFailure(int p, PileFailure bit) {
+    if (p < 1 || p > MAXPILE + 1) return;
+    std::atomic_ref<int>(PILEFAILS.PILEFAIL(p)).fetch_or(bit);
+}
+
 // Counts the model resets of this process (one per run); never reset itself. Values a thread keeps
 // between pile analyses to save work carry the count they were computed under, so nothing kept from
 // one model serves another.

@@ -24,6 +24,12 @@ struct EnvCtl {
     int ENVSERIES = 0;
     int ENVKPRINT = 0;  // print level and node step of the envelope being written
     int ENVNPREV = 0;
+    // Analyses of the current series (numbers of load cases, or of combinations) that the envelopes do
+    // not hold because they ended without results, and that they hold although their piles failed.
+    int NENVLACK = 0;
+    Arr<int, 1, MAXLC> ENVLACK;
+    int NENVFAIL = 0;
+    Arr<int, 1, MAXLC> ENVFAIL;
 };
 inline EnvCtl ENVCTL;
 

@@ -182,6 +182,10 @@ void axialHead(int p, double& force, double w, SlotArray& axdisp, SlotArray& axf
             writeHeadWarning(text, p, "AX. DISP.=", w, r.end, "AX. FORCE=", force);
             ++(bearing ? RUNSTATE.RUNWARNBEAR : RUNSTATE.RUNWARNPULL);
         }
+        // A pile that carries nothing beyond its curve has failed; one held at the curve's end load (the
+        // keep-maximum option) carries its capacity, as the input asks.
+        if (!keepEnd && headCurveFailuresMarked())
+            markPileFailure(p, bearing ? PILE_FAILED_BEARING : PILE_FAILED_PULLOUT);
         // Without the keep-maximum option a pile beyond its curve carries nothing, along the pile too.
         if (!keepEnd) return;
     }
@@ -212,6 +216,9 @@ thread_local int quietHeadCurves = 0;
 }  // namespace
 
 bool headCurveWarnings() { return RUNSTATE.RUNWARNPRT == 1 && quietHeadCurves == 0; }
+bool headCurveFailuresMarked() {
+    return (RUNSTATE.RUNWARNPRT == 1 || RUNSTATE.RUNPASS == PASS_RESULTS) && quietHeadCurves == 0;
+}
 QuietHeadCurves::QuietHeadCurves() { ++quietHeadCurves; }
 QuietHeadCurves::~QuietHeadCurves() { --quietHeadCurves; }
 

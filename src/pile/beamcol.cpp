@@ -257,6 +257,7 @@ void warnNoClosure(int p) {
                              "  ITERATIONS" + std::string(10, ' ') + "PILE GROUP" + io::fmtI(5, p);
     writeRecordWhole({"", "", line});
     raiseSolverState(SOLVER_NO_CLOSURE);
+    markPileFailure(p, PILE_FAILED_NO_CLOSURE);
 }
 
 }  // namespace kaldo::beamcol

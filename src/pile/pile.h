@@ -275,6 +275,9 @@ private:
 // loop runs (RUNWARNPRT) unless the thread has quieted them: the curves read to form a stiffness in that
 // loop warn of nothing, as they do not when STIFF reads them.
 bool headCurveWarnings();
+// Whether a head beyond the end of its axial curve marks its pile as failed (PILEFAILS): in the force
+// evaluation whose warnings are written, and in the final results pass, which judges the reported state.
+bool headCurveFailuresMarked();
 class QuietHeadCurves {
 public:
     QuietHeadCurves();

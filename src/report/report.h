@@ -67,7 +67,13 @@ void PTTAB2D(int g, int t, int npiles, const ColFlags& flags);
 // Under the heading of a load case or combination whose solution ended without results, on the summary
 // report and the summary collection file: that it did not converge, its case status line (statusLine,
 // as written to the case status file) and the share of the total load that its last converged load step
-// reached (level, 0 when no step converged).
+// reached (level, 0 when no step converged). The analysis is recorded as one that the envelopes of its
+// series lack (ENVCTL.ENVLACK).
 void summaryNoResults(const std::string& statusLine, double level);
+// Adds the analysis n (a load case's or a combination's number) to a list of the envelope series
+// (ENVCTL: NENVLACK and ENVLACK, or NENVFAIL and ENVFAIL), once.
+void envelopeRecord(int& count, Arr<int, 1, MAXLC>& list, int n);
+// An analysis whose piles failed in its reported state enters the envelopes of its series: they say so.
+void envelopeTakesFailedPiles();
 
 }  // namespace kaldo

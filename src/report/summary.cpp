@@ -19,6 +19,7 @@
 #include "model/files.h"
 #include "model/ctlpar.h"
 #include "model/labels.h"
+#include "model/runpoint.h"
 #include "report/report.h"
 #include "services/colwrite.h"
 #include "services/status.h"
@@ -604,6 +605,7 @@ void PTSUM2D(int e, int npiles, int lcbcur, int allPiles, int antype, const ColF
 }
 
 void summaryNoResults(const std::string& statusLine, double level) {
+    envelopeRecord(ENVCTL.NENVLACK, ENVCTL.ENVLACK, RUNPOINT.CURCASE);
     // The status line as the case status file holds it, without the blanks around it.
     const std::size_t from = statusLine.find_first_not_of(' ');
     const std::string status =

@@ -69,7 +69,10 @@ std::vector<std::vector<double>> run(const std::string& input, bool newton) {
     WorkDir dir;
     dir.write("si.inp", input);
     const HostOutcome r = runHostIn(dir, "si.inp", newton ? "" : "KALDO_PILE_NEWTON=0 KALDO_LINEAR_HEAD_STIFFNESS=0");
-    EXPECT_EQ(r.exit, 0) << r.out;
+    // Case 3 stands with pile 4 past the pull-out end of its axial curve: its numbers stand, flagged as
+    // failed piles, and the host exits with 5.
+    EXPECT_EQ(r.exit, 5) << r.out;
+    EXPECT_NE(r.out.find("FAILED PILES, PAST THE END OF THE AXIAL CURVE IN PULL OUT : 4"), std::string::npos) << r.out;
     return capDisplacements(dir.read("si.out"));
 }
 

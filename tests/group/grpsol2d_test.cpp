@@ -259,7 +259,8 @@ TEST_F(PlaneGroupSolution, PilesWithoutClosureFailTheCase) {
     solve2D({0, 500.0, 0, 0, 0, 0});
     EXPECT_EQ(status, 0);
     EXPECT_NE(text(10).find("NO CLOSURE OF A LLP"), std::string::npos);
-    EXPECT_EQ(text(19), "    6 NO CONVERGENCE ON PILES   \n");
+    // Both rows stop closing after their one iteration: both are named.
+    EXPECT_EQ(text(19), "    6 NO CONVERGENCE ON PILES   \n      FAILED PILES, NO CLOSURE OF THE LATERAL ANALYSIS : 1-2\n");
 }
 
 // ---- Values given at a point ------------------------------------------------------------------

@@ -281,7 +281,9 @@ TEST_F(GroupSolution, WarningsAreCopiedButLeaveAFailedCaseFailed) {
     std::array<double, 6> P{1000.0, 0, 0, 0, 0, 0};
     solve(P);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(text(19), "    7 SINGULAR STIFFNESS MATRIX \n") << "the warnings do not make it a result";
+    // Every pile off the bearing end of its curve at the last load tried is named after the line.
+    EXPECT_EQ(text(19), "    7 SINGULAR STIFFNESS MATRIX \n      FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-4\n")
+        << "the warnings do not make it a result";
     EXPECT_GE(count(16, "** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 2);
     EXPECT_EQ(count(16, "** WARNING **  SOME PILES MAY FAIL IN "), 1);
     EXPECT_EQ(count(16, "DISPLACEMENT DEFINED IN AXIAL LOAD-DISPLACEMENT CURVE"), 1);
@@ -346,7 +348,7 @@ TEST_F(GroupSolution, APileFailingOnlyInTheFinalPassFailsTheCaseAndShowsNoEarlie
     EXPECT_EQ(status, 0);
     EXPECT_EQ(count(10, "STEP "), 1);
     EXPECT_EQ(count(10, "NUMBER OF GLOBAL ITERATIONS =    2"), 1) << "accepted at iteration 2";
-    EXPECT_EQ(text(19), "    6 NO CONVERGENCE ON PILES   \n");
+    EXPECT_EQ(text(19), "    6 NO CONVERGENCE ON PILES   \n      FAILED PILES, NO CLOSURE OF THE LATERAL ANALYSIS : 1-2\n");
     for (int unit : {10, 16}) {
         EXPECT_EQ(count(unit, "NO CLOSURE OF A LLP AFTER"), 2) << "one record per pile, final pass only";
         EXPECT_EQ(count(unit, "\n\n\n     ** WARNING **  NO CLOSURE ON LATERAL PILE ANALYSIS    \n"
@@ -543,7 +545,7 @@ TEST_F(GroupSolution, ACaseThatFailsAfterAConvergedLevelGivesThatLevel) {
     CTLPAR.FINCMIN = 0.3;
     std::array<double, 6> P{1000.0, 0, 0, 0, 0, 0};
     solve(P);
-    EXPECT_EQ(text(19), "    7 SINGULAR STIFFNESS MATRIX \n");
+    EXPECT_EQ(text(19), "    7 SINGULAR STIFFNESS MATRIX \n      FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-4\n");
     for (int unit : {18, 30}) EXPECT_EQ(text(unit), "\n" + noResultsNote("7 SINGULAR STIFFNESS MATRIX", "   50.00")) << unit;
 }
 

@@ -1,0 +1,125 @@
+// The verdict on the state of the rigid cap that a solution ends with, shared by the three-dimensional
+// and the plane solutions: which piles have failed there (past the end of their axial curves, or without
+// a lateral closure), and whether the cap has run off. A foundation past its capacity may still reach a
+// state that balances its load (every pile at the end of its curves, the cap thrown far down and
+// turned), and the convergence test cannot tell it from a result: this judgement can.
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "group/group.h"
+#include "io/format.h"
+#include "io/units.h"
+#include "model/sections.h"
+#include "report/report.h"
+#include "model/piles.h"
+#include "model/results.h"
+#include "model/runblocks.h"
+#include "services/unitno.h"
+
+namespace kaldo {
+namespace {
+
+// A rigid cap turned by more than this (about 14 degrees) has overturned: no pile curve describes a
+// head dragged through such a turn, and the small rotations the solution assumes no longer hold.
+constexpr double RUN_OFF_ROTATION = 0.25;
+// A pile head moved farther than this share of the pile's length has left the soil that its curves
+// describe (they reach their ultimate resistance at a fraction of a diameter).
+constexpr double RUN_OFF_LENGTH_SHARE = 0.25;
+
+// Pile numbers as a list of runs: "1-8, 10, 12-16".
+std::string pileList(const std::vector<int>& piles) {
+    std::string text;
+    for (std::size_t k = 0; k < piles.size();) {
+        std::size_t end = k;
+        while (end + 1 < piles.size() && piles[end + 1] == piles[end] + 1) ++end;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(piles[k]);
+        if (end > k) text += "-" + std::to_string(piles[end]);
+        k = end + 1;
+    }
+    return text;
+}
+
+// Whether the reported state has run off: the cap turned past RUN_OFF_ROTATION, or a pile head (its
+// global displacement in the current results) moved farther than RUN_OFF_LENGTH_SHARE of its length.
+bool ranOff(std::span<const double> u, int n) {
+    const std::size_t first = n == 6 ? 3 : 2;
+    for (std::size_t i = first; i < static_cast<std::size_t>(n); ++i)
+        if (!(std::fabs(u[i]) <= RUN_OFF_ROTATION)) return true;
+    const int moves = n == 6 ? 3 : 2;
+    for (int p = 1; p <= PILE.NPILES; ++p) {
+        double squared = 0.0;
+        for (int r = 1; r <= moves; ++r) squared += RESCUR.RESCURTOP(p, r) * RESCUR.RESCURTOP(p, r);
+        const int set = PILE.PSETNO(p);
+        const double length = set >= 1 && set <= MAXPROP ? PILESET.PLEN(set) : 0.0;
+        if (length > 0.0 && !(std::sqrt(squared) <= RUN_OFF_LENGTH_SHARE * length)) return true;
+    }
+    return false;
+}
+
+void warnFailedPiles(const PileVerdict& v, bool reported) {
+    const char* text = reported ? "PILES HAVE FAILED IN THE REPORTED STATE: THE CASE IS NOT COMPLETED"
+                                : "PILES HAVE FAILED AT THE LAST LOAD TRIED";
+    std::vector<int> units{RESULTS_UNIT, RUNTIME_UNIT};
+    if (reported) units.push_back(SUMMARY_UNIT);
+    for (int unit : units) {
+        io::Unit& w = io::unit(unit);
+        w.blankLines(2);
+        w.line() << io::X{5} << "** WARNING **  " << text;
+        for (const std::string& line : v.lines()) w.line() << io::X{20} << line;
+        w.endLine();
+    }
+    io::unit(RUNTIME_UNIT).flush();
+}
+
+}  // namespace
+
+bool PileVerdict::failed() const { return ranOff || !bearing.empty() || !pullout.empty() || !noClosure.empty(); }
+
+std::vector<std::string> PileVerdict::lines() const {
+    std::vector<std::string> out;
+    if (!bearing.empty()) out.push_back("FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : " + pileList(bearing));
+    if (!pullout.empty()) out.push_back("FAILED PILES, PAST THE END OF THE AXIAL CURVE IN PULL OUT : " + pileList(pullout));
+    if (!noClosure.empty()) out.push_back("FAILED PILES, NO CLOSURE OF THE LATERAL ANALYSIS : " + pileList(noClosure));
+    if (ranOff) out.push_back("FAILED CAP, RUN OFF BEYOND ANY PILE CURVE");
+    return out;
+}
+
+void clearPileFailures() {
+    for (int p = 1; p <= std::min(PILE.NPILES + 1, MAXPILE + 1); ++p) PILEFAILS.PILEFAIL(p) = 0;
+}
+
+PileVerdict failedPiles() {
+    PileVerdict v;
+    for (int p = 1; p <= std::min(PILE.NPILES, MAXPILE); ++p) {
+        const int marks = PILEFAILS.PILEFAIL(p);
+        if (marks & PILE_FAILED_BEARING) v.bearing.push_back(p);
+        if (marks & PILE_FAILED_PULLOUT) v.pullout.push_back(p);
+        if (marks & PILE_FAILED_NO_CLOSURE) v.noClosure.push_back(p);
+    }
+    return v;
+}
+
+PileVerdict judgeReportedState(std::span<const double> u, int n) {
+    PileVerdict v = failedPiles();
+    v.ranOff = ranOff(u, n);
+    if (!v.failed()) return v;
+    warnFailedPiles(v, true);
+    envelopeTakesFailedPiles();
+    return v;
+}
+
+PileVerdict judgeFailedSolution() {
+    PileVerdict v = failedPiles();
+    if (v.failed()) warnFailedPiles(v, false);
+    return v;
+}
+
+void caseStatusVerdict(const PileVerdict& v) {
+    for (const std::string& line : v.lines()) io::unit(CASESTAT_UNIT).line() << io::X{6} << line;
+}
+
+}  // namespace kaldo
