@@ -162,7 +162,8 @@ void TGTFACT() {
             // In logarithms where both lie on the target's side of zero at positive factors, as above.
             const double t = e.EQSDTGT, fo = e.EQSHF(o), db = e.EQSHD(b), d_o = e.EQSHD(o);
             if (fb > 0.0 && fo > 0.0 && db / t > 0.0 && d_o / t > 0.0 && db != d_o) {
-                c = std::exp(std::log(fb) - std::log(db / t) * (std::log(fo) - std::log(fb)) / (std::log(d_o) - std::log(db)));
+                const double mb = std::log(db / t), mo = std::log(d_o / t);
+                c = std::exp(std::log(fb) - mb * (std::log(fo) - std::log(fb)) / (mo - mb));
             } else {
                 const double dd = d_o - db;
                 c = dd != 0.0 ? fb - miss(e, b) * (fo - fb) / dd : NAN;

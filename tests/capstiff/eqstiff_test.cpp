@@ -297,6 +297,10 @@ TEST(TargetFactor, SearchBracketsAndCutsBackFromFailures) {
         // The secant through (0, 0) and (0.004, 1) asks 62.5 for 0.25; a failure at 3 before it is cut
         // back half-way from 1, one at 50 (more than four times 1) to the geometric mean.
         {"extrapolation", {{0.0, 0.0}, {0.004, 1.0}}, {}, 0.25, 0, 0, 62.5, 0},
+        // Short of -4 at factors 1 and 2 (-1 and -1.5): the secant in logarithms is the power law
+        // d = -f^p, p = ln 1.5 / ln 2, through both, which reaches -4 at f = 4^(1/p) = 10.6962.
+        {"extrapolation in logarithms, negative", {{0.0, 0.0}, {-1.0, 1.0}, {-1.5, 2.0}}, {}, -4.0, 0, 0,
+         10.696171390565247, 0},
         {"failure past the solutions", {{0.0, 0.0}, {0.004, 1.0}}, {3.0}, 0.25, 0, 0, 2.0, 0},
         {"failure far past the solutions", {{0.0, 0.0}, {0.004, 1.0}}, {50.0}, 0.25, 0, 0, std::sqrt(50.0), 0},
         {"one pair, 1.0 failed", {{0.0, 0.0}}, {1.0}, 0.25, 0, 0, 0.5, 0},
