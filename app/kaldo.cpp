@@ -309,11 +309,45 @@ std::vector<std::string> warningsOf(const std::vector<std::string>& lines) {
     return out;
 }
 
+// The warnings that the engine set aside on the runtime file, marked "** WARNING OF <whose> **" (a
+// record: "**** WARNING OF <whose> ****" and its text): those met by load steps that were cut and
+// retried, and those met by trials of a target search that the point did not keep.
+struct SetAside {
+    std::size_t retried = 0, trials = 0;
+};
+SetAside setAsideOf(const std::vector<std::string>& lines) {
+    SetAside out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string t = trimmed(lines[i]);
+        const bool record = t.rfind("**** WARNING OF ", 0) == 0;
+        if (!record && t.find("** WARNING OF ") == std::string::npos) continue;
+        ++(t.find("LOAD STEP CUT AND RETRIED") != std::string::npos ? out.retried : out.trials);
+        if (record)
+            while (i + 1 < lines.size() && !trimmed(lines[i + 1]).empty() && lines[i + 1].find("WARNING") == std::string::npos)
+                ++i;
+    }
+    return out;
+}
+
+// One line for the warnings set aside: they are on the runtime file, and no reported result carries them.
+void relaySetAside(const SetAside& a, const std::string& runtimeName) {
+    if (a.retried + a.trials == 0) return;
+    auto count = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " warning" : " warnings"); };
+    std::cout << "Not of any result: ";
+    if (a.retried > 0) std::cout << count(a.retried) << " met by load steps that were cut and retried";
+    if (a.retried > 0 && a.trials > 0) std::cout << ", ";
+    if (a.trials > 0) std::cout << count(a.trials) << " met by trials of the target search that were not kept";
+    std::cout << " (in " << runtimeName << ", marked so).\n";
+}
+
 // After the completion message: how many warnings the run wrote, the first few different ones in full
 // (a warning repeated at every load step is shown once, with its count), and where the rest are.
-void relayWarnings(const std::vector<std::string>& warnings, const std::string& runtimeName) {
+void relayWarnings(const std::vector<std::string>& warnings, const SetAside& aside, const std::string& runtimeName) {
     constexpr size_t SHOWN = 3;
-    if (warnings.empty()) return;
+    if (warnings.empty()) {
+        relaySetAside(aside, runtimeName);
+        return;
+    }
     std::vector<std::pair<std::string, size_t>> distinct;
     for (const std::string& w : warnings) {
         auto same = std::find_if(distinct.begin(), distinct.end(), [&w](const auto& d) { return d.first == w; });
@@ -332,6 +366,7 @@ void relayWarnings(const std::vector<std::string>& warnings, const std::string& 
         shown += distinct[k].second;
     }
     if (shown < warnings.size()) std::cout << "The other " << warnings.size() - shown << " are in " << runtimeName << ".\n";
+    relaySetAside(aside, runtimeName);
 }
 
 // The case status lines of the cases and combinations that did not converge fully, each after its
@@ -642,6 +677,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> message = completionMessage(runtimeLines);
     for (const std::string& line : message) std::cout << line << "\n";
     const std::vector<std::string> warnings = warningsOf(runtimeLines);
+    const SetAside aside = setAsideOf(runtimeLines);
     const std::string runtimeName = stem + ".run";
 
     if (status == 0) {
@@ -649,7 +685,7 @@ int main(int argc, char** argv) {
         const std::vector<std::string> partial = unconverged(readWhole(folder / (stem + ".cst")), cases);
         if (partial.empty()) {
             std::cout << "Analysis completed.\n";
-            relayWarnings(warnings, runtimeName);
+            relayWarnings(warnings, aside, runtimeName);
             return 0;
         }
         std::cout << "\nLoad cases and combinations that did not converge fully (" << stem << ".cst):\n";
@@ -663,12 +699,12 @@ int main(int argc, char** argv) {
         std::cout << "Analysis completed, but " << cases
                   << (cases == 1 ? " load case or combination" : " load cases or combinations")
                   << " did not converge fully (exit status " << EXIT_NOT_CONVERGED << ").\n";
-        relayWarnings(warnings, runtimeName);
+        relayWarnings(warnings, aside, runtimeName);
         return EXIT_NOT_CONVERGED;
     }
     if (status == 4) {
         std::cout << "Analysis stopped on request (status 4).\n";
-        relayWarnings(warnings, runtimeName);
+        relayWarnings(warnings, aside, runtimeName);
         return status;
     }
     const std::string runtimeTwin = oneFileWith(folder, stem, name, ".run");
@@ -679,6 +715,6 @@ int main(int argc, char** argv) {
     else if (message.empty())
         std::cout << "The runtime file " << runtimeName << " holds no message (it could not be written).\n";
     std::cout << "Analysis ended with status " << status << " (see README.md for the codes).\n";
-    relayWarnings(warnings, runtimeName);
+    relayWarnings(warnings, aside, runtimeName);
     return status;
 }

@@ -150,8 +150,8 @@ void CAPORIGPR(int nlev, int antype, int point, double level, double computed, d
                const Vec6& loads, const Vec6& disp) {
     const int n = antype == 2 ? 3 : 6;
     U(SUMMARY_UNIT).endLine();
-    U(SUMMARY_UNIT).line() << X{4} << "   N:" << I(5, point) << "  FACTOR :" << io::F{10, 4, level};
-    U(PILERES_UNIT).line() << X{4} << "    1" << "   N:" << I(5, point) << "  FACTOR :" << io::F{10, 4, level};
+    U(SUMMARY_UNIT).line() << X{4} << "   N:" << I(5, point) << "  FACTOR :" << io::fmtFOrE(10, 4, level);
+    U(PILERES_UNIT).line() << X{4} << "    1" << "   N:" << I(5, point) << "  FACTOR :" << io::fmtFOrE(10, 4, level);
     int dof = 0;
     TGTLINE(RESULTS_UNIT, nlev, antype, dof, computed, target, fsd);
     TGTLINE(SUMMARY_UNIT, nlev, antype, dof, computed, target, fsd);

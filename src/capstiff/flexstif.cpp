@@ -243,9 +243,9 @@ void FLEXSTIF(int option1, int option2, int increments, int ndof, int, Arr<doubl
 
         for (int unit : {RESULTS_UNIT, SUMMARY_UNIT}) {
             U(unit).endLine();
-            U(unit).line() << X{4} << "   N:" << I(5, g) << "  FACTOR :" << F{10, 4, fsdc(g)};
+            U(unit).line() << X{4} << "   N:" << I(5, g) << "  FACTOR :" << io::fmtFOrE(10, 4, fsdc(g));
         }
-        U(PILERES_UNIT).line() << X{4} << "   N:" << I(5, g) << "  FACTOR :" << F{10, 4, fsdc(g)};
+        U(PILERES_UNIT).line() << X{4} << "   N:" << I(5, g) << "  FACTOR :" << io::fmtFOrE(10, 4, fsdc(g));
         if (singular != 0) {
             singularWarning(g);
             continue;

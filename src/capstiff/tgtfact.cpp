@@ -7,10 +7,15 @@
 // next factor at or past it is cut back towards the closest good solution.
 //
 // When two neighbouring factors bracket the target (their displacements lie on either side of it), a
-// monotone response has its factor inside, and the next factor is the false position between them
-// (with the Illinois rule against a bracket end that stays put), so every solution narrows the
-// bracket. Without a bracket the next factor follows the secant through the two solutions closest to
-// the target. A factor that was tried already gives nothing new; when none can be found the search ends
+// monotone response has its factor inside, and the next factor is the false position between them, so
+// every solution narrows the bracket. The false position is taken in the logarithms of factor and
+// displacement when both ends lie on the target's side of zero at positive factors: a load-displacement
+// response that softens (a power of the load) is nearly straight there, where in the values themselves
+// one end may miss by thousands of times the other's miss. Against an end that stays put the Illinois
+// rule halves that end's miss for every further solution that keeps it, and such a step takes at least
+// a tenth of the bracket off the side the solutions keep landing on: the bracket closes from both
+// sides. Without a bracket the next factor follows the secant through the two solutions closest to the
+// target (in logarithms where both allow it). A factor that was tried already gives nothing new; when none can be found the search ends
 // with EQSFLAT = 1.
 #include <algorithm>
 #include <cmath>
@@ -30,6 +35,9 @@ constexpr double SAME_FACTOR = 1e-9;
 // load of a response that softens towards failure, and halving would take as many solutions to come
 // back as the ratio has powers of two.
 constexpr double FAR_RATIO = 4.0;
+// The least share of a bracket that a step from an end kept again takes off the side the solutions keep
+// landing on.
+constexpr double SAFE_SHARE = 0.1;
 
 bool sameFactor(double a, double b) {
     return std::fabs(a - b) <= SAME_FACTOR * std::max({1.0, std::fabs(a), std::fabs(b)});
@@ -118,27 +126,48 @@ void TGTFACT() {
     if (n >= 2) {
         bracket = bracketOf(e, b);
         if (bracket) {
-            // False position between the bracket's ends. An end kept while two solutions running landed
-            // on the other side counts half its miss (the Illinois rule): the bracket then closes from
-            // both sides instead of creeping along a curved response.
             const int lo = bracket->first, hi = bracket->second;
             const double f1 = e.EQSHF(lo), f2 = e.EQSHF(hi);
-            double m1 = miss(e, lo), m2 = miss(e, hi);
-            if (side != 0 && side == sideBefore) {
-                if ((m1 > 0.0 ? 1 : -1) == side)
-                    m2 *= 0.5;
-                else
-                    m1 *= 0.5;
+            // The end on the other side of the target from the newest solution is the one kept. Kept
+            // again after the last choice (the Illinois rule), its miss counts half, and half again for
+            // every further choice that keeps it; an end newly kept counts in full.
+            const bool loKept = (miss(e, lo) > 0.0 ? 1 : -1) != side;
+            const bool keptAgain = side != 0 && side == sideBefore;
+            const double keptF = loKept ? f1 : f2;
+            e.EQSKEEPW = keptAgain ? (e.EQSKEEPF == keptF ? 0.5 * e.EQSKEEPW : 0.5) : 1.0;
+            e.EQSKEEPF = keptF;
+            // False position in the coordinates where a load-displacement response is closest to a
+            // line: the logarithms of factor and displacement when both ends and the target lie on the
+            // target's side of zero at positive factors (a power law is a line there), else the values.
+            const double d1 = e.EQSHD(lo), d2 = e.EQSHD(hi), t = e.EQSDTGT;
+            const bool logs = f1 > 0.0 && d1 / t > 0.0 && d2 / t > 0.0;
+            const double x1 = logs ? std::log(f1) : f1, x2 = logs ? std::log(f2) : f2;
+            double m1 = logs ? std::log(d1 / t) : d1 - t, m2 = logs ? std::log(d2 / t) : d2 - t;
+            if (side != 0) (loKept ? m1 : m2) *= e.EQSKEEPW;
+            double x = m2 != m1 ? (x1 * m2 - x2 * m1) / (m2 - m1) : NAN;
+            if (!(x > x1 && x < x2)) x = 0.5 * (x1 + x2);
+            // An end kept again: the step takes at least a share of the bracket off the side the
+            // solutions keep landing on, however lopsided the misses.
+            if (keptAgain) {
+                const double share = SAFE_SHARE * (x2 - x1);
+                x = loKept ? std::min(x, x2 - share) : std::max(x, x1 + share);
             }
-            c = m2 != m1 ? (f1 * m2 - f2 * m1) / (m2 - m1) : NAN;
-            if (!(c > std::min(f1, f2) && c < std::max(f1, f2))) c = 0.5 * (f1 + f2);
+            c = logs ? std::exp(x) : x;
+            if (!(c > f1 && c < f2)) c = 0.5 * (f1 + f2);
         } else {
             // The secant through the two solutions closest to the target.
             int o = 0;
             for (int i = 1; i <= n; ++i)
                 if (i != b && (o == 0 || std::fabs(miss(e, i)) < std::fabs(miss(e, o)))) o = i;
-            const double dd = e.EQSHD(o) - e.EQSHD(b);
-            c = dd != 0.0 ? fb - miss(e, b) * (e.EQSHF(o) - fb) / dd : NAN;
+            // In logarithms where both lie on the target's side of zero at positive factors, as above.
+            const double t = e.EQSDTGT, fo = e.EQSHF(o), db = e.EQSHD(b), d_o = e.EQSHD(o);
+            if (fb > 0.0 && fo > 0.0 && db / t > 0.0 && d_o / t > 0.0 && db != d_o) {
+                const double mb = std::log(db / t), mo = std::log(d_o / t);
+                c = std::exp(std::log(fb) - mb * (std::log(fo) - std::log(fb)) / (mo - mb));
+            } else {
+                const double dd = d_o - db;
+                c = dd != 0.0 ? fb - miss(e, b) * (fo - fb) / dd : NAN;
+            }
         }
     }
     if (std::isfinite(c)) c = cutBack(e, fb, c);

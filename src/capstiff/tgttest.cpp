@@ -11,6 +11,7 @@
 #include "io/units.h"
 #include "model/blocks.h"
 #include "services/unitno.h"
+#include "services/warning.h"
 
 namespace kaldo {
 
@@ -41,14 +42,17 @@ bool targetMissed(double computed, double reached, std::string& status) {
         l << io::X{5} << "STIFFNESS ESTIMATION, ";
         if (state == EST_LAST) l << " CLOSEST SOLUTION, ";
         l << " COMPUTED DEF.: " << io::PE{13, 5, e.EQSDCMP} << " TARGET DEF.: " << io::PE{13, 5, e.EQSDTGT};
-        if (!zeroTarget) l << " ERROR(%): " << io::F{11, 4, 100.0 * err};
+        if (!zeroTarget) l << " ERROR(%): " << io::fmtFOrE(11, 4, 100.0 * err);
     }
     if (zeroTarget) {
         // No relative error can be measured against a target of zero: the solution is kept as it is.
         t.line() << io::X{5} << "** WARNING **  " << "TARGET DEFLECTION IS ZERO, ITS ERROR CANNOT BE MEASURED:"
                  << " THE SOLUTION IS KEPT";
         t.flush();
-        e.EQSSTATE = state == EST_TEST ? EST_ACCEPTED : state;
+        if (state == EST_TEST) {
+            e.EQSSTATE = EST_ACCEPTED;
+            keepHeldWarnings();
+        }
         return false;
     }
     if (state == EST_TEST) {
@@ -56,7 +60,9 @@ bool targetMissed(double computed, double reached, std::string& status) {
             status = "    10 ANALYSIS COMPLETED";
             return true;
         }
+        // The trial is the point's: what it met belongs to the point's results.
         e.EQSSTATE = EST_ACCEPTED;
+        keepHeldWarnings();
     }
     return false;
 }

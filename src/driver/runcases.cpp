@@ -22,6 +22,7 @@
 #include "services/status.h"
 #include "services/timerep.h"
 #include "services/unitno.h"
+#include "services/warning.h"
 #include "soil/lateral/lateral.h"
 
 namespace kaldo {
@@ -338,11 +339,14 @@ bool targetSearch(CaseState& cs, int c, int g, int iterations, const Vec6& prepa
         cs.point = scaled(prepared, e.EQSFAC, e.EQSSINGLE, d);
         solutionLines(cs, true);
         e.EQSSTATE = EST_TEST;
+        // A trial's warnings are the point's only when the point keeps that trial.
+        WarningHold met;
         if (!solveCase(cs, c, status)) return false;
         if (e.EQSSTATE == EST_ACCEPTED) {
             hasMatrix = true;
             return true;
         }
+        met.setAside(SEARCH_TRIAL);
         recordSolution(cs);
     }
     const int b = closestPair();
@@ -382,6 +386,8 @@ bool stiffnessPoint(CaseState& cs, int c, int levels, int basis, int axial, int&
     EQSEST.EQSNH = 0;
     EQSEST.EQSSEEN = 0;
     EQSEST.EQSSIDE = 0;
+    EQSEST.EQSKEEPF = 0.0;
+    EQSEST.EQSKEEPW = 1.0;
     if (g > 1 && (basis != 1 || cs.firstPair)) {
         EQSEST.EQSNH = 1;
         EQSEST.EQSHD(1) = EQSEST.EQSD1;
@@ -405,7 +411,7 @@ bool stiffnessPoint(CaseState& cs, int c, int levels, int basis, int axial, int&
     U(CASESTAT_UNIT).line() << X{6} << "STIFFNESS ESTIMATION, " << "POINT : " << I(4, g) << "/"
                             << I(4, RUNPOINT.NPOINT - 1) << " FACTOR : " << factorText(f);
     U(RESULTS_UNIT).endLine();
-    U(RESULTS_UNIT).line() << X{4} << "   N:" << I(5, g) << "  FACTOR :" << F{10, 4, f};
+    U(RESULTS_UNIT).line() << X{4} << "   N:" << I(5, g) << "  FACTOR :" << io::fmtFOrE(10, 4, f);
 
     bool hasMatrix = false;
     if (basis == 1) {
@@ -424,7 +430,7 @@ bool stiffnessPoint(CaseState& cs, int c, int levels, int basis, int axial, int&
     // A point with its solution gives the equivalent stiffness matrix at the origin; one without a
     // marker line.
     if (!hasMatrix) {
-        U(PILERES_UNIT).line() << X{4} << "   -1" << "   N:" << I(5, g) << "  FACTOR :" << F{10, 4, v(g)};
+        U(PILERES_UNIT).line() << X{4} << "   -1" << "   N:" << I(5, g) << "  FACTOR :" << io::fmtFOrE(10, 4, v(g));
         return true;
     }
     openListedFile(EQSTIFF_UNIT, REC_EQSTIFF, io::Mode::ReadCreate);

@@ -25,6 +25,7 @@
 #include "services/linalg.h"
 #include "services/status.h"
 #include "services/unitno.h"
+#include "services/warning.h"
 
 namespace kaldo {
 namespace {
@@ -920,12 +921,16 @@ void GRPSOL(int kind, int&, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P, Vec6& 
     // Load levels from FINC up to the full load; a level that fails is retried at half the step.
     while (cap.levelsRemain()) {
         cap.startStep();
+        // What a level met is the result's unless the level is retried with a smaller step.
+        WarningHold met;
         const StepEnd end = cap.iterateToEquilibrium();
         if (end == StepEnd::Abandoned) return;
-        if (end == StepEnd::Converged)
+        if (end == StepEnd::Converged) {
             cap.advanceLevel();
-        else
+        } else {
             cap.retryOrGiveUp();
+            if (cap.levelsRemain()) met.setAside(RETRIED_STEP);
+        }
     }
     cap.endStepping();
     cap.holdEstimationState();

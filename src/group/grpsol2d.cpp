@@ -30,6 +30,7 @@
 #include "services/status.h"
 #include "services/ucv.h"
 #include "services/unitno.h"
+#include "services/warning.h"
 
 namespace kaldo {
 namespace {
@@ -205,14 +206,10 @@ bool copyWarnings() {
     for (const Kind& k : kinds) {
         if (k.count <= 0) continue;
         any = true;
-        io::Unit& r = U(RESULTS_UNIT);
-        r.endLine();
-        r.line() << X{5} << "** WARNING **  " << k.text;
-        r.line() << X{5} << X{15} << k.line2;
-        r.line() << X{5} << X{15} << k.line3;
-        io::Unit& t = U(RUNTIME_UNIT);
-        t.endLine();
-        t.line() << X{5} << "** WARNING **  " << k.text;
+        // Through the warning records: the warnings of a state not reported are set aside with them.
+        writeRecordTo({RESULTS_UNIT}, {"", "     ** WARNING **  " + std::string(k.text), std::string(20, ' ') + k.line2,
+                                       std::string(20, ' ') + k.line3});
+        writeRecordTo({RUNTIME_UNIT}, {"", "     ** WARNING **  " + std::string(k.text)});
     }
     if (!any) return false;
     io::Unit& w = U(AXWARN_UNIT);
@@ -221,8 +218,7 @@ bool copyWarnings() {
         for (const Kind& k : kinds) {
             for (int n = 0; n < 3 * k.count; ++n) {
                 if (!w.nextLine(line)) break;
-                U(RESULTS_UNIT).line() << line;
-                U(RUNTIME_UNIT).line() << line;
+                writeRecordWhole({line});
             }
         }
         w.close();
@@ -1099,15 +1095,19 @@ void GRPSOL2D(int kind, int& work, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P,
     cap.startSolution();
     while (cap.levelsRemain()) {
         cap.startStep();
+        // What a level met is the result's unless the level is retried with a smaller step.
+        WarningHold met;
         const StepEnd end = cap.iterateToEquilibrium();
         if (end == StepEnd::Abandoned) {
             RUNSTATE.RUNPASS = PASS_ITERATING;
             return;
         }
-        if (end == StepEnd::Converged)
+        if (end == StepEnd::Converged) {
             cap.advanceLevel();
-        else
+        } else {
             cap.retryOrGiveUp();
+            if (cap.levelsRemain()) met.setAside(RETRIED_STEP);
+        }
     }
     cap.endStepping();
     cap.holdEstimationState();

@@ -19,6 +19,7 @@
 #include "services/linalg.h"
 #include "services/status.h"
 #include "services/unitno.h"
+#include "services/warning.h"
 
 namespace kaldo {
 
@@ -50,10 +51,8 @@ double unloadedCapReference(double headForces) {
 }
 
 void grpsolWarningLines(int unit, const std::string& text) {
-    io::Unit& u = io::unit(unit);
-    u.blankLines(2);
-    u.line() << io::X{5} << "** WARNING **  " << text;
-    u.endLine();
+    // Through the warning records: a warning of a step that is retried is set aside with them.
+    writeRecordTo({unit}, {"", "", "     ** WARNING **  " + text, ""});
 }
 
 namespace {
@@ -184,12 +183,11 @@ bool capTurnsFreely(std::span<const double> K, int n, double lever, double share
 
 void grpsolWarnSingular(std::span<const double> K, int n) {
     const char* const text = "DETERMINANT OF STIFFNESS MATRIX IS ZERO";
-    io::Unit& results = io::unit(RESULTS_UNIT);
-    results.line() << io::X{5} << "** WARNING **  " << text;
-    results.endLine();
-    grpsolWarningLines(RUNTIME_UNIT, text);
+    writeRecordTo({RESULTS_UNIT}, {"     ** WARNING **  " + std::string(text), ""});
+    std::vector<std::string> runtime{"", "", "     ** WARNING **  " + std::string(text), ""};
     const std::vector<std::vector<int>> free = freeMotions(K, n);
-    if (!free.empty()) io::unit(RUNTIME_UNIT).line() << io::X{5} << "** WARNING ** " << freeMotionText(free, n);
+    if (!free.empty()) runtime.push_back("     ** WARNING ** " + freeMotionText(free, n));
+    writeRecordTo({RUNTIME_UNIT}, runtime);
     io::unit(RUNTIME_UNIT).flush();
     RUNSTATE.RUNSOLVST = SOLVER_SINGULAR;
 }

@@ -795,6 +795,13 @@ std::string fmtI(int w, long long v, int m) {
 std::string fmtF(int w, int d, double v) {
     return field([&](std::string& o) { appendF(o, w, d, v); });
 }
+
+std::string fmtFOrE(int w, int d, double v) {
+    std::string f = fmtF(w, d, v);
+    if (f.find('*') == std::string::npos) return f;
+    return fmtE(w, w > 7 ? w - 7 : 0, v, 1);
+}
+
 std::string fmtE(int w, int d, double v, int scale) {
     return field([&](std::string& o) { appendE(o, w, d, v, scale); });
 }

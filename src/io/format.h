@@ -22,6 +22,9 @@ std::string fmtF(int w, int d, double v);
 std::string fmtE(int w, int d, double v, int scale = 0);
 std::string fmtG(int w, int d, double v, int scale = 0);
 std::string fmtA(int w, std::string_view s);
+// Fw.d when the value fits it; else, in the same w columns, the exponent form 1PEw.(w-7), which holds
+// any finite value (a field for numbers whose range the report cannot foresee).
+std::string fmtFOrE(int w, int d, double v);
 
 // The compact form of numbers on free-form lines: integers as they are, reals in their shortest
 // round-trip decimal form.

@@ -112,7 +112,7 @@ void resetAllBlocks() {
     clearToZeros(PYPLOT);
     clearToZeros(RUNPOINT);
     clearToZeros(ENVCTL);
-    clearToZeros(EQSEST);
+    resetBlock(EQSEST);  // the weight of a kept bracket end starts at 1
     // Per-pile soil movement, equivalent stiffnesses, result stores and envelopes.
     clearToZeros(SMPROF);
     clearToZeros(EQSSOL);

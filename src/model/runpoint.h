@@ -64,6 +64,8 @@ struct EqsEst {
     int EQSNX = 0;         // solutions of the point that failed or stopped short of their load
     int EQSSEEN = 0;       // pairs in the history when the next factor was last chosen
     int EQSSIDE = 0;       // side of the target of the last pair that joined: +1 past it, -1 short
+    double EQSKEEPF = 0.0;  // factor of the bracket end that the last false position kept (0: none yet)
+    double EQSKEEPW = 1.0;  // the weight of that end's miss: halved each time the end is kept again
     double EQSSHORT = 0.0;  // share of its load reached by the last solution stopped short of it, else 0
     Arr<double, 1, EQSHIST> EQSHD, EQSHF;  // the history: displacements and the factors behind them
     Arr<double, 1, EQSHIST> EQSXF;         // the factors of the solutions that failed or stopped short

@@ -117,21 +117,15 @@ bool copyPileWarnings() {
         {tors, "SOME PILES MAY FAIL IN TORSION!", "TORSIONAL ROTATION ESTIMATED IS LARGER/SMALLER",
          "THAN MAXIMUM/MINIMUM ROTATION DEFINED IN TORQUE-ROTATION CURVE", " IN TORSION!"},
     };
+    // Through the warning records: the warnings of a state that is not reported are set aside with them.
     bool any = false;
     for (const Kind& k : kinds) {
         if (k.count <= 0) continue;
         any = true;
-        io::Unit& r = io::unit(RESULTS_UNIT);
-        r.endLine();
-        r.line() << io::X{5} << "** WARNING **  " << k.failText;
-        r.line() << io::X{20} << k.line2;
-        r.line() << io::X{20} << k.line3;
-        io::Unit& t = io::unit(RUNTIME_UNIT);
-        t.endLine();
-        if (atMax)
-            t.line() << io::X{5} << "** WARNING **  " << "SOME PILES REACHED MAXIMUM" << k.maxText;
-        else
-            t.line() << io::X{5} << "** WARNING **  " << k.failText;
+        writeRecordTo({RESULTS_UNIT}, {"", "     ** WARNING **  " + std::string(k.failText), std::string(20, ' ') + k.line2,
+                                       std::string(20, ' ') + k.line3});
+        writeRecordTo({RUNTIME_UNIT}, {"", "     ** WARNING **  " + (atMax ? std::string("SOME PILES REACHED MAXIMUM") + k.maxText
+                                                                         : std::string(k.failText))});
     }
     if (!any) return false;
     io::Unit& w = io::unit(AXWARN_UNIT);
@@ -140,8 +134,7 @@ bool copyPileWarnings() {
         for (const Kind& k : kinds) {
             for (int n = 0; n < 3 * k.count; ++n) {
                 if (!w.nextLine(line)) break;
-                io::unit(RESULTS_UNIT).line() << line;
-                io::unit(RUNTIME_UNIT).line() << line;
+                writeRecordWhole({line});
             }
         }
         w.close();

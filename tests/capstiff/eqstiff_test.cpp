@@ -272,8 +272,8 @@ TEST(TargetFactor, BracketingPairsAtOneDisplacementKeepTheNewestFactor) {
 }
 
 // The search for the factor of a target, by hand: a falling response bracketed by a negative target
-// (false position, not the same factor again), a bracket end kept twice (Illinois: its miss counts
-// half), an extrapolation, failed factors that cut the next one back from the closest solution (half-way,
+// (false position in logarithms, not the same factor again), a bracket end kept twice (Illinois: its
+// miss counts half), an extrapolation, failed factors that cut the next one back from the closest solution (half-way,
 // or to the geometric mean from far out), inside a bracket too, and a first solution that failed,
 // after which nothing is left to scale.
 TEST(TargetFactor, SearchBracketsAndCutsBackFromFailures) {
@@ -287,13 +287,20 @@ TEST(TargetFactor, SearchBracketsAndCutsBackFromFailures) {
         int flat;
     };
     const Case cases[] = {
-        // Misses 1.1e-5 and -6.9e-5 at 1.0 and 1.8: 1.0 + 0.8 x 1.1 / 8.0 = 1.11.
-        {"falling response", {{0.0, 0.0}, {-1.4e-5, 1.0}, {-9.4e-5, 1.8}}, {}, -2.5e-5, 0, 0, 1.11, 0},
-        // Misses -0.5 at 0.625 and 2 at 1.0, the second halved: (0.625 x 1 + 0.5) / 1.5 = 0.75.
-        {"Illinois", {{0.0, 0.0}, {1.0, 0.5}, {4.0, 1.0}, {1.5, 0.625}}, {}, 2.0, 3, -1, 0.75, 0},
+        // Bracketed by 1.0 and 1.8, both ends and the target negative: in logarithms the misses are
+        // ln(1.4 / 2.5) = -0.579818 at ln 1 = 0 and ln(9.4 / 2.5) = 1.324419 at ln 1.8 = 0.587787, so
+        // ln f = 0.587787 x 0.579818 / 1.904237 = 0.178975 and f = 1.195990.
+        {"falling response", {{0.0, 0.0}, {-1.4e-5, 1.0}, {-9.4e-5, 1.8}}, {}, -2.5e-5, 0, 0, 1.1959900159057062, 0},
+        // Log misses ln(1.5 / 2) = -0.287682 at ln 0.625 = -0.470004 and ln(4 / 2) = 0.693147 at 0, the
+        // second halved (kept again): ln f = -0.470004 x 0.346574 / 0.634256 = -0.256824, f = 0.773506.
+        {"Illinois", {{0.0, 0.0}, {1.0, 0.5}, {4.0, 1.0}, {1.5, 0.625}}, {}, 2.0, 3, -1, 0.7735058399265758, 0},
         // The secant through (0, 0) and (0.004, 1) asks 62.5 for 0.25; a failure at 3 before it is cut
         // back half-way from 1, one at 50 (more than four times 1) to the geometric mean.
         {"extrapolation", {{0.0, 0.0}, {0.004, 1.0}}, {}, 0.25, 0, 0, 62.5, 0},
+        // Short of -4 at factors 1 and 2 (-1 and -1.5): the secant in logarithms is the power law
+        // d = -f^p, p = ln 1.5 / ln 2, through both, which reaches -4 at f = 4^(1/p) = 10.6962.
+        {"extrapolation in logarithms, negative", {{0.0, 0.0}, {-1.0, 1.0}, {-1.5, 2.0}}, {}, -4.0, 0, 0,
+         10.696171390565247, 0},
         {"failure past the solutions", {{0.0, 0.0}, {0.004, 1.0}}, {3.0}, 0.25, 0, 0, 2.0, 0},
         {"failure far past the solutions", {{0.0, 0.0}, {0.004, 1.0}}, {50.0}, 0.25, 0, 0, std::sqrt(50.0), 0},
         {"one pair, 1.0 failed", {{0.0, 0.0}}, {1.0}, 0.25, 0, 0, 0.5, 0},
@@ -312,6 +319,59 @@ TEST(TargetFactor, SearchBracketsAndCutsBackFromFailures) {
         TGTFACT();
         EXPECT_NEAR(EQSEST.EQSFAC, c.factor, 1e-12) << c.what;
         EXPECT_EQ(EQSEST.EQSFLAT, c.flat) << c.what;
+    }
+}
+
+// The search run as the driver runs it, on responses known in closed form: the first solution at factor
+// 0, the second at 1, then the factors TGTFACT gives, each solution joining the history (or, where the
+// response fails, the failed factors). Each target lies within reach, at the factor f* of its closed
+// form; every search reaches it within 1 % in at most 10 solutions. False position in the values, with
+// the Illinois rule that halves a kept end's miss only once, crept from the near side on the responses
+// that grow faster than the load (f^4 to 16 from the bracket [1, 16]: 15 solutions; e^(3f) - 1 and
+// f^6 after a near-flat start: not within 30).
+TEST(TargetFactor, ReachableTargetsAreReachedFromBothSidesWithinTenSolutions) {
+    struct Case {
+        const char* what;
+        double (*d)(double);  // the displacement at a factor; NaN where the solution fails
+        double target, fstar;
+    };
+    const Case cases[] = {
+        {"stiffening f^4", [](double f) { return f * f * f * f; }, 16.0, 2.0},
+        {"stiffening e^(3f) - 1", [](double f) { return std::exp(3.0 * f) - 1.0; }, std::exp(6.0) - 1.0, 2.0},
+        {"softening to failure at 6", [](double f) { return f < 6.0 ? f / (1.0 - f / 6.0) : NAN; }, 6.0, 3.0},
+        // 10 = f / (1 - f / 3) at f = 30 / 13; the first extrapolation, to 6.67, fails.
+        {"softening to failure at 3, far target", [](double f) { return f < 3.0 ? f / (1.0 - f / 3.0) : NAN; },
+         10.0, 30.0 / 13.0},
+        {"falling, with an offset at factor 0", [](double f) { return -0.2 - std::pow(f, 3.0); }, -27.2, 3.0},
+        {"nearly flat start then stiffening", [](double f) { return 1e-3 * f + std::pow(f, 6.0); }, 64.002, 2.0},
+    };
+    for (const Case& c : cases) {
+        EQSEST = EqsEst{};
+        EQSEST.EQSDTGT = c.target;
+        int solutions = 0;
+        bool reached = false;
+        double last = 0.0;
+        while (solutions < 10 && !reached) {
+            if (EQSEST.EQSNH == 1 && EQSEST.EQSNX == 0) {
+                EQSEST.EQSFAC = 1.0;
+            } else {
+                TGTFACT();
+                ASSERT_EQ(EQSEST.EQSFLAT, 0) << c.what << " after " << solutions;
+            }
+            ++solutions;
+            last = EQSEST.EQSFAC;
+            const double d = c.d(last);
+            if (std::isnan(d)) {
+                EQSEST.EQSXF(++EQSEST.EQSNX) = last;
+                continue;
+            }
+            reached = std::fabs(d - c.target) <= 0.01 * std::fabs(c.target);
+            ++EQSEST.EQSNH;
+            EQSEST.EQSHD(EQSEST.EQSNH) = d;
+            EQSEST.EQSHF(EQSEST.EQSNH) = last;
+        }
+        EXPECT_TRUE(reached) << c.what << ": factor " << last << " after " << solutions;
+        EXPECT_NEAR(last, c.fstar, 0.01 * c.fstar) << c.what;
     }
 }
 

@@ -13,6 +13,7 @@
 // difference from the continuous beam.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -635,6 +636,145 @@ TEST(TargetSearch, AFactorOfMillionsReadsBack) {
     EXPECT_NEAR(points[0].solutions[2].factor, 5.0e-4 / underLoad, 1e-4 * points[0].solutions[2].factor);
     const std::string itl = r.read(".itl");
     EXPECT_NE(itl.find(io::fmtE(12, 4, points[0].solutions[2].factor, 1)), std::string::npos) << itl;
+}
+
+// The 3 x 3 pipe group of the sway fixture asked for the given sway (in) at level 1 in place of its 0.02.
+std::string pipeGroupSway(const std::string& inches) {
+    std::string input = fixtureInput("pipe-group-sway-target.inp");
+    const std::string at = "\n0.02\n";
+    EXPECT_NE(input.find(at), std::string::npos);
+    if (input.find(at) != std::string::npos) input.replace(input.find(at), at.size(), "\n" + inches + "\n");
+    return input;
+}
+
+// Targets within reach that the false position in the values crept towards from one side, the far end
+// of the bracket never moving: a vertical settlement of 0.2947 in of four piles (steps of 0.00038 from
+// factor 1.00019, 78.6 % off after 12 solutions), a plane rotation of -6.038e-4 rad (bracketed by
+// factors 1.0 and 5.70, 1.61 % off after 12) and the sway of the 3 x 3 pipe group asked for 5e-6 and
+// 1e-5 in (19 % off after 19). Each point is reached within its 1 % in at most 10 solutions, the
+// first point's solution at factor 0 included, its matrix from a solution within the tolerance.
+TEST(TargetSearch, ReachableTargetsAreReachedWithinTenSolutions) {
+    const std::string sway = pipeGroupSway("1.0E-5");
+    struct Case {
+        const char* what;
+        std::string input;
+        std::vector<double> targets;
+    };
+    const Case cases[] = {
+        {"vertical", fixtureInput("estimation-vertical-far-bracket.inp"), {0.294717135}},
+        {"plane rotation", fixtureInput("estimation-plane-rotation-far-bracket.inp"), {-0.000603798588}},
+        {"sway", sway, {0.5e-5, 1.0e-5}},
+    };
+    for (const Case& c : cases) {
+        HostJob r;
+        run(r, c.input);
+        EXPECT_EQ(r.host.exit, 0) << c.what << "\n" << r.host.out;
+        const std::vector<PointRecord> points = pointsOf(r.read(".cst"));
+        const std::vector<Reached> reached = reachedOf(r.read(".out"));
+        ASSERT_EQ(points.size(), c.targets.size()) << c.what;
+        ASSERT_EQ(reached.size(), c.targets.size()) << c.what;
+        for (std::size_t p = 0; p < c.targets.size(); ++p) {
+            const double t = c.targets[p];
+            EXPECT_TRUE(points[p].flag.empty()) << c.what << ": " << points[p].flag;
+            EXPECT_LE(points[p].solutions.size(), 10u) << c.what << " point " << p + 1 << "\n" << r.read(".cst");
+            EXPECT_NEAR(reached[p].target, t, 1e-5 * std::fabs(t)) << c.what;
+            EXPECT_NEAR(reached[p].computed, t, 0.01 * std::fabs(t)) << c.what << " point " << p + 1;
+        }
+    }
+}
+
+// A test line whose error is past what F11.4 holds, and a level past F10.4, print in exponent form in
+// the same columns. The sway fixture asked for 1e-9 in moves 0.004 in or so at factor 1: an error of
+// some 4e7 %, which the line gives back as |computed - target| / target. A level of 1e5 on the linear
+// 2 x 2 group under its loads times 1e-5 is the level-1 case: the same load and the same matrix, the
+// level reading 1.000E+05 above the matrix in the results, summary and pile results files.
+TEST(TargetSearch, ErrorAndLevelPrintWhateverTheirSize) {
+    {
+        HostJob r;
+        run(r, pipeGroupSway("1.0E-9"));
+        const std::string rt = r.read(".run");
+        std::istringstream in(rt);
+        std::string line;
+        int lines = 0;
+        double largest = 0.0;
+        while (std::getline(in, line)) {
+            const auto e = line.find("ERROR(%):");
+            if (e == std::string::npos) continue;
+            ++lines;
+            EXPECT_EQ(line.find('*'), std::string::npos) << line;
+            const double computed = std::stod(line.substr(line.find("COMPUTED DEF.:") + 14));
+            const double target = std::stod(line.substr(line.find("TARGET DEF.:") + 12));
+            const double error = std::stod(line.substr(e + 9));
+            // The displacements print with 6 significant digits, the error with 5 or 4 decimals.
+            EXPECT_NEAR(error, 100.0 * std::fabs((computed - target) / target),
+                        1e-4 * error + 1e-3 * std::fabs(computed / target) + 1e-4)
+                << line;
+            largest = std::max(largest, error);
+        }
+        EXPECT_GT(lines, 1) << rt;
+        EXPECT_GT(largest, 1.0e6) << "an error past what F11.4 holds\n" << rt;
+    }
+    std::string input = linearInput("estimation-2x2");
+    const std::string load = "4000.0 100.0 50.0 80.0 60.0 40.0", level = "\n13\n1.0\n";
+    ASSERT_NE(input.find(load), std::string::npos);
+    ASSERT_NE(input.find(level), std::string::npos);
+    HostJob one;
+    run(one, input);
+    input.replace(input.find(load), load.size(), "0.04 0.001 0.0005 0.0008 0.0006 0.0004");
+    input.replace(input.find(level), level.size(), "\n13\n1.0E5\n");
+    HostJob big;
+    run(big, input);
+    EXPECT_EQ(big.host.exit, 0) << big.host.out;
+    for (const char* ext : {".out", ".sum", ".pile"}) {
+        EXPECT_NE(big.read(ext).find("N:    1  FACTOR : 1.000E+05"), std::string::npos) << ext;
+        EXPECT_EQ(big.read(ext).find("FACTOR :*"), std::string::npos) << ext;
+    }
+    const auto K1 = matrices(one.read(".sel"), 6), K2 = matrices(big.read(".sel"), 6);
+    ASSERT_EQ(K1.size(), 1u);
+    ASSERT_EQ(K2.size(), 1u);
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j)
+            EXPECT_NEAR(K2[0][i][j], K1[0][i][j], PRINTED * std::fabs(K1[0][i][j]) + 1e-6) << i << " " << j;
+}
+
+// The warnings of a trial of the search that the point does not keep are not the point's: at each of
+// the two points a trial at a factor past what the four piles carry fails (a singular cap stiffness,
+// every pile past its axial curve), and the point's block in the results file, from its heading to its
+// matrix, holds none of its warnings, while the kept solution settles within 1 % of the target. The
+// runtime file keeps them, marked as the trial's; the console relays none of them and counts them in
+// one line.
+TEST(TargetSearch, WarningsOfATrialNotKeptStayOutOfThePointsResults) {
+    HostJob r;
+    run(r, fixtureInput("estimation-target-failed-trial.inp"));
+    EXPECT_EQ(r.host.exit, 0) << r.host.out;
+    const std::vector<PointRecord> points = pointsOf(r.read(".cst"));
+    ASSERT_EQ(points.size(), 2u);
+    for (const PointRecord& p : points) {
+        bool failed = false;
+        for (const Solution& s : p.solutions) failed = failed || !completed(s);
+        EXPECT_TRUE(failed) << "a trial of each point fails\n" << r.read(".cst");
+    }
+    // Each point's block: from its heading to its matrix.
+    const std::string out = r.read(".out");
+    std::size_t from = 0;
+    for (const char* heading : {"N:    1  FACTOR :", "N:    2  FACTOR :"}) {
+        from = out.find(heading, from);
+        const std::size_t to = out.find("* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *", from);
+        ASSERT_NE(from, std::string::npos) << heading;
+        ASSERT_NE(to, std::string::npos) << heading;
+        const std::string block = out.substr(from, to - from);
+        for (const char* w : {"WARNING", "DETERMINANT", "APPARENT FAILURE"})
+            EXPECT_EQ(block.find(w), std::string::npos) << w << "\n" << block;
+        from = to;
+    }
+    const std::vector<Reached> reached = reachedOf(out);
+    ASSERT_EQ(reached.size(), 2u);
+    for (const Reached& x : reached) EXPECT_NEAR(x.computed, x.target, 0.01 * std::fabs(x.target));
+    const std::string rt = r.read(".run");
+    EXPECT_NE(rt.find("** WARNING OF A TRIAL OF THE TARGET SEARCH **  DETERMINANT OF STIFFNESS MATRIX IS ZERO"),
+              std::string::npos) << rt;
+    for (const char* w : {"DETERMINANT", "APPARENT FAILURE"}) EXPECT_EQ(r.host.out.find(w), std::string::npos) << r.host.out;
+    EXPECT_NE(r.host.out.find("met by trials of the target search that were not kept"), std::string::npos) << r.host.out;
 }
 
 // ---- Points of the series of load levels -----------------------------------------------------

@@ -284,7 +284,11 @@ TEST_F(GroupSolution, WarningsAreCopiedButLeaveAFailedCaseFailed) {
     // Every pile off the bearing end of its curve at the last load tried is named after the line.
     EXPECT_EQ(text(19), "    7 SINGULAR STIFFNESS MATRIX \n      FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-4\n")
         << "the warnings do not make it a result";
-    EXPECT_GE(count(16, "** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 2);
+    // The first step at 1.0 is retried (0.5 converges): its singular stiffness is set aside on the
+    // runtime file; the last one, which gives up, is the case's.
+    EXPECT_EQ(count(16, "** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 1);
+    EXPECT_EQ(count(10, "** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 1);
+    EXPECT_EQ(count(10, "** WARNING OF A LOAD STEP CUT AND RETRIED **  DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 1);
     EXPECT_EQ(count(16, "** WARNING **  SOME PILES MAY FAIL IN "), 1);
     EXPECT_EQ(count(16, "DISPLACEMENT DEFINED IN AXIAL LOAD-DISPLACEMENT CURVE"), 1);
     EXPECT_EQ(count(10, "** WARNING **  SOME PILES MAY FAIL IN "), 1);

@@ -140,6 +140,30 @@ TEST(FormatF, WideFieldsShowEveryDigit) {
     });
 }
 
+// A field whose value's range cannot be foreseen: Fw.d while the value fits, else 1PEw.(w-7) in the same
+// columns (a million per cent in 11 columns, a level of 1e5 in 10), never asterisks.
+TEST(FormatFOrE, FixedWhileItFitsThenExponentInTheSameColumns) {
+    struct Case {
+        int w, d;
+        double v;
+        const char* text;
+    };
+    const Case cases[] = {
+        {11, 4, 1.6123, "     1.6123"},
+        {11, 4, 999999.9999, "999999.9999"},
+        {11, 4, 1.0e6, " 1.0000E+06"},
+        {11, 4, -4.3e7, "-4.3000E+07"},
+        {10, 4, 99999.9999, "99999.9999"},
+        {10, 4, 1.0e5, " 1.000E+05"},
+        {10, 4, -1.0e4, "-1.000E+04"},
+        {10, 4, -9999.9999, "-9999.9999"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fmtFOrE(c.w, c.d, c.v), c.text) << c.v;
+        EXPECT_EQ(fmtFOrE(c.w, c.d, c.v).size(), static_cast<std::size_t>(c.w));
+    }
+}
+
 TEST(FormatAll, NonFiniteValuesAreWrittenAsWords) {
     const struct {
         const char* field;
