@@ -93,6 +93,14 @@ Mat6 exchangeMatrix() {
     return T;
 }
 
+// (K + Kt) / 2 of a column-stored 6 x 6.
+Mat6 symmetricPart(const Mat6& K) {
+    Mat6 S{};
+    for (size_t i = 0; i < 6; ++i)
+        for (size_t j = 0; j < 6; ++j) S[i + 6 * j] = 0.5 * (K[i + 6 * j] + K[j + 6 * i]);
+    return S;
+}
+
 }  // namespace
 
 PileLink& enginePiles() {
@@ -256,7 +264,17 @@ void SLBELSTF(const Model& m, const Gauss& g, const std::vector<double>& u, Elem
                 if (status != 0)
                     throw SlabStop(status, "THE ANALYSIS OF PILE " + std::to_string(p) + " FAILED WITH STATUS " +
                                                std::to_string(status));
-                const Mat6 Ks = headStiffnessToSlab(Kp);
+                // The frontal solver is symmetric: it reads the upper triangle of each element matrix.
+                // A pile's head stiffness is not symmetric at a displaced head (its lateral forces and
+                // moments follow its settlement through the axial force, which bends the swayed pile,
+                // while its axial force does not follow the sway), and At Ks A read by its upper triangle
+                // takes Ks between an earlier node and a later one of the element but its transpose
+                // between the later and the earlier: a tangent of no state at all, whose skew part,
+                // spread over the nodes by the shape functions, turned a soft or thin plate's iterations
+                // away from the solution of a step that linear piles hold. The plate takes the symmetric
+                // part of the head stiffness, the same between every pair of nodes; the head forces stay
+                // those of the pile, so the state the iterations settle on is unchanged.
+                const Mat6 Ks = symmetricPart(headStiffnessToSlab(Kp));
                 if (files) {
                     Mat6 TK{};
                     MATV6N(TK, exchangeMatrix(), Kp, 6);

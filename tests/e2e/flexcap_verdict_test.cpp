@@ -200,6 +200,22 @@ TEST(FlexibleCapVerdict, ASettledPlateOutOfBalanceIsNoConvergedOne) {
         << "pile forces " << sum[0] << ", " << sum[1] << ", " << sum[2] << " lb at " << t << " of the load";
 }
 
+// The results of the rigid cap of a flexible-cap input: the input with the flexible-cap switch at 0 and
+// without its flexible-cap record (the line record), run through the host (empty when it fails).
+std::vector<CaseResults> rigidCap(const std::string& input, const std::string& record) {
+    std::string t = withSwitch(input, 0);
+    const size_t at = t.find(record);
+    EXPECT_NE(at, std::string::npos) << record;
+    if (at == std::string::npos) return {};
+    t.erase(at, record.size());
+    WorkDir rigid;
+    rigid.write("cap.inp", t);
+    const HostOutcome r = runHostIn(rigid, "cap.inp");
+    EXPECT_EQ(r.exit, 0) << r.out;
+    if (r.exit != 0) return {};
+    return readResults(rigid.read("cap.out"));
+}
+
 // ---- Plates from very soft to near-rigid ---------------------------------------------------------------
 // The flexible-cap example (four 24 in pipes at 6 ft spacing under a 10 ft square plate, 3 ft thick,
 // with 400 kips down and 40 kips along Y) with the plate's modulus set alike in the input and in its
@@ -229,17 +245,7 @@ std::string exampleModel(double E) {
 }
 
 TEST(FlexibleCapVerdict, PlatesComeToTheRigidCapAsTheyStiffenOrAreRefusedForTheirRatio) {
-    WorkDir rigid;
-    {
-        std::string t = withSwitch(examplePlate(3.6e6), 0);
-        const size_t at = t.find("0.0 0.0 10 10 3.6e+06 0.2\n");
-        ASSERT_NE(at, std::string::npos);
-        t.erase(at, std::string("0.0 0.0 10 10 3.6e+06 0.2\n").size());
-        rigid.write("cap.inp", t);
-    }
-    const HostOutcome r0 = runHostIn(rigid, "cap.inp");
-    ASSERT_EQ(r0.exit, 0) << r0.out;
-    const std::vector<CaseResults> rr = readResults(rigid.read("cap.out"));
+    const std::vector<CaseResults> rr = rigidCap(examplePlate(3.6e6), "0.0 0.0 10 10 3.6e+06 0.2\n");
     ASSERT_EQ(rr.size(), 1u);
     ASSERT_EQ(rr[0].piles.size(), 4u);
 
@@ -289,45 +295,96 @@ TEST(FlexibleCapVerdict, PlatesComeToTheRigidCapAsTheyStiffenOrAreRefusedForThei
     EXPECT_EQ(runtime.find("NOT HELD AGAINST A RIGID-BODY MOVEMENT"), std::string::npos);
 }
 
-// tests/cases/flexcap-run (a 4 m plate on four piles whose curves are linear to 0.1 m and 10,000 kN) with
-// a soft or a thin plate: E = 1,000 kPa at 1 m, 3e7 or 1e8 kPa at 0.01 m. Under the central 4,000 kN the
-// plate sags by metres between the piles; in the second step the iterations throw the pile heads past
-// the ends of their load-settlement curves, where they carry nothing and hold the plate no more. That
-// trial state's zero pivot stopped the run (14, "NOT HELD"). The step is now cut as any failed step, and
-// the case reports the share its converged steps reached, with the piles in failure; statics holds there:
-// the piles carry that share of the 4,000 kN.
-TEST(FlexibleCapVerdict, SoftAndThinPlatesReportTheShareTheirPilesCarried) {
+// tests/cases/flexcap-run (a 4 m plate on four piles whose curves are linear to 0.1 m and 10,000 kN, in
+// linear soil) with the plate's modulus E (kPa) and thickness h (m) set alike in the input and in its
+// model.
+struct RunPlate {
+    std::string input, model;
+};
+RunPlate runCasePlate(const std::string& E, const std::string& h) {
+    RunPlate p;
+    p.input = WorkDir::readPath(fs::path(KALDO_CASES_DIR) / "flexcap-run" / "flexcap-run.inp");
+    p.input.replace(p.input.find("4.0 4.0 1.0 0.0 0.0 0"), 21, "4.0 4.0 " + h + " 0.0 0.0 0");
+    p.input.replace(p.input.find("0.0 0.0 2 2 3.0e7 0.2"), 21, "0.0 0.0 2 2 " + E + " 0.2");
+    p.model = WorkDir::readPath(fs::path(KALDO_CASES_DIR) / "flexcap-run" / "flexcap-run.slab");
+    const std::string rec = "       1  0.30000E+08  0.20000E+00  0.10000E+01";
+    p.model.replace(p.model.find(rec), rec.size(),
+                    "       1" + io::fmtE(13, 5, std::stod(E)) + "  0.20000E+00" + io::fmtE(13, 5, std::stod(h)));
+    return p;
+}
+
+// The case's plate with a soft or a thin plate: E = 1,000 kPa at 1 m, 3e7 or 1e8 kPa at 0.01 m, whose
+// bending stiffness is some 1e-7 of the thick concrete plate's; under the central 4,000 kN it sags by
+// metres between the piles. The piles and the soil are linear, so one state balances the load. The
+// first step converged in two iterations; the second, from a displaced state, ran away until the pile
+// heads were thrown past the ends of their curves, and the case ended "2 SOLUTION AT 50.00 %". The
+// cause: the head stiffness of a pile under axial force is not symmetric at a displaced head, and the
+// symmetric frontal solver read the plate's element matrices by their upper triangle, a tangent of no
+// state at all. The plate now takes the head stiffness's symmetric part. Each plate carries its whole
+// load, and statics holds: the four pile reactions balance the load of the case, 4,000 kN down (X),
+// 150 and 40 kN along Y and Z, -200, 300 and -90 kN m about X, Y and Z, with the heads at Y, Z = +-1.5 m.
+// As the 1 m plate stiffens from concrete (3e7 kPa, whose pile moments differ from the rigid cap's by
+// some 40 %), its pile forces come to the rigid cap's.
+TEST(FlexibleCapVerdict, SoftAndThinPlatesCarryTheirWholeLoadAndStiffPlatesComeToTheRigidCap) {
+    const std::vector<CaseResults> rr = rigidCap(runCasePlate("3.0e7", "1.0").input, "0.0 0.0 2 2 3.0e7 0.2\n");
+    ASSERT_EQ(rr.size(), 1u);
+    ASSERT_EQ(rr[0].piles.size(), 4u);
+    // The largest difference of a pile's force or moment from the rigid cap's, relative to the largest
+    // component of that kind (forces, moments) over the piles.
+    auto difference = [&](const std::vector<SlabPile>& heads) {
+        double scale[2] = {0.0, 0.0}, worst = 0.0;
+        for (const PileTop& p : rr[0].piles)
+            for (size_t k = 0; k < 6; ++k) scale[k / 3] = std::max(scale[k / 3], std::abs(p.globalForce[k]));
+        for (size_t i = 0; i < 4; ++i)
+            for (size_t k = 0; k < 6; ++k)
+                worst = std::max(worst, std::abs(heads[i].reaction[k] - rr[0].piles[i].globalForce[k]) / scale[k / 3]);
+        return worst;
+    };
+
     struct Plate {
         const char* E;
         const char* h;
+        double within;  // of the rigid cap's pile forces (0: not compared)
     };
-    for (const Plate& p : {Plate{"1000", "1.0"}, Plate{"3.0e7", "0.01"}, Plate{"1.0e8", "0.01"}}) {
+    const double Y[4] = {-1.5, 1.5, -1.5, 1.5}, Z[4] = {-1.5, -1.5, 1.5, 1.5};
+    const double load[6] = {4000.0, 150.0, 40.0, -200.0, 300.0, -90.0};
+    double last = 50.0;
+    for (const Plate& p : {Plate{"1000", "1.0", 0.0}, Plate{"3.0e7", "0.01", 0.0}, Plate{"1.0e8", "0.01", 0.0},
+                           Plate{"3.0e7", "1.0", 1.0}, Plate{"3.0e9", "1.0", 1e-2}, Plate{"3.0e11", "1.0", 1e-4}}) {
         SCOPED_TRACE(std::string("E = ") + p.E + " kPa, h = " + p.h + " m");
         WorkDir dir;
-        std::string t = WorkDir::readPath(fs::path(KALDO_CASES_DIR) / "flexcap-run" / "flexcap-run.inp");
-        t.replace(t.find("4.0 4.0 1.0 0.0 0.0 0"), 21, std::string("4.0 4.0 ") + p.h + " 0.0 0.0 0");
-        t.replace(t.find("0.0 0.0 2 2 3.0e7 0.2"), 21, std::string("0.0 0.0 2 2 ") + p.E + " 0.2");
-        dir.write("soft.inp", t);
-        std::string m = WorkDir::readPath(fs::path(KALDO_CASES_DIR) / "flexcap-run" / "flexcap-run.slab");
-        const std::string rec = "       1  0.30000E+08  0.20000E+00  0.10000E+01";
-        m.replace(m.find(rec), rec.size(),
-                  "       1" + io::fmtE(13, 5, std::stod(p.E)) + "  0.20000E+00" + io::fmtE(13, 5, std::stod(p.h)));
-        dir.write("soft.slab", m);
-        const HostOutcome r = runHostIn(dir, "soft.inp");
-        const std::string runtime = dir.read("soft.run");
-        EXPECT_EQ(runtime.find("NOT HELD AGAINST A RIGID-BODY MOVEMENT"), std::string::npos) << runtime;
-        const std::string listing = dir.read("soft.slablst");
-        const double t1 = lastStepTime(listing);
-        ASSERT_GT(t1, 0.0);
+        const RunPlate plate = runCasePlate(p.E, p.h);
+        dir.write("plate.inp", plate.input);
+        dir.write("plate.slab", plate.model);
+        const HostOutcome r = runHostIn(dir, "plate.inp");
+        EXPECT_EQ(r.exit, 0) << r.out << dir.read("plate.slabcnv");
+        EXPECT_NE(caseBlock(dir.read("plate.cst"), 1).find("    1 ANALYSIS COMPLETED"), std::string::npos);
+        const std::string listing = dir.read("plate.slablst");
+        EXPECT_NE(listing.find("THE SLAB ANALYSIS REACHED ITS END TIME     1.0000"), std::string::npos);
+        EXPECT_DOUBLE_EQ(lastStepTime(listing), 1.0);
         const std::vector<SlabPile> heads = slabPiles(listing);
         ASSERT_EQ(heads.size(), 4u);
-        EXPECT_NEAR(total(heads)[0], 4000.0 * t1, 0.01 * 4000.0 * t1);
-        if (t1 < 1.0) {
-            EXPECT_EQ(r.exit, 5) << r.out;
-            EXPECT_NE(caseBlock(dir.read("soft.cst"), 1).find("    2 SOLUTION AT " + io::fmtF(8, 2, 100.0 * t1)), std::string::npos);
-            EXPECT_NE(dir.read("soft.cst").find("      PILES IN FAILURE: "), std::string::npos) << dir.read("soft.cst");
-        } else {
-            EXPECT_EQ(r.exit, 0) << r.out;
+        // Statics about the cap's origin: the moment of a head force (FX, FY, FZ) at (0, Y, Z) is
+        // (Y FZ - Z FY, Z FX, -Y FX).
+        double sum[6] = {0, 0, 0, 0, 0, 0};
+        for (size_t i = 0; i < 4; ++i) {
+            const double* f = heads[i].reaction;
+            for (size_t k = 0; k < 6; ++k) sum[k] += f[k];
+            sum[3] += Y[i] * f[2] - Z[i] * f[1];
+            sum[4] += Z[i] * f[0];
+            sum[5] -= Y[i] * f[0];
+        }
+        // The balance rule of the group: forces and moments over the lever arm (2 m) within a per cent
+        // of the load.
+        for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(sum[k], load[k], 0.01 * load[0]) << "force " << k;
+        for (size_t k = 3; k < 6; ++k) EXPECT_NEAR(sum[k], load[k], 0.01 * load[0] * 2.0) << "moment " << k - 3;
+        if (p.within > 0.0) {
+            const double d = difference(heads);
+            EXPECT_LT(d, p.within) << "difference " << d;
+            // The plate's own bending spreads the pile forces by an amount inversely proportional to its
+            // modulus: a plate a hundred times stiffer is some hundred times nearer the rigid cap.
+            EXPECT_LT(d, last / 50.0) << "a stiffer plate is nearer the rigid cap";
+            last = d;
         }
     }
 }

@@ -507,5 +507,76 @@ TEST(SlabRun, PilesThatLoseTheirHoldFailTheStepNotTheAnalysis) {
     EXPECT_EQ(r.listing().find("NEGATIVE OR ZERO PIVOT ENCOUNTERED"), std::string::npos);
 }
 
+// Piles whose lateral forces and moments follow their axial settlement, as a pile's do through the axial
+// force it takes on at a swayed and turned head, while their axial force follows nothing but the
+// settlement: linear, with a head stiffness that is not symmetric (the column of the settlement carries
+// skew terms of c, in kN/m and kN m/m, beside the pile's own 1e5 axial and 3e4 lateral stiffness).
+struct SkewPiles : slab::PileLink {
+    double c = 0.0;
+    Mat6 K() const {
+        Mat6 k{};
+        const double diag[6] = {1e5, 3e4, 3e4, 1e4, 1.3e5, 1.3e5};
+        for (int i = 0; i < 6; ++i) k[static_cast<size_t>(i + 6 * i)] = -diag[i];
+        k[1] = c;
+        k[2] = -c;
+        k[4] = 3.0 * c;
+        k[5] = -3.0 * c;
+        return k;
+    }
+    void stiffness(int, const Vec6&, Mat6& k, int&) override { k = K(); }
+    void forces(int, const Vec6& d, Vec6& F, int&) override {
+        const Mat6 k = K();
+        F.fill(0.0);
+        for (size_t i = 0; i < 6; ++i)
+            for (size_t j = 0; j < 6; ++j) F[i] += k[i + 6 * j] * d[j];
+    }
+};
+
+// A soft 4 m square plate (E = 1,000 kPa, 1 m thick: 2 x 2 elements of 8 nodes) on four such piles
+// 0.5 m in from its corners, under 4,000 kN down and 150 kN along y at its centre. The problem is
+// linear, so one state balances the load; the symmetric frontal solver read the upper triangle of the
+// element matrices, which took the piles' stiffness between an earlier node and a later one but its
+// transpose between the later and the earlier, and the iterations of the soft plate ran away from that
+// state. Statics: the pile reactions carry the load, its moments about the centre included.
+TEST(SlabRun, ASoftPlateOnPilesWithASkewHeadStiffnessReachesItsBalance) {
+    for (const double c : {0.0, 400.0, 1200.0}) {
+        SCOPED_TRACE("skew terms " + std::to_string(c));
+        slab::Model m = rectMesh(8, 2, 2, 4.0, 4.0, 1000.0, 0.2, 1.0);
+        m.c.KPILE = 1;
+        m.c.DT = 0.5;
+        m.c.DTMIN = 0.01;
+        const double at[4][2] = {{0.5, 0.5}, {3.5, 0.5}, {0.5, 3.5}, {3.5, 3.5}};
+        for (const auto& p : at) addPoint(m.piles, p[0], p[1]);
+        addPoint(m.clod, 2.0, 2.0, {0.0, 150.0, -4000.0, 0.0, 0.0, 0.0});
+        SkewPiles piles;
+        piles.c = c;
+        SlabRun r;
+        const slab::Outcome out = r.run(slabText(m), piles, 0, GROUP_RULE);
+        ASSERT_EQ(out.status, 0) << out.message;
+        EXPECT_TRUE(out.reachedEnd) << r.convergence();
+        // The reactions in the group's axes (X down along the plate's -z, Y along y, Z along x).
+        const std::string l = r.listing();
+        const size_t pos = l.find("PILE HEAD DISPLACEMENTS AND REACTIONS");
+        ASSERT_NE(pos, std::string::npos);
+        const std::vector<std::string> rows = lines(l.substr(pos));
+        double F[3] = {0, 0, 0}, M[3] = {0, 0, 0};
+        for (int p = 0; p < 4; ++p) {
+            std::istringstream f(rows[static_cast<size_t>(4 + 2 * p)]);
+            double v[6];
+            for (double& x : v) f >> x;
+            // The head in the group's axes about the plate's centre: Y = y - 2, Z = x - 2.
+            const double Y = at[p][1] - 2.0, Z = at[p][0] - 2.0;
+            for (int k = 0; k < 3; ++k) F[k] += v[k];
+            M[0] += v[3] + Y * v[2] - Z * v[1];
+            M[1] += v[4] + Z * v[0];
+            M[2] += v[5] - Y * v[0];
+        }
+        EXPECT_NEAR(F[0], 4000.0, 0.01 * 4000.0);
+        EXPECT_NEAR(F[1], 150.0, 0.01 * 4000.0);
+        EXPECT_NEAR(F[2], 0.0, 0.01 * 4000.0);
+        for (double v : M) EXPECT_NEAR(v, 0.0, 0.01 * 4000.0 * 2.0);
+    }
+}
+
 }  // namespace
 }  // namespace kaldo::test
