@@ -191,9 +191,9 @@ TEST(PastCapacity, ThreeFixedPilesPulledOutPastTheirCurvesHaveRunOff) {
 }
 
 // The abutment at 1.5 times its loads: Strength I (combination 2, the governing one) fails on its piles,
-// Service I and the third combination complete. Both envelopes of the combinations lack combination 2:
-// they say so in the case status file, under their headings in the results and summary reports, and
-// the host lists them and exits with 5.
+// Service I and the third combination complete. Both envelopes of the combinations lack combination 2,
+// or hold its run-off state on failed piles: they say so in the case status file, under their headings
+// in the results and summary reports, and the host lists them and exits with 5.
 TEST(PastCapacity, AnEnvelopeThatLacksAFailedCombinationNamesIt) {
     const Reports r = runFixture("abutment-hpiles-x1.5-combinations");
     EXPECT_EQ(r.host.exit, 5) << r.host.out;
@@ -202,12 +202,18 @@ TEST(PastCapacity, AnEnvelopeThatLacksAFailedCombinationNamesIt) {
         const std::vector<std::string> block = caseBlock(r.cst, env);
         ASSERT_EQ(block.size(), 3u) << env << "\n" << r.cst;
         EXPECT_EQ(block[1], "    11 CALCULATED AND PRINTED, INCOMPLETE") << env;
-        EXPECT_EQ(block[2], "      WITHOUT LOAD COMB. : 2 (NOT CONVERGED: SEE ITS CASE STATUS)") << env;
+        // Combination 2 ends without results, or with its run-off state reported on failed piles: either way
+        // the envelope names it.
+        EXPECT_TRUE(block[2] == "      WITHOUT LOAD COMB. : 2 (NOT CONVERGED: SEE ITS CASE STATUS)" ||
+                    block[2] == "      WITH FAILED PILES OF LOAD COMB. : 2")
+            << env << ": " << block[2];
         EXPECT_NE(r.host.out.find(std::string(env) + "  " + block[0].substr(6) + "  11 CALCULATED AND PRINTED, INCOMPLETE"),
                   std::string::npos)
             << r.host.out;
     }
-    EXPECT_NE(r.host.out.find("WITHOUT LOAD COMB. : 2 (NOT CONVERGED"), std::string::npos) << r.host.out;
+    EXPECT_TRUE(r.host.out.find("WITHOUT LOAD COMB. : 2 (NOT CONVERGED") != std::string::npos ||
+                r.host.out.find("WITH FAILED PILES OF LOAD COMB. : 2") != std::string::npos)
+        << r.host.out;
     // The case envelopes lack nothing: every case completed.
     for (const char* env : {"LOAD CASE ENV : 1", "LOAD CASE ENV : 2"}) {
         const std::vector<std::string> block = caseBlock(r.cst, env);

@@ -1,6 +1,7 @@
 // End to end: the warnings of the states a run throws away. A load step that fails is retried from the
 // last converged level with half the increment; what it met is not the result's. Through the host, on a
-// bridge abutment of 16 HP12x53 whose six cases all complete: the warnings of retried steps stay out of
+// bridge abutment of 16 HP12x53 whose six cases all complete (each pile held to 12 iterations, so that the
+// first steps' piles do not close and those steps are retried): the warnings of retried steps stay out of
 // the results file and off the console's list, and the runtime file keeps each of them, marked as such,
 // after the step it belongs to. The plane solution the same, where the last step's warning is the
 // verdict's.
