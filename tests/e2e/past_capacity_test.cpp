@@ -220,10 +220,11 @@ TEST(PastCapacity, AnEnvelopeThatLacksAFailedCombinationNamesIt) {
         if (block.empty()) continue;
         EXPECT_EQ(block.back(), "    1 CALCULATED AND PRINTED") << env;
     }
-    const std::string warning = "** WARNING **  THIS ENVELOPE IS WITHOUT LOAD COMB. : 2";
     for (const std::string* report : {&r.out, &r.sum}) {
         size_t count = 0;
-        for (size_t at = report->find(warning); at != std::string::npos; at = report->find(warning, at + 1)) ++count;
+        for (const std::string warning : {"** WARNING **  THIS ENVELOPE IS WITHOUT LOAD COMB. : 2",
+                                          "** WARNING **  THIS ENVELOPE IS WITH FAILED PILES OF LOAD COMB. : 2"})
+            for (size_t at = report->find(warning); at != std::string::npos; at = report->find(warning, at + 1)) ++count;
         EXPECT_EQ(count, 2u) << "one under each envelope's heading";
     }
 }
