@@ -45,13 +45,15 @@ namespace {
 // writes over a model that is not its own without a word. At the first export of a run, a model at the
 // plate model's name that differs from the one about to be written is copied beside it, to the first
 // free name of STEM.slab.earlier, STEM.slab.earlier2, ... (created new, never written through a link or
-// over another file), before the export empties it. The run's exports are the model of each case and
-// combination in turn: when one of them writes exactly the earlier model, that model was this input's
-// own export and its copy is dropped at the end of the run; otherwise the run warns naming both files.
+// over another file), once both model files are open and before anything of the model is emptied. The
+// run's exports are the model of each case and combination in turn: when one of them writes exactly the
+// earlier model, that model was this input's own export and its copy is dropped at the end of the run;
+// otherwise the run warns naming both files, once an export has written the new model whole.
 struct EarlierModel {
     unsigned run = 0;
     std::string model, kept, text;
     bool ownExport = false;
+    bool written = false;  // an export of the run wrote the plate model whole
 };
 EarlierModel earlier;
 
@@ -79,13 +81,9 @@ bool readWhole(const std::string& path, std::string& text) {
     }
 }
 
-// Creates the file new (never through a link, never over a file) and writes the text whole.
-bool writeNew(const std::string& path, const std::string& text, std::string& why) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return false;
-    }
+// Writes the text whole through an open descriptor and closes it; false, with the reason, when the file
+// did not take all of it.
+bool writeAllAndClose(int fd, const std::string& text, std::string& why) {
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -93,22 +91,42 @@ bool writeNew(const std::string& path, const std::string& text, std::string& why
         if (n <= 0) {
             why = n < 0 ? std::strerror(errno) : "nothing written";
             ::close(fd);
-            ::unlink(path.c_str());
             return false;
         }
         done += static_cast<size_t>(n);
     }
     if (::close(fd) != 0) {
         why = std::strerror(errno);
-        ::unlink(path.c_str());
         return false;
     }
     return true;
 }
 
-// Before the export writes the plate model text at path: keeps an earlier model that differs from it
-// (see EarlierModel). False, with the status set and the model untouched, when it cannot be kept.
-bool keepEarlierModel(const std::string& path, const std::string& text, int& status) {
+// Creates the file new (never through a link, never over a file) and writes the text whole.
+bool writeNew(const std::string& path, const std::string& text, std::string& why) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    if (writeAllAndClose(fd, text, why)) return true;
+    ::unlink(path.c_str());
+    return false;
+}
+
+// Puts the earlier model back in place of an export that could not be written whole (the file is the
+// regular file the export opened, never a link). True when the model holds it again byte for byte.
+bool restoreModel(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    std::string why, back;
+    return fd >= 0 && writeAllAndClose(fd, text, why) && readWhole(path, back) && back == text;
+}
+
+// Before the export opens its files: the earlier model at path that the export's text would replace and
+// that is to be kept, in old (left empty when there is none, or it is the export's own). False, with the
+// status set and nothing touched, when the model cannot be read or is reached through a link.
+bool earlierModelToKeep(const std::string& path, const std::string& text, std::string& old, int& status) {
+    old.clear();
     const unsigned run = RUNGENERATION.load();
     if (earlier.run == run) {
         if (!earlier.kept.empty() && text == earlier.text) earlier.ownExport = true;
@@ -130,12 +148,18 @@ bool keepEarlierModel(const std::string& path, const std::string& text, int& sta
         return refuse(ST_FILEOPEN, "is a symbolic link: the export writes no plate model through a link; remove "
                                    "the link (the file it leads to stays as it is) and export again");
     if (!std::filesystem::is_regular_file(st)) return true;
-    std::string old;
     if (!readWhole(path, old))
         return refuse(ST_FILEOPEN, "cannot be read to keep it beside the new one (larger than " +
                                        std::to_string(MAXKEPT >> 20) +
                                        " MB, or unreadable): move it away and export again");
-    if (old == text) return true;
+    if (old == text) old.clear();
+    return true;
+}
+
+// Copies the earlier model beside the plate model (see EarlierModel). False, with the status set, when
+// it cannot be kept.
+bool keepEarlierModel(const std::string& path, std::string& old, int& status) {
+    std::error_code ec;
     std::string why;
     for (int k = 1; k <= 99; ++k) {
         const std::string name = path + ".earlier" + (k == 1 ? std::string() : std::to_string(k));
@@ -145,9 +169,11 @@ bool keepEarlierModel(const std::string& path, const std::string& text, int& sta
         earlier.text = std::move(old);
         return true;
     }
-    return refuse(ST_FILEOPEN, "differs from the model of this export and cannot be kept beside it as " + path +
-                                   ".earlier" + (why.empty() ? " (names up to .earlier99 taken)" : ": " + why) +
-                                   "; move it away and export again");
+    reportFault(status, ST_FILEOPEN,
+                "FLEXIBLE CAP: the plate model \"" + path + "\" differs from the model of this export and cannot be kept "
+                "beside it as " + path + ".earlier" + (why.empty() ? " (names up to .earlier99 taken)" : ": " + why) +
+                    "; move it away and export again");
+    return false;
 }
 
 }  // namespace
@@ -184,7 +210,7 @@ void FCAPWRIT(const Vec6& loads, int& status) {
         return refuse(ST_BADVALUE, "the plate needs a cap length, width and thickness above 0");
 
     // Both files are built whole before either is opened: the earlier plate model is compared with the
-    // new one, and kept, before anything of it is emptied.
+    // new one before anything of it is emptied.
     std::vector<std::string> sf, kf;
     auto line = [](std::vector<std::string>& f, const std::string& s) { f.push_back(s); };
     auto e13 = [](std::initializer_list<double> v) {
@@ -294,19 +320,36 @@ void FCAPWRIT(const Vec6& loads, int& status) {
 
     std::string model;
     for (const std::string& l : sf) model += l + "\n";
-    if (!keepEarlierModel(paths.model, model, status)) return;
-    // Opened as the reports are: a FIFO, a device or a folder at either name is refused at once, and a
-    // file that is another file of the run (the input through a link) is refused before it is emptied.
+    std::string old;
+    if (!earlierModelToKeep(paths.model, model, old, status)) return;
+    // Both files are opened before either is emptied (opened as the reports are: a FIFO, a device or a
+    // folder at either name is refused at once, and a file that is another file of the run, the input
+    // through a link, is refused), so that an export that cannot write leaves the plate model as it was.
     io::Unit su(5), ku(4);
     for (const auto& [u, path, what] : {std::tuple{&su, &paths.model, "plate model file"},
                                         std::tuple{&ku, &paths.keyword, "keyword model file"}})
-        if (!u->open(*path, io::Mode::Write))
+        if (!u->open(*path, io::Mode::Update)) {
+            su.close();
+            ku.close();
             return refuse(ST_FILEOPEN, std::string("the ") + what + " \"" + *path + "\" cannot be opened: " + u->openError());
+        }
+    if (!old.empty() && !keepEarlierModel(paths.model, old, status)) {
+        su.close();
+        ku.close();
+        return;
+    }
     for (const std::string& l : sf) su.line() << l;
-    for (const std::string& l : kf) ku.line() << l;
     su.close();
+    const bool modelWritten = !su.writeFailed();
+    for (const std::string& l : kf) ku.line() << l;
     ku.close();
+    if (!modelWritten && !earlier.kept.empty() && !earlier.written && restoreModel(paths.model, earlier.text)) {
+        // The edited model is in place again, as it was: its copy goes, and nothing is said of it.
+        std::filesystem::remove(earlier.kept);
+        earlier.kept.clear();
+    }
     if (writeFailureStops(status)) return;
+    earlier.written = true;
     writeRecordTo({RUNTIME_UNIT}, {"     FLEXIBLE CAP: PLATE MODEL WRITTEN TO " + paths.model,
                                    "                   KEYWORD MODEL WRITTEN TO " + paths.keyword});
 }
@@ -444,6 +487,13 @@ void endFlexCapExport() {
         // This input's own export: the copy goes, when it still holds what it was given.
         std::string text;
         if (slab::readWhole(kept, text) && text == e.text) std::filesystem::remove(kept);
+        return;
+    }
+    if (!e.written) {
+        // The export stopped while writing, and the earlier model could not be put back in its place.
+        writeWarning({"FLEXIBLE CAP: THE EXPORT FOUND A PLATE MODEL OTHER THAN ITS OWN AT " + e.model + ";",
+                      "THE EARLIER MODEL IS KEPT AS " + kept + "; THE EXPORT STOPPED BEFORE " + e.model,
+                      "HELD THE NEW MODEL WHOLE: MOVE THE EARLIER MODEL BACK TO RUN IT"});
         return;
     }
     writeWarning({"FLEXIBLE CAP: THE EXPORT FOUND A PLATE MODEL OTHER THAN ITS OWN AT " + e.model + ";",

@@ -3,12 +3,16 @@
 // counts against the records given, each pile point at its pile's head, the material as the input's
 // flexible-cap record is held); a model whose loads push against the case's load is warned of.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "e2e/hostrun.h"
+#include "io/units.h"
 #include "support/workdir.h"
 
 namespace fs = std::filesystem;
@@ -114,6 +118,71 @@ TEST(PlateModelFiles, TheExportWritesNoModelThroughALink) {
     EXPECT_TRUE(holds(r.out, "case.slab\" is a symbolic link")) << r.out;
     EXPECT_EQ(dir.read("elsewhere.slab"), "a model of the user's\n");
     EXPECT_FALSE(dir.exists("case.slab.earlier"));
+}
+
+// An export that cannot write one of its two files stops the run (104) before it empties either: a
+// folder or a FIFO where the keyword model file goes, or a plate model the run may not write. The edited
+// model stays byte for byte, no copy of it is left beside it, and nothing tells of an exported model or
+// of a kept one.
+TEST(PlateModelFiles, AnExportThatCannotWriteLeavesTheEditedModelAsItWas) {
+    struct Blocker {
+        const char* what;
+        std::function<bool(const WorkDir&)> make;  // false: the blocker does not block here
+    };
+    const Blocker blockers[] = {
+        {"a folder at the keyword model file",
+         [](const WorkDir& d) { return fs::remove(d / "case.slabkw") && fs::create_directory(d / "case.slabkw"); }},
+        {"a FIFO at the keyword model file",
+         [](const WorkDir& d) { return fs::remove(d / "case.slabkw") && ::mkfifo((d / "case.slabkw").c_str(), 0600) == 0; }},
+        {"a read-only plate model",
+         [](const WorkDir& d) {
+             fs::permissions(d / "case.slab", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             // A user who may write any file (root) is not held by the mode.
+             return ::access((d / "case.slab").c_str(), W_OK) != 0;
+         }},
+    };
+    for (const Blocker& b : blockers) {
+        WorkDir dir;
+        dir.write("case.inp", exportInput());
+        ASSERT_EQ(runHostIn(dir, "case.inp").exit, 0);
+        const std::string edited = replaced(dir.read("case.slab"), " -0.40000E+04", " -0.80000E+04");
+        dir.write("case.slab", edited);
+        if (!b.make(dir)) continue;
+        const HostOutcome r = runHostIn(dir, "case.inp");
+        EXPECT_EQ(r.exit, 104) << b.what << "\n" << r.out;
+        EXPECT_EQ(dir.read("case.slab"), edited) << b.what;
+        EXPECT_FALSE(dir.exists("case.slab.earlier")) << b.what;
+        const std::string rt = dir.read("case.run");
+        for (const char* untrue : {"HOLDS THE EXPORTED ONE", "KEPT AS", "PLATE MODEL WRITTEN TO"}) {
+            EXPECT_FALSE(holds(r.out, untrue)) << b.what << "\n" << r.out;
+            EXPECT_FALSE(holds(rt, untrue)) << b.what << "\n" << rt;
+        }
+    }
+}
+
+// A disk that fills up while the export writes the plate model over an edited one: the run ends with
+// 105, the edited model is put back byte for byte, and its copy goes with nothing said of it.
+TEST(PlateModelFiles, AnExportCutShortPutsTheEditedModelBack) {
+    WorkDir dir;
+    dir.write("case.inp", exportInput());
+    dir.writeNames();
+    ASSERT_EQ(dir.run(), 0);
+    const std::string edited = replaced(dir.read("case.slab"), " -0.40000E+04", " -0.80000E+04");
+    for (long long room : {0LL, 100LL}) {
+        dir.write("case.slab", edited);
+        int status;
+        {
+            io::injectWriteFailure("case.slab", room);
+            status = dir.run();
+            io::injectWriteFailure("", 0);
+        }
+        EXPECT_EQ(status, 105) << room;
+        EXPECT_EQ(dir.read("case.slab"), edited) << room;
+        EXPECT_FALSE(dir.exists("case.slab.earlier")) << room;
+        const std::string rt = dir.read("case.run");
+        EXPECT_FALSE(holds(rt, "KEPT AS")) << rt;
+        EXPECT_TRUE(holds(rt, "case.slab\" cannot be written")) << rt;
+    }
 }
 
 // The slab reader holds the plate model's records against the run: each refusal names the record, its
