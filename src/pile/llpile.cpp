@@ -545,7 +545,9 @@ bool converge(Solve& w, double yt, double sy, double zt, double sz, const SlotAr
 // The change of the head forces with the head inputs (yt, sy, zt, sz, then the axial force P) is that
 // of the balanced pile: with the tangent springs k at the converged deflections,
 //     (A + k) dy = dW,
-// dW the head rows' share of a unit input (and for P the axial force's share, -dA/dP y); the planes meet
+// dW the head rows' share of a unit input (and for P the axial force's share, -dA/dP y, each node's
+// axial force changing by its share of a unit change of the head's: 1 along the whole pile, or the
+// t-z solution's profile of that change where the axial force varies along the pile); the planes meet
 // through the coupling springs, taken by alternating the planes until the change is round-off. One
 // factorisation of each plane serves every input: the static condensation of the pile on its head.
 constexpr int NIN = 5;  // head deflection and slope of each plane, then the axial force
@@ -556,6 +558,7 @@ struct Condensation {
     SlotArray a{}, a2{}, F{};  // recursion terms of two solves side by side and the coupling load
     SlotArray dy[2][NIN];   // the derivatives of each plane's deflections, per input
     SlotArray prev{};
+    SlotArray share{};      // each node's change of axial force for a unit change of the head's
 };
 
 [[gnu::noinline]] Condensation& threadCondensation() {
@@ -601,7 +604,7 @@ void tangentSolves(const Solve& w, Condensation& c, const std::array<TangentJob,
             const TangentJob& job = jobs[j];
             const beamcol::Plane& pl = job.plane == 0 ? w.py : w.pz;
             double Fi = c.F(i) * h4;
-            if (job.axial) Fi -= h2 * (pl.y(i - 1) - 2.0 * pl.y(i) + pl.y(i + 1));
+            if (job.axial) Fi -= c.share(i) * h2 * (pl.y(i - 1) - 2.0 * pl.y(i) + pl.y(i + 1));
             const double ai = -(pl.R(i - 1) * twoAbove[j] + c.beta[job.plane](i) * above[j] - Fi) * c.g[job.plane](i);
             (*job.a)(i) = ai;
             twoAbove[j] = above[j];
@@ -625,7 +628,7 @@ void tangentSolves(const Solve& w, Condensation& c, const std::array<TangentJob,
         const double det = K4 * K3 - K6 * K2;
         const double a0 = a(t), a1 = a(t - 1), a2 = a(t - 2);
         double K1 = a2 + (b2 + gt) * a1 + (c2 + (b2 + gt) * b1) * a0;
-        if (job.axial) K1 -= h2 / R * (pl.y(t + 1) - pl.y(t - 1));
+        if (job.axial) K1 -= c.share(t) * h2 / R * (pl.y(t + 1) - pl.y(t - 1));
         const double K5 = a1 + a0 * (b1 - 2.0);
         u[j] = v[j] = 0.0;
         if (det != 0.0) {
@@ -651,13 +654,17 @@ void tangentSolves(const Solve& w, Condensation& c, const std::array<TangentJob,
 // The changes of the head shears and moments (Hy, Hz, My, Mz) with the inputs at the converged state:
 // the shear is the trapezoid sum of the soil reaction less the loads, the moment -EI y'' at the head.
 // For a pile that Newton closed (t holds its last pass's springs). False when a value is not finite.
-bool condense(Solve& w, NewtonWork& t, double D[4][5]) {
+bool condense(Solve& w, NewtonWork& t, double D[4][5], const SlotArray* axialShare) {
     // The tangent of the last pass: it was taken one pass before the closed deflections, which the pass
     // after the closure test moved by far less than the tolerance.
     const SlotArray& ky = t.kyT;
     const SlotArray& kz = t.kzT;
     Condensation& c = threadCondensation();
     const int n = w.n, tip = n + 4, last = n + 6;
+    if (axialShare != nullptr)
+        c.share = *axialShare;
+    else
+        c.share.fill(1.0);
     // The planes are coupled where a node moves in both: a movement along one plane leaves round-off in
     // the other, whose coupling (below 1e-8 of the springs) changes nothing a double can hold.
     bool coupled = false;
@@ -766,13 +773,14 @@ void setPileNewton(bool on) { pileNewton.set(on); }
 
 bool lateralTangentCovered(int p) {
     const bool userCurves = CTLIN.KUSERPY == 1 && PILE.PYCRV(p) > 0;
-    const bool alongPile = CTLPAR.KAXVAR == 1 && PILE.LSCRV(p) <= 0;
-    return !userCurves && SMOV.NSMOV <= 0 && CTLIN.KMPHI < 1 && !alongPile;
+    return !userCurves && SMOV.NSMOV <= 0 && CTLIN.KMPHI < 1;
 }
+
+bool axialForceAlongPile(int p) { return CTLPAR.KAXVAR == 1 && PILE.LSCRV(p) <= 0; }
 
 void LLPILETAN(int p, double yt, double sy, double zt, double sz, double P, double T, double& Hy, double& Hz,
                double& My, double& Mz, int& status, const Vec6& u, const Mat6& rot, const SlotArray& axdisp,
-               const SlotArray& axforce, double D[4][5], bool& linear) {
+               const SlotArray& axforce, double D[4][5], bool& linear, const SlotArray* axialShare) {
     linear = false;
     Solve& w = threadSolve();
     initSolve(w, p, P);
@@ -780,7 +788,7 @@ void LLPILETAN(int p, double yt, double sy, double zt, double sz, double P, doub
     if (!converge(w, yt, sy, zt, sz, axforce, status, &newton)) return;
     headForcesAndStores(w, T, Hy, Hz, My, Mz, u, rot, axdisp, axforce);
     if (status != ST_OK || !newton || !lateralTangentCovered(p)) return;
-    linear = condense(w, threadNewtonWork(), D);
+    linear = condense(w, threadNewtonWork(), D, axialShare);
 }
 
 }  // namespace kaldo

@@ -76,7 +76,9 @@ void LLPILE2D(int p, double yt, double theta, double P, double& V, double& M, in
               const SlotArray& axdisp, const SlotArray& axforce);
 
 // LLPILE, and with it the linearisation of the converged pile: D(o, k) the change of head output o (Hy,
-// Hz, My, Mz) with head input k (yt, sy, zt, sz, then the axial force P along the whole pile), from the
+// Hz, My, Mz) with head input k (yt, sy, zt, sz, then the axial force P at the head; axialShare, when
+// given, is each slot's change of axial force for a unit change of the head's, the profile of the t-z
+// solution; without it the change is the same along the whole pile), from the
 // pile's own equations linearised at the converged deflections with every soil spring at the tangent
 // of its curve, one linear solve per input on one factorisation. linear is false (D unset) when the
 // pile is outside what the linearisation covers (lateralTangentCovered), when it did not close or
@@ -84,11 +86,15 @@ void LLPILE2D(int p, double yt, double theta, double P, double& V, double& M, in
 // effect are those of LLPILE with the same arguments.
 void LLPILETAN(int p, double yt, double sy, double zt, double sz, double P, double T, double& Hy, double& Hz,
                double& My, double& Mz, int& status, const Vec6& u, const Mat6& rot, const SlotArray& axdisp,
-               const SlotArray& axforce, double D[4][5], bool& linear);
+               const SlotArray& axforce, double D[4][5], bool& linear, const SlotArray* axialShare = nullptr);
 // True when pile p's lateral response can be linearised in the current case: p-y curves of the soil
-// layers (not the pile's own user curves), no soil movement, bending stiffness of the sections (no
-// moment-curvature curves) and one axial force along the whole pile (no t-z solution).
+// layers (not the pile's own user curves), no soil movement and bending stiffness of the sections (no
+// moment-curvature curves). The axial force may vary along the pile (axialForceAlongPile): the
+// linearisation then takes the profile of its change with the head's (LLPILETAN's axialShare).
 bool lateralTangentCovered(int p);
+// True when pile p's axial force along its length comes from the t-z solution in the current case
+// (the case's switch on and a generated load-settlement curve).
+bool axialForceAlongPile(int p);
 
 // The lateral head stiffness of one plane of pile p with its soil springs held: the beam-column of
 // LLPILE (plane 0: local y, bending stiffness EIz; plane 1: local z, EIy) or of LLPILE2D (planeAnalysis,

@@ -87,6 +87,29 @@ bool assemble(int p, const Mat6& TL, const Mat6& TG, const Vec6& UL, const doubl
     return true;
 }
 
+// Where the axial force varies along pile p (the t-z solution), how each node's axial force changes with
+// the head's at the axial head movement w: the profiles of the t-z solution at w + h and w - h, each
+// node's difference over the head's. The linearised pile takes its axial input with this profile: the
+// lateral head forces then follow the axial movement as the pile's own solution does, where differences
+// of whole pile solutions over steps of 1e-11 inch (on soil curves with a vertical tangent at zero
+// deflection) gave the cap stiffnesses of noise under tiny loads. False when the t-z solution fails at
+// either movement or the head force does not change there; the stiffness then takes the differences.
+bool axialShare(int p, double w, double h, SlotArray& share) {
+    const QuietHeadCurves quiet;
+    SlotArray da{}, fa{}, db{}, fb{};
+    Vec6 Ua{}, Ub{};
+    Ua[0] = w + h;
+    Ub[0] = w - h;
+    int st = ST_OK;
+    double Pa = 0.0, Pb = 0.0;
+    AXIALRES(p, Pa, Ua, da, fa, st);
+    AXIALRES(p, Pb, Ub, db, fb, st);
+    const double head = fa(4) - fb(4);
+    if (st != ST_OK || !(head != 0.0) || !std::isfinite(head)) return false;
+    for (int s = 1; s <= NODESLOTS; ++s) share(s) = (fa(s) - fb(s)) / head;
+    return true;
+}
+
 // The lateral derivatives of each pile's balanced state that the group's force vector formed on the way,
 // with the head displacement they belong to and the force round that formed them: the stiffness at the
 // same displacement right after takes them instead of analysing the pile again. Only pile p's thread
@@ -150,8 +173,19 @@ bool evaluate(int p, Vec6& F, const Vec6& U, int& status, Mat6* K, double h, dou
     double Hy = 0.0, Hz = 0.0, My = 0.0, Mz = 0.0;
     double D[4][5]{};
     bool linear = false;
-    if (K != nullptr || keep != nullptr)
-        LLPILETAN(p, UL[1], -UL[5], UL[2], UL[4], P, T, Hy, Hz, My, Mz, status, UL, TL, axdisp, axforce, D, linear);
+    // The profile of the axial force's change along the pile, over the axial step the stiffness takes.
+    SlotArray share{};
+    bool along = false, shared = true;
+    if ((K != nullptr || keep != nullptr) && axialForceAlongPile(p)) {
+        along = true;
+        double ha = h, hra = hr;
+        if (keep != nullptr) headDifferenceSteps(request.on ? request.DU : Vec6{}, request.on ? request.IT : 1,
+                                                 request.on ? request.MODE : 0, ha, hra);
+        shared = axialShare(p, UL[0], ha, share);
+    }
+    if ((K != nullptr || keep != nullptr) && shared)
+        LLPILETAN(p, UL[1], -UL[5], UL[2], UL[4], P, T, Hy, Hz, My, Mz, status, UL, TL, axdisp, axforce, D, linear,
+                  along ? &share : nullptr);
     else
         LLPILE(p, UL[1], -UL[5], UL[2], UL[4], P, T, Hy, Hz, My, Mz, status, UL, TL, axdisp, axforce);
     if (status != ST_OK) return false;

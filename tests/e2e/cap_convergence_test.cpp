@@ -237,6 +237,21 @@ TEST(CapConvergence, SmallHeadMovementsCompleteAndAgreeWithATighterCap) {
         // 7.03 % off its load.
         {"uplift-battered-tz-tiny-load-si", 1, 3.297,
          {{0.0, 2.7432, 1.8288, 1}, {0.0, 0.0, -1.8288, 1}, {0.0, 0.9144, 1.8288, 1}, {0.0, -2.7432, 0.0, 1}}, 1.0},
+        // Under a hundred-thousandth of their working loads, with the axial force along the piles from the
+        // t-z solution: fifteen fixed piles (ten battered) under -177 lb-in about X, and fourteen pinned
+        // vertical piles under 21 lb down, on cube-root soft clay. The piles' lateral stiffness was the
+        // difference of whole pile solutions over 1e-11 in about heads that stand sideways still, where
+        // the soil curves have a vertical tangent: the fifteen cycled through their first quarter of the
+        // load with increments as large as the movement (no convergence on the cap), the fourteen
+        // stopped at half the load on a state 3.28 % out of balance.
+        {"fifteen-fixed-piles-tiny-torsion-axial-along-piles", 1, 152.74,
+         {{0.0, -9, -6, 1}, {0.0, -6, 0, 1}, {0.0, -9, 9, 1}, {0.0, 0, -3, 1}, {0.0, -9, 6, 1}, {0.0, 3, 6, 1},
+          {0.0, 3, 9, 1}, {0.0, 9, -3, 1}, {0.0, 0, -6, 1}, {0.0, 0, 3, 1}, {0.0, 3, 3, 1}, {0.0, -6, 6, 1},
+          {0.0, 9, -9, 1}, {0.0, 9, -6, 1}, {0.0, 0, 0, 1}}},
+        {"fourteen-pinned-piles-tiny-vertical-axial-along-piles", 1, 152.74,
+         {{0.0, 0, -3, 1}, {0.0, 0, 6, 1}, {0.0, -6, 3, 1}, {0.0, -3, -3, 1}, {0.0, 6, -9, 1}, {0.0, 9, 0, 1},
+          {0.0, -6, 9, 1}, {0.0, -3, -6, 1}, {0.0, 6, 9, 1}, {0.0, 3, 3, 1}, {0.0, 3, -9, 1}, {0.0, 9, -9, 1},
+          {0.0, -9, -9, 1}, {0.0, 9, 6, 1}}},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.fixture);
@@ -305,10 +320,12 @@ const char* const SOILS_SI[] = {
 
 enum class Kind { Tiny, Working, MomentLed };
 
-// A load of a generated group: its kind and, for a tiny load, its share of the working load.
+// A load of a generated group: its kind and, for a tiny load, its share of the working load; alongPile
+// asks for the axial force along the piles by the t-z solution (item 7 of the case's fifth record).
 struct Load {
     Kind kind;
     double share = 1e-3;
+    bool alongPile = false;
 };
 // The loads of the ordinary sweep: a thousandth of the working load, the working load, a moment.
 const std::vector<Load> ORDINARY_LOADS = {{Kind::Tiny, 1e-3}, {Kind::Working}, {Kind::MomentLed}};
@@ -413,7 +430,8 @@ Group generate(std::mt19937& rng, const std::vector<Load>& loads = ORDINARY_LOAD
         double record[6] = {v, alongZ ? 0.0 : h, alongZ ? 0.0 : m, alongZ ? h : 0.0, alongZ ? m : 0.0, 0.0};
         g.loads.push_back(Six{record[0], record[1], record[3], record[5], record[4], record[2]});
         cases << "0 0 1 1 0 100 100\n1.0E-5 1.0E-5 0.1 0.01\nGenerated load\n0 0 0 0 0 0 0 0\n"
-              << "1 1 1.0 0 0.0 0.0 0 0 0\n0\n1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n1\n";
+              << "1 1 1.0 0 0.0 0.0 " << (load.alongPile ? 1 : 0)
+              << " 0 0\n0\n1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n1\n";
         for (double r : record) cases << r << ' ';
         cases << "0 0 0\n0\n0\n";
     }
@@ -479,6 +497,17 @@ TEST(CapConvergence, GeneratedGroupsUnderSmallLoadsCompleteAndCarryTheirLoads) {
     sweep(sweepSetting("KALDO_SMALL_SWEEP_SEED", 20261213),
           static_cast<int>(sweepSetting("KALDO_SMALL_SWEEP_GROUPS", 24)),
           {{Kind::Tiny, 1e-5}, {Kind::Tiny, 1e-4}, {Kind::Tiny, 1e-3}});
+}
+
+// The same small loads with the axial force along the piles from the t-z solution: rigid caps stopped or
+// failed where the same input with the switch off completed (five of 139 such cases at a hundred-
+// thousandth of the working load), and a plane run of two rows of fixed battered pipes completed 2.91 %
+// off its load. Each completes, or finds its stiffness singular, and carries its load by statics within
+// 1 %. KALDO_AXIAL_SWEEP_SEED and KALDO_AXIAL_SWEEP_GROUPS widen it by hand.
+TEST(CapConvergence, GeneratedGroupsUnderSmallLoadsWithTheAxialForceAlongThePiles) {
+    sweep(sweepSetting("KALDO_AXIAL_SWEEP_SEED", 20261214),
+          static_cast<int>(sweepSetting("KALDO_AXIAL_SWEEP_GROUPS", 16)),
+          {{Kind::Tiny, 1e-5, true}, {Kind::Tiny, 1e-4, true}});
 }
 
 }  // namespace

@@ -356,9 +356,11 @@ TEST_F(PileHead, LinearisationCoversOnlyWhatItModels) {
     SMOV.NSMOV = 0;
     CTLPAR.KAXVAR = 1;
     PILE.LSCRV(1) = -1;
-    EXPECT_FALSE(lateralTangentCovered(1)) << "axial force along the pile from the t-z solution";
+    EXPECT_TRUE(lateralTangentCovered(1)) << "axial force along the pile from the t-z solution";
+    EXPECT_TRUE(axialForceAlongPile(1));
     PILE.LSCRV(1) = 1;
     EXPECT_TRUE(lateralTangentCovered(1)) << "a user load-settlement curve keeps one axial force";
+    EXPECT_FALSE(axialForceAlongPile(1));
     CTLPAR.KAXVAR = 0;
     CTLIN.KUSERPY = 1;
     PILE.PYCRV(1) = 1;
