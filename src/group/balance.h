@@ -21,10 +21,10 @@ inline bool ranOff(double imbalance, double load) { return load > 0.0 && !(imbal
 
 // The reported state's unbalance, as a share of the load (or of the forces the piles carry), beyond which
 // the analysis is not completed. A converged state misses the load by a small fraction of the cap
-// tolerance, and the piles' own closure by far less than one per cent; at one per cent a warning says
-// so; loose tolerances leave a few per cent. A state whose forces miss the load by a tenth of it is no
-// solution of the load: its case ends without the completion line.
-inline constexpr double UNBALANCED_SHARE = 0.1;
+// tolerance, and the piles' own closure by far less than one per cent. A completed case (or one that
+// reports a share of its load) is one that carries that load: a state whose forces miss it by more than
+// one per cent, the share at which the warning says so, ends its case without the completion line.
+inline constexpr double UNBALANCED_SHARE = 0.01;
 
 inline bool unbalanced(double share) { return !(share <= UNBALANCED_SHARE); }
 
