@@ -1,6 +1,7 @@
 // The verdict on the state of the rigid cap that a solution ends with, shared by the three-dimensional
-// and the plane solutions: which piles have failed there (past the end of their axial curves, or without
-// a lateral closure), and whether the cap has run off. A foundation past its capacity may still reach a
+// and the plane solutions: which piles have failed there (past the end of their axial curves, bent past
+// the end of their moment-curvature curves, or without a lateral closure), and whether the cap has run
+// off. A foundation past its capacity may still reach a
 // state that balances its load (every pile at the end of its curves, the cap thrown far down and
 // turned), and the convergence test cannot tell it from a result: this judgement can.
 #include <algorithm>

@@ -259,15 +259,16 @@ void settleHeldMoments(int p, std::initializer_list<Plane*> planes, int n, doubl
     double ratio = 0.0;
     int slot = 0;
     for (Plane* pl : planes) {
-        if (!pl->held.any) continue;
-        for (int s = 4; s <= n + 4; ++s) {
-            const double Mh = pl->held.M(s);
-            if (Mh == 0.0) continue;
-            const double kappa = (pl->y(s - 1) - 2.0 * pl->y(s) + pl->y(s + 1)) / h2;
-            if (kappa != 0.0) pl->R(s) += Mh / kappa;
+        if (pl->held.any) {
+            for (int s = 4; s <= n + 4; ++s) {
+                const double Mh = pl->held.M(s);
+                if (Mh == 0.0) continue;
+                const double kappa = (pl->y(s - 1) - 2.0 * pl->y(s) + pl->y(s + 1)) / h2;
+                if (kappa != 0.0) pl->R(s) += Mh / kappa;
+            }
+            pl->held.M.fill(0.0);
+            pl->held.any = false;
         }
-        pl->held.M.fill(0.0);
-        pl->held.any = false;
         if (pl->held.ratio > ratio) {
             ratio = pl->held.ratio;
             slot = pl->held.slot;
