@@ -103,6 +103,7 @@ struct Analysis {
     HostOutcome host;
     std::string caseStatus, results, summary, runtime;
     double headY = NAN;  // the head deflection of the first pile
+    double headM = NAN;  // and its head moment (the first plane's)
 };
 
 Analysis analyse(const Problem& pb) {
@@ -115,7 +116,10 @@ Analysis analyse(const Problem& pb) {
     r.summary = dir.read("pile.sum");
     r.runtime = dir.read("pile.run");
     const std::vector<AlongPileRow> rows = pileFileAlongPile(dir.read("pile.pile"), 0);
-    if (!rows.empty()) r.headY = rows[0].q[2];
+    if (!rows.empty()) {
+        r.headY = rows[0].q[2];
+        r.headM = rows[0].q[9];
+    }
     return r;
 }
 
@@ -223,7 +227,8 @@ TEST(MomentCurvaturePast, FreeHeadWithinTheCurveCompletes) {
 
 // Fixed heads (the cap held from turning) and a 2 x 2 group of fixed-head piles past the curve's last
 // point fail naming their piles; under smaller loads, within their curves, they complete. A fixed head
-// reaches its last moment at the head: the farthest node is the head's, well past the last curvature.
+// reaches its last moment at the head: the farthest node is the head's, well past the last curvature,
+// and the head holds the last moment, 4e6 lb-in.
 TEST(MomentCurvaturePast, FixedHeadsAndGroupsPastTheCurveNameTheirPiles) {
     struct Case {
         const char* name;
@@ -257,6 +262,7 @@ TEST(MomentCurvaturePast, FixedHeadsAndGroupsPastTheCurveNameTheirPiles) {
         }
         expectFailedPast(r, c.piles);
         if (c.pb.group) continue;
+        EXPECT_NEAR(std::fabs(r.headM), 4e6, 1e-6 * 4e6) << r.headM;
         const std::size_t at = r.caseStatus.find(FARTHEST_LINE);
         ASSERT_NE(at, std::string::npos);
         std::istringstream line(r.caseStatus.substr(at + std::string(FARTHEST_LINE).size()));
