@@ -257,6 +257,7 @@ void grpsolWarnSingular(std::span<const double> K, int n);
 // the piles' failure, with these lines after it.
 struct PileVerdict {
     std::vector<int> bearing, pullout, noClosure;
+    std::vector<int> pastMphi;  // bent past the last point of a moment-curvature curve
     bool ranOff = false;
     bool failed() const;
     // One line per kind of failure, naming the piles ("1-8, 10").

@@ -1,6 +1,7 @@
 // The verdict on the state of the rigid cap that a solution ends with, shared by the three-dimensional
-// and the plane solutions: which piles have failed there (past the end of their axial curves, or without
-// a lateral closure), and whether the cap has run off. A foundation past its capacity may still reach a
+// and the plane solutions: which piles have failed there (past the end of their axial curves, bent past
+// the end of their moment-curvature curves, or without a lateral closure), and whether the cap has run
+// off. A foundation past its capacity may still reach a
 // state that balances its load (every pile at the end of its curves, the cap thrown far down and
 // turned), and the convergence test cannot tell it from a result: this judgement can.
 #include <algorithm>
@@ -17,6 +18,8 @@
 #include "model/piles.h"
 #include "model/results.h"
 #include "model/runblocks.h"
+#include "model/labels.h"
+#include "services/ucv.h"
 #include "services/unitno.h"
 
 namespace kaldo {
@@ -60,6 +63,22 @@ bool ranOff(std::span<const double> u, int n) {
     return false;
 }
 
+// Of the piles bent past their moment-curvature curves, the one farthest past: where along it (below
+// its head, in the report's coordinate length) and its curvature as a multiple of the curve's last.
+std::string farthestPastCurve(const std::vector<int>& piles) {
+    int worst = piles.front();
+    for (int p : piles)
+        if (PILEFAILS.PASTMPHIRATIO(p) > PILEFAILS.PASTMPHIRATIO(worst)) worst = p;
+    const auto trim = [](std::string t) {
+        t.erase(0, t.find_first_not_of(' '));
+        return t;
+    };
+    return "FAILED PILES, FARTHEST PAST THE CURVE : PILE " + std::to_string(worst) + " AT " +
+           trim(io::fmtF(12, 2, UCVD12(PILEFAILS.PASTMPHIX(worst)))) + " " + trim(LABELS.LBLCOORD) +
+           " BELOW THE HEAD, CURVATURE " + trim(io::fmtF(12, 2, PILEFAILS.PASTMPHIRATIO(worst))) +
+           " TIMES THE CURVE'S LAST";
+}
+
 void warnFailedPiles(const PileVerdict& v, bool reported) {
     const char* text = reported ? "PILES HAVE FAILED IN THE REPORTED STATE: THE CASE IS NOT COMPLETED"
                                 : "PILES HAVE FAILED AT THE LAST LOAD TRIED";
@@ -77,13 +96,19 @@ void warnFailedPiles(const PileVerdict& v, bool reported) {
 
 }  // namespace
 
-bool PileVerdict::failed() const { return ranOff || !bearing.empty() || !pullout.empty() || !noClosure.empty(); }
+bool PileVerdict::failed() const {
+    return ranOff || !bearing.empty() || !pullout.empty() || !noClosure.empty() || !pastMphi.empty();
+}
 
 std::vector<std::string> PileVerdict::lines() const {
     std::vector<std::string> out;
     if (!bearing.empty()) out.push_back("FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : " + pileList(bearing));
     if (!pullout.empty()) out.push_back("FAILED PILES, PAST THE END OF THE AXIAL CURVE IN PULL OUT : " + pileList(pullout));
     if (!noClosure.empty()) out.push_back("FAILED PILES, NO CLOSURE OF THE LATERAL ANALYSIS : " + pileList(noClosure));
+    if (!pastMphi.empty()) {
+        out.push_back("FAILED PILES, PAST THE END OF THE MOMENT-CURVATURE CURVE : " + pileList(pastMphi));
+        out.push_back(farthestPastCurve(pastMphi));
+    }
     if (ranOff) out.push_back("FAILED CAP, RUN OFF BEYOND ANY PILE CURVE");
     return out;
 }
@@ -99,6 +124,7 @@ PileVerdict failedPiles() {
         if (marks & PILE_FAILED_BEARING) v.bearing.push_back(p);
         if (marks & PILE_FAILED_PULLOUT) v.pullout.push_back(p);
         if (marks & PILE_FAILED_NO_CLOSURE) v.noClosure.push_back(p);
+        if (marks & PILE_FAILED_PAST_MPHI) v.pastMphi.push_back(p);
     }
     return v;
 }

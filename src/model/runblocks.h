@@ -73,9 +73,14 @@ enum PileFailure : int {
     PILE_FAILED_BEARING = 1,     // the head moved down past the last point of its axial curve
     PILE_FAILED_PULLOUT = 2,     // the head moved up past the first point of its axial curve
     PILE_FAILED_NO_CLOSURE = 4,  // its lateral solution did not close
+    PILE_FAILED_PAST_MPHI = 8,   // a node bent past the last point of its moment-curvature curve
 };
 struct PileFailures {
     Arr<int, 1, MAXPILE + 1> PILEFAIL;
+    // For PILE_FAILED_PAST_MPHI: the node farthest past its curve, its distance below the head and its
+    // curvature as a multiple of the curve's last.
+    Arr<double, 1, MAXPILE + 1> PASTMPHIX;
+    Arr<double, 1, MAXPILE + 1> PASTMPHIRATIO;
 };
 inline PileFailures PILEFAILS;
 

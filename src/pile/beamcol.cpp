@@ -65,7 +65,9 @@ void sweep(Plane& pl, const SlotArray& Q, const SlotArray& Es, const SlotArray& 
         const double C = pl.R(i - 1) + 4.0 * pl.R(i) + pl.R(i + 1) + Es(i) * h4 - 2.0 * qh2;
         const double D = -2.0 * pl.R(i) - 2.0 * pl.R(i + 1) + qh2;
         const double E = pl.R(i + 1);
-        const double F = load(i) * h4;
+        double F = load(i) * h4;
+        // The held moments of the three slots of the equation, as the moments R y'' enter it.
+        if (pl.held.any) F -= (pl.held.M(i - 1) - 2.0 * pl.held.M(i) + pl.held.M(i + 1)) * h2;
         const double beta = B + A * pl.b(i - 2);
         const double G = C + A * pl.c(i - 2) + beta * pl.b(i - 1);
         // A vanishing diagonal leaves the slot without recursion (all three coefficients 0).
@@ -250,6 +252,35 @@ double internalForces(Plane& pl, const SlotArray& Q, const SlotArray& Es, int n,
         H += w * (pl.p(s) - pl.W(s)) * h;
     }
     return H;
+}
+
+void settleHeldMoments(int p, std::initializer_list<Plane*> planes, int n, double h) {
+    const double h2 = h * h;
+    double ratio = 0.0;
+    int slot = 0;
+    for (Plane* pl : planes) {
+        if (pl->held.any) {
+            for (int s = 4; s <= n + 4; ++s) {
+                const double Mh = pl->held.M(s);
+                if (Mh == 0.0) continue;
+                const double kappa = (pl->y(s - 1) - 2.0 * pl->y(s) + pl->y(s + 1)) / h2;
+                if (kappa != 0.0) pl->R(s) += Mh / kappa;
+            }
+            pl->held.M.fill(0.0);
+            pl->held.any = false;
+        }
+        if (pl->held.ratio > ratio) {
+            ratio = pl->held.ratio;
+            slot = pl->held.slot;
+        }
+    }
+    if (slot == 0 || !headCurveFailuresMarked() || p < 1 || p > MAXPILE + 1) return;
+    // Each pile writes only its own entries; the two planes of a pile are settled together.
+    if (ratio > PILEFAILS.PASTMPHIRATIO(p) || !(PILEFAILS.PILEFAIL(p) & PILE_FAILED_PAST_MPHI)) {
+        PILEFAILS.PASTMPHIRATIO(p) = ratio;
+        PILEFAILS.PASTMPHIX(p) = (slot - 4) * h;
+    }
+    markPileFailure(p, PILE_FAILED_PAST_MPHI);
 }
 
 void warnNoClosure(int p) {

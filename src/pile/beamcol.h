@@ -31,6 +31,10 @@ struct Plane {
     SlotArray DL{};           // distributed load per length alone, kept for the report
     SlotArray S{}, M{}, V{};  // slope, bending moment -EI y'', shear
     SlotArray p{};            // soil reaction Es y
+    // With moment-curvature curves, the known moment of the nodes bent past their curves' last points
+    // (HeldMoment): the bending moment EI y'' at a slot is R y'' + held.M. Folded into R once the pile
+    // has closed (settleHeldMoments).
+    HeldMoment held{};
 };
 
 // The head rows. The head slot is held at the deflection yt; the fictitious slot above it follows from
@@ -110,6 +114,13 @@ void warnNoClosure(int p);
 double closureTolerance(double largest, double tolpil, double movement = HUGE_VAL);
 double largestDeflection(const Plane& pl, int n);
 
+// After closure with moment-curvature curves: at every slot that carried a held moment, R becomes the
+// secant of the closed state, (R y'' + held.M) / y'', so that the moments, shears and the stiffness
+// reported are those of the curve's law; and when a node of pile p is past the last point of its curve
+// in an evaluation whose failures are judged, the pile is marked failed (PILE_FAILED_PAST_MPHI) with the
+// node farthest past, its distance below the head and its curvature against the curve's last.
+void settleHeldMoments(int p, std::initializer_list<Plane*> planes, int n, double h);
+
 // How the soil-modulus iteration of a pile ended.
 enum class Closure { Closed, NoClosure, SoilFailed };
 
@@ -118,7 +129,8 @@ enum class Closure { Closed, NoClosure, SoilFailed };
 // the iteration stops when no deflection of any plane moved by the closure tolerance (closureTolerance,
 // with the head's movement) since the previous round (never on the first solution). With moment-curvature curves (KMPHI >= 1)
 // updateStiffness(), the solver's secant EI from the deflections, runs before each solution (KEIPREV >= 1,
-// from the previous deflections) or after it. Between rounds newModuli() takes the secant moduli at the new deflections;
+// from the previous deflections) or after it; it forms each plane's held moments (Plane::held), which the
+// solutions carry as a load. Between rounds newModuli() takes the secant moduli at the new deflections;
 // false (a failing soil lookup) ends the iteration. After MAXITP solutions without closure the warning
 // is written for pile p.
 template <class UpdateStiffness, class NewModuli>
@@ -140,7 +152,10 @@ Closure iterate(int p, std::initializer_list<Plane*> planes, const SlotArray& Q,
             if (tolerance < CTLPAR.TOLPIL)
                 for (Plane* pl : planes) closed = closed && closedWithin(*pl, n, tolerance);
         }
-        if (closed) return Closure::Closed;
+        if (closed) {
+            if (curves) settleHeldMoments(p, planes, n, h);
+            return Closure::Closed;
+        }
         if (it >= CTLPAR.MAXITP) {
             warnNoClosure(p);
             return Closure::NoClosure;

@@ -123,6 +123,13 @@ void startingModulus(Solve& w) {
     }
 }
 
+// The secant bending stiffness of both planes at their deflections, with the held moments of the nodes
+// past their curves.
+void updateBendingStiffness(Solve& w) {
+    EIMPHIY(w.p, w.P, w.py.R, w.py.y, w.py.held);
+    EIMPHIZ(w.p, w.P, w.pz.R, w.pz.y, w.pz.held);
+}
+
 // Set-up steps 5 and 6: bending stiffness of the sections (the fictitious slots take the head and tip
 // sections) and the axial force along the pile.
 void stiffnessAndAxialForce(Solve& w, const SlotArray& axforce) {
@@ -132,20 +139,13 @@ void stiffnessAndAxialForce(Solve& w, const SlotArray& axforce) {
         w.py.R(s) = PSECEIZ(w.p, w.pset, x);
         w.pz.R(s) = PSECEIY(w.p, w.pset, x);
     }
-    if (CTLIN.KMPHI >= 1) {
-        EIMPHIY(w.p, w.P, w.py.R, w.py.y);
-        EIMPHIZ(w.p, w.P, w.pz.R, w.pz.y);
-    }
+    if (CTLIN.KMPHI >= 1) updateBendingStiffness(w);
     // The t-z solution gives the axial force node by node; the fictitious slots take the end values
     // (they enter no equation).
     const bool alongPile = CTLPAR.KAXVAR == 1 && PILE.LSCRV(w.p) <= 0;
     for (int s = 3; s <= n + 6; ++s) w.Q(s) = alongPile ? axforce(std::clamp(s, 4, n + 4)) : w.P;
 }
 
-void updateBendingStiffness(Solve& w) {
-    EIMPHIY(w.p, w.P, w.py.R, w.py.y);
-    EIMPHIZ(w.p, w.P, w.pz.R, w.pz.y);
-}
 
 // The springs of the nodes whose length a step of the soil movement cuts: each part of the length read at
 // its own movement relative to the soil, by the rule of the pile's curves (splitSpringsAtSteps). The
@@ -350,6 +350,11 @@ void initSolve(Solve& w, int p, double P) {
     w.esNode.fill(0.0);
     for (beamcol::Plane* pl : {&w.py, &w.pz}) {
         if (CTLIN.KMPHI >= 1) pl->y.fill(0.0);
+        // No held moment unless this solve's curves form one (an earlier solve may have left one).
+        if (pl->held.any) {
+            pl->held.M.fill(0.0);
+            pl->held.any = false;
+        }
         for (int s = 1; s <= 2; ++s) pl->a(s) = pl->b(s) = pl->c(s) = 0.0;
     }
     // The loads along the pile, the soil movement and the reactions along it, and the user curves'

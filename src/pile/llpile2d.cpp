@@ -109,7 +109,7 @@ bool startingModulus(Solve2D& w, double yt, int& status) {
 void stiffnessAndAxialForce(Solve2D& w, const SlotArray& axforce) {
     const int n = w.n;
     for (int s = 3; s <= n + 6; ++s) w.pl.R(s) = PSECEIZ(w.p, w.pset, NODES.NODEAX(w.p, std::clamp(s - 3, 1, n + 1)));
-    if (CTLIN.KMPHI >= 1) EIMPHIY(w.p, w.P, w.pl.R, w.pl.y);
+    if (CTLIN.KMPHI >= 1) EIMPHIY(w.p, w.P, w.pl.R, w.pl.y, w.pl.held);
     const bool alongPile = CTLPAR.KAXVAR == 1 && PILE.LSCRV(w.p) <= 0;
     for (int s = 3; s <= n + 6; ++s) w.Q(s) = alongPile ? axforce(std::clamp(s, 4, n + 4)) : w.P;
 }
@@ -260,7 +260,7 @@ void LLPILE2D(int p, double yt, double theta, double P, double& V, double& M, in
     beamcol::headRows(w.pl, PILE.CONNZ(p), yt, -theta, PILE.SPRZ(p), w.h);
 
     const beamcol::Closure end = beamcol::iterate(
-        p, {&w.pl}, w.Q, w.Es, w.n, w.h, [&w] { EIMPHIY(w.p, w.P, w.pl.R, w.pl.y); },
+        p, {&w.pl}, w.Q, w.Es, w.n, w.h, [&w] { EIMPHIY(w.p, w.P, w.pl.R, w.pl.y, w.pl.held); },
         [&w, &status] { return newModuli(w, status); },
         // The head's sideways movement sets how finely a pile that barely moves is closed
         // (closureTolerance): the iteration closes the bending of the pile, which the settlement of its

@@ -181,6 +181,27 @@ void TQSLOPE(int pile, int selector, double& slope);
 // the EI they have. EIMPHIY takes the set for bending with Iz (first plane), EIMPHIZ the one with Iy.
 void EIMPHIY(int p, double P, SlotArray& EI, const SlotArray& y);
 void EIMPHIZ(int p, double P, SlotArray& EI, const SlotArray& y);
+// Past the last point of a curve the moment holds at the curve's last value, and its secant M / phi
+// falls as 1 / phi: an iteration on that secant closes a share of its gap each pass, a share that
+// vanishes as the section's moment nears the held value, so a pile bent past its curve crept on for
+// thousands of passes. At a node past the last point of a curve it reads, the solvers instead take
+// the moment-curvature law as a stiffness and a known moment,
+//     EI y'' = K y'' + Mh,   Mh = (M(phi) - K phi) sign(y''),
+// at the curvature phi the stiffness is formed from, with K the law's slope there (the slope of the
+// curves still within their points, weighted as the secants are) but no less than HELD_STIFFNESS_SHARE
+// of the secant at the curve's last point: a node on the plateau then carries the held moment as a
+// load, and the iteration stands still where the moment is the curve's. A node whose curvature swings
+// through zero against its held moment takes the secant at the curve's last point for one pass instead.
+// At nodes within their curves Mh is 0 and EI the secant, as above. The node farthest past the last curvature (phi against the
+// last point's curvature of the curve that ends first) is kept for the failed-pile report.
+struct HeldMoment {
+    SlotArray M{};          // Mh per slot, in the sense of EI y'' (0 at nodes within their curves)
+    bool any = false;       // some node is past a curve's last point
+    double ratio = 0.0;     // the largest phi / last curvature over the nodes past their curves
+    int slot = 0;           // the slot where it is
+};
+void EIMPHIY(int p, double P, SlotArray& EI, const SlotArray& y, HeldMoment& held);
+void EIMPHIZ(int p, double P, SlotArray& EI, const SlotArray& y, HeldMoment& held);
 
 // ---- Distributed loads and soil movement at the nodes -------------------------------------------
 // The distributed load per length at nodes 1 to n + 1 of pile p along its local y (DLODNODY) and z

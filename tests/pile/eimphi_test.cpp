@@ -105,6 +105,68 @@ TEST_F(MomentCurvature, FarBeyondTheEndsAndAtNaN) {
     EXPECT_TRUE(near(ei(7), 6.25e6, 1e-12)) << ei(7);
 }
 
+// The solvers' form of the law past a curve's last point: a held stiffness K and a held moment Mh with
+// K phi + Mh the moment of the law (the secant's moment), K the law's slope but no less than a hundredth
+// of the secant at the last point. Worked by hand on the set above:
+//   load 0, phi 6e-4 (past 3e-4): slope 0, K = 0.01 * 1500 / 3e-4 = 5e4, Mh = 1500 - 5e4 * 6e-4 = 1470;
+//   load 50, phi 2.5e-4, curve 1 within (M 1375, slope 2.5e6), curve 2 past (2600, slope 0), half each:
+//   K = 1.25e6, M = 1987.5, Mh = 1987.5 - 1.25e6 * 2.5e-4 = 1675, the spec's secant moment
+//   (0.5 (1375 + 2600) / 2.5e-4) * 2.5e-4 again. The curvature against the last: 2 and 1.25.
+TEST_F(MomentCurvature, PastTheLastPointTheMomentIsHeldAsALoad) {
+    struct Case {
+        const char* name;
+        double P, phi, K, Mh, ratio;
+    };
+    const Case cases[] = {
+        {"plateau of one curve", 0.0, 6e-4, 5e4, 1470.0, 2.0},
+        {"bent the other way", 0.0, -6e-4, 5e4, -1470.0, 2.0},
+        {"one curve past, one within", 50.0, 2.5e-4, 1.25e6, 1675.0, 1.25},
+    };
+    for (const Case& c : cases) {
+        SlotArray ei = elasticEI();
+        HeldMoment held;
+        EIMPHIY(1, c.P, ei, bent(c.phi), held);
+        EXPECT_TRUE(held.any) << c.name;
+        EXPECT_TRUE(near(held.ratio, c.ratio, 1e-12)) << c.name << ": " << held.ratio;
+        // Every node is bent alike: the farthest is any of them, as rounding of the differences falls.
+        EXPECT_TRUE(held.slot >= 4 && held.slot <= 8) << c.name << ": " << held.slot;
+        for (int s = 4; s <= 8; ++s) {
+            EXPECT_TRUE(near(ei(s), c.K, 1e-12)) << c.name << ", slot " << s << ": " << ei(s);
+            EXPECT_TRUE(near(held.M(s), c.Mh, 1e-12)) << c.name << ", slot " << s << ": " << held.M(s);
+        }
+        // The moment of the plain secant at the same curvature.
+        SlotArray secant = elasticEI();
+        EIMPHIY(1, c.P, secant, bent(c.phi));
+        EXPECT_TRUE(near(ei(5) * c.phi + held.M(5), secant(5) * c.phi, 1e-12)) << c.name;
+        EXPECT_EQ(held.M(3), 0.0) << c.name;
+        EXPECT_EQ(held.M(9), 0.0) << c.name;
+    }
+
+    // Within the curves nothing is held and the stiffness is the secant.
+    SlotArray ei = elasticEI();
+    HeldMoment held;
+    EIMPHIY(1, 50.0, ei, bent(1.5e-4), held);
+    SlotArray secant = elasticEI();
+    EIMPHIY(1, 50.0, secant, bent(1.5e-4));
+    EXPECT_FALSE(held.any);
+    EXPECT_EQ(held.slot, 0);
+    for (int s = 3; s <= 9; ++s) {
+        EXPECT_EQ(ei(s), secant(s)) << "slot " << s;
+        EXPECT_EQ(held.M(s), 0.0) << "slot " << s;
+    }
+
+    // A node that held a moment of one sign and has swung through straight takes the secant at the last
+    // point (1500 / 3e-4) without a held moment, and holds again the pass after.
+    ei = elasticEI();
+    EIMPHIY(1, 0.0, ei, bent(6e-4), held);
+    EIMPHIY(1, 0.0, ei, bent(-6e-4), held);
+    EXPECT_TRUE(near(ei(5), 5e6, 1e-12)) << ei(5);
+    EXPECT_EQ(held.M(5), 0.0);
+    EXPECT_TRUE(near(held.ratio, 2.0, 1e-12));
+    EIMPHIY(1, 0.0, ei, bent(-6e-4), held);
+    EXPECT_TRUE(near(held.M(5), -1470.0, 1e-12)) << held.M(5);
+}
+
 TEST_F(MomentCurvature, SectionsWithoutASetKeepTheirStiffness) {
     // EIMPHIZ asks for the set of bending with Iy, which the section does not have.
     SlotArray ei = elasticEI();

@@ -10,6 +10,13 @@ namespace {
 // two neighbouring nodes, so the matrix is a band of half width 7.
 constexpr int HALF = 7;
 
+// Five-point Gauss quadrature on (0, 1).
+constexpr int GAUSS = 5;
+constexpr double GAUSS_X[GAUSS] = {0.04691007703066800, 0.23076534494715845, 0.5, 0.76923465505284155,
+                                   0.95308992296933200};
+constexpr double GAUSS_W[GAUSS] = {0.11846344252809454, 0.23931433524968324, 0.28444444444444444,
+                                   0.23931433524968324, 0.11846344252809454};
+
 struct Band {
     int N = 0;
     std::vector<double> a;  // row i, column j at i * (2 HALF + 1) + (j - i + HALF)
@@ -56,6 +63,14 @@ struct Model {
         }
     }
 
+    // The curvature of the cubic at xi (0 to 1 along the element) from (w1, t1, w2, t2) of one direction.
+    void curvatureRow(double xi, double B[4]) const {
+        B[0] = (-6.0 + 12.0 * xi) / (L * L);
+        B[1] = (-4.0 + 6.0 * xi) / L;
+        B[2] = (6.0 - 12.0 * xi) / (L * L);
+        B[3] = (-2.0 + 6.0 * xi) / L;
+    }
+
     // The beam element's stiffness for (w1, t1, w2, t2) of one direction.
     void element(double k[4][4]) const {
         const double c = pile.EI / (L * L * L);
@@ -78,6 +93,16 @@ struct Model {
         for (int e = 0; e < n; ++e)
             for (int dir = 0; dir < 2; ++dir) {
                 const int idx[4] = {dof(e, dir), dof(e, dir) + 1, dof(e + 1, dir), dof(e + 1, dir) + 1};
+                if (pile.moment) {
+                    for (int q = 0; q < GAUSS; ++q) {
+                        double B[4];
+                        curvatureRow(GAUSS_X[q], B);
+                        double kappa = 0.0;
+                        for (int i = 0; i < 4; ++i) kappa += B[i] * u[idx[i]];
+                        E += GAUSS_W[q] * L * pile.bendingEnergy(std::fabs(kappa));
+                    }
+                    continue;
+                }
                 for (int i = 0; i < 4; ++i)
                     for (int j = 0; j < 4; ++j) E += 0.5 * u[idx[i]] * k[i][j] * u[idx[j]];
             }
@@ -98,6 +123,26 @@ struct Model {
         for (int e = 0; e < n; ++e)
             for (int dir = 0; dir < 2; ++dir) {
                 const int idx[4] = {dof(e, dir), dof(e, dir) + 1, dof(e + 1, dir), dof(e + 1, dir) + 1};
+                if (pile.moment) {
+                    // The law's moment drives the gradient; its slope, never below a thousandth of the
+                    // secant (a plateau has none), shapes the step.
+                    for (int q = 0; q < GAUSS; ++q) {
+                        double B[4];
+                        curvatureRow(GAUSS_X[q], B);
+                        double kappa = 0.0;
+                        for (int i = 0; i < 4; ++i) kappa += B[i] * u[idx[i]];
+                        const double a = std::fabs(kappa), wq = GAUSS_W[q] * L;
+                        const double M = std::copysign(pile.moment(a), kappa);
+                        const double ka = std::max(a, 1e-12);
+                        const double slope = std::max(pile.momentSlope(a), 1e-3 * pile.moment(ka) / ka);
+                        for (int i = 0; i < 4; ++i) {
+                            g[idx[i]] += wq * M * B[i];
+                            if (H != nullptr)
+                                for (int j = 0; j < 4; ++j) H->at(idx[i], idx[j]) += wq * slope * B[i] * B[j];
+                        }
+                    }
+                    continue;
+                }
                 for (int i = 0; i < 4; ++i)
                     for (int j = 0; j < 4; ++j) {
                         g[idx[i]] += k[i][j] * u[idx[j]];
@@ -206,6 +251,39 @@ void softClaySprings(SpringPile& pile, double c, double gamma, double e50, doubl
         const double rr = std::min(r, top);
         const double e = 0.375 * pu(x) * y50 * std::pow(rr / y50, 4.0 / 3.0);
         return r > top ? e + pu(x) * (r - top) : e;
+    };
+}
+
+void momentCurvatureSection(SpringPile& pile, const std::vector<std::pair<double, double>>& points) {
+    // The segment of k: its index (the last point's for a curvature past it).
+    auto segment = [points](double k) {
+        std::size_t i = 1;
+        while (i + 1 < points.size() && k > points[i].first) ++i;
+        return i;
+    };
+    pile.moment = [points, segment](double k) {
+        if (k >= points.back().first) return points.back().second;
+        const std::size_t i = segment(k);
+        const auto [k0, m0] = points[i - 1];
+        const auto [k1, m1] = points[i];
+        return m0 + (k - k0) * (m1 - m0) / (k1 - k0);
+    };
+    pile.momentSlope = [points, segment](double k) {
+        if (k >= points.back().first) return 0.0;
+        const std::size_t i = segment(k);
+        return (points[i].second - points[i - 1].second) / (points[i].first - points[i - 1].first);
+    };
+    pile.bendingEnergy = [points](double k) {
+        double U = 0.0;
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const auto [k0, m0] = points[i - 1];
+            const auto [k1, m1] = points[i];
+            if (k <= k0) return U;
+            const double top = std::min(k, k1);
+            const double mt = m0 + (top - k0) * (m1 - m0) / (k1 - k0);
+            U += 0.5 * (m0 + mt) * (top - k0);
+        }
+        return U + points.back().second * std::max(0.0, k - points.back().first);
     };
 }
 

@@ -6,9 +6,13 @@
 // force p(|d|) against d per unit length. The balance is found by Newton's method on the total
 // potential energy (the beam's strain energy, the springs' energy, less the work of the head load),
 // which is convex for springs whose force grows with |d|, with a step halved until the energy falls.
+// The section may bend on a moment-curvature law instead (momentCurvatureSection): the beam's strain
+// energy is then the law's energy at the curvature of the cubic, integrated over each element by
+// five-point Gauss quadrature.
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace kaldo::test {
@@ -26,6 +30,12 @@ struct SpringPile {
     std::function<double(double x)> ys = [](double) { return 0.0; };
     std::function<double(double x)> zs = [](double) { return 0.0; };
     double Hy = 0.0, Hz = 0.0;  // the shear at the head along the two axes
+    // A section that bends on a moment-curvature law in place of EI, in each lateral direction on its
+    // own curvature: the moment at the curvature k >= 0, its slope dM/dk, and the energy per unit
+    // length, the integral of the moment from 0 to k. Unset: the elastic EI.
+    std::function<double(double k)> moment;
+    std::function<double(double k)> momentSlope;
+    std::function<double(double k)> bendingEnergy;
 };
 
 struct SpringPileResult {
@@ -41,5 +51,10 @@ SpringPileResult solveSpringPile(const SpringPile& pile);
 // pu = min((3 + gamma x / c + J x / b) c b, 9 c b) at depth x, and p = pu (r / y50)^(1/3) / 2 up to
 // r = 8 y50, y50 = 2.5 e50 b, pu beyond. Fills the three functions of the pile's springs.
 void softClaySprings(SpringPile& pile, double c, double gamma, double e50, double J, double b);
+
+// A moment-curvature law through the points (curvature, moment), the first at the origin, by straight
+// segments; past the last point the moment holds at the last value. Fills the three functions of the
+// pile's section.
+void momentCurvatureSection(SpringPile& pile, const std::vector<std::pair<double, double>>& points);
 
 }  // namespace kaldo::test
