@@ -252,6 +252,18 @@ double internalForces(Plane& pl, const SlotArray& Q, const SlotArray& Es, int n,
     return H;
 }
 
+double movingSoilLoad(const SlotArray& W, const SlotArray& DL, const SlotArray* Wz, const SlotArray* DLz, int n,
+                      double h) {
+    double sum = 0.0;
+    for (int s = 4; s <= n + 4; ++s) {
+        const double y = W(s) - DL(s);
+        const double z = Wz != nullptr && DLz != nullptr ? (*Wz)(s) - (*DLz)(s) : 0.0;
+        const double w = (s == 4 || s == n + 4) ? 0.5 : 1.0;
+        sum += w * std::sqrt(y * y + z * z) * h;
+    }
+    return sum;
+}
+
 void warnNoClosure(int p) {
     const std::string line = "     ** WARNING **  NO CLOSURE OF A LLP AFTER " + io::fmtI(5, CTLPAR.MAXITP) +
                              "  ITERATIONS" + std::string(10, ' ') + "PILE GROUP" + io::fmtI(5, p);

@@ -257,6 +257,8 @@ void storeResults(Solve& w, double T, double Hy, double Hz, const Vec6& u, const
     // Es (y - ys) in each plane (ys = 0 where the soil stands still), the reaction the beam-column was
     // solved with, so that the reactions balance the head forces and the load along the pile.
     SlotArray yres{}, mres{}, vres{}, pres{};
+    RESCUR.HEADREL(p) = std::sqrt(u[0] * u[0] + std::pow(u[1] - w.ysNode(1), 2) + std::pow(u[2] - w.zsNode(1), 2));
+    RESCUR.SOILPULL(p) = w.moving ? beamcol::movingSoilLoad(py.W, py.DL, &pz.W, &pz.DL, n, w.h) : 0.0;
     for (int s = 4; s <= n + 4; ++s) {
         py.M(s) = -py.M(s);
         pz.M(s) = -pz.M(s);
@@ -385,7 +387,7 @@ struct NewtonWork {
 
 // Whether the pile's own iteration runs as Newton: every pile but those on their own user curves, in
 // moving soil or with moment-curvature stiffness (their springs or stiffness follow other rules).
-bool newtonCovered(const Solve& w) { return !w.userCurves && !w.moving && CTLIN.KMPHI < 1; }
+bool newtonCovered(const Solve& w) { return !w.userCurves && CTLIN.KMPHI < 1; }
 
 EnvironmentSwitch pileNewton{"KALDO_PILE_NEWTON", true};
 
@@ -452,7 +454,9 @@ NewtonEnd newtonIterate(Solve& w, NewtonWork& t, int& status) {
             int first = 0;
             for (int s = 5; s <= n + 4; ++s) {
                 if (t.ky(s) == w.Es(s) && t.kz(s) == w.Es(s)) continue;
-                const double y0 = t.y0(s), z0 = t.z0(s), y1 = py.y(s), z1 = pz.y(s);
+                // The node's movement relative to the soil, before and after the pass.
+                const double ys = w.ysNode(s - 3), zs = w.zsNode(s - 3);
+                const double y0 = t.y0(s) - ys, z0 = t.z0(s) - zs, y1 = py.y(s) - ys, z1 = pz.y(s) - zs;
                 const double before = y0 * y0 + z0 * z0, after = y1 * y1 + z1 * z1;
                 if (y0 * y1 + z0 * z1 < 0.0 || 16.0 * after < before) {
                     t.ky(s) = t.kz(s) = w.Es(s);
@@ -767,7 +771,7 @@ void setPileNewton(bool on) { pileNewton.set(on); }
 bool lateralTangentCovered(int p) {
     const bool userCurves = CTLIN.KUSERPY == 1 && PILE.PYCRV(p) > 0;
     const bool alongPile = CTLPAR.KAXVAR == 1 && PILE.LSCRV(p) <= 0;
-    return !userCurves && SMOV.NSMOV <= 0 && CTLIN.KMPHI < 1 && !alongPile;
+    return !userCurves && CTLIN.KMPHI < 1 && !alongPile;
 }
 
 void LLPILETAN(int p, double yt, double sy, double zt, double sz, double P, double T, double& Hy, double& Hz,
