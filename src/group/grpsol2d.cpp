@@ -14,6 +14,7 @@
 
 #include "capstiff/capstiff.h"
 #include "group/balance.h"
+#include "group/soilcross.h"
 #include "group/capconverge.h"
 #include "group/group.h"
 #include "group/point.h"
@@ -527,6 +528,7 @@ private:
     bool solveBordered();
     bool singular();
     void applyIncrement();
+    void holdToTheNearSideOfTheSoil();
     bool converged();
     void reportAtPoint();
     void equivalentStiffnessPass();
@@ -666,6 +668,7 @@ StepEnd PlaneCapSolution::iterateToEquilibrium() {
                 for (std::size_t j = i + 1; j < 3; ++j) K[i + 3 * j] = K[j + 3 * i] = 0.5 * (K[i + 3 * j] + K[j + 3 * i]);
         }
         if (!solveIncrement()) return StepEnd::Failed;
+        holdToTheNearSideOfTheSoil();
         applyIncrement();
         if (converged()) {
             const Confirmation c = confirm();
@@ -823,6 +826,16 @@ bool PlaneCapSolution::solveBordered() {
     MATV6N(bordered.x, A, bordered.b, 1);
     for (std::size_t i = 0; i < 3; ++i) du[i] = bordered.x[i];
     return true;
+}
+
+// In moving soil an increment that would carry a pile head through the soil to beyond a quarter of
+// where it stood is shortened (group/soilcross.h), and with a point held the whole bordered step with it.
+void PlaneCapSolution::holdToTheNearSideOfTheSoil() {
+    const double share = group::shareNotCrossingTheSoil(u, du);
+    if (!(share < 1.0)) return;
+    for (double& d : du) d *= share;
+    if (pointCase)
+        for (double& x : bordered.x) x *= share;
 }
 
 void PlaneCapSolution::applyIncrement() {
