@@ -385,8 +385,11 @@ struct NewtonWork {
     return t;
 }
 
-// Whether the pile's own iteration runs as Newton: every pile but those on their own user curves, in
-// moving soil or with moment-curvature stiffness (their springs or stiffness follow other rules).
+// Whether the pile's own iteration runs as Newton: every pile but those on their own user curves or
+// with moment-curvature stiffness (their springs or stiffness follow other rules). In moving soil the
+// springs' tangents are those at the nodes' movements relative to the soil, and a node's swing is judged
+// by that movement: a node riding with the soil sits on the vertical tangent of a root-like curve just
+// as a node at rest does in still soil, and the secant iteration's forces were noise against Newton's.
 bool newtonCovered(const Solve& w) { return !w.userCurves && CTLIN.KMPHI < 1; }
 
 EnvironmentSwitch pileNewton{"KALDO_PILE_NEWTON", true};
@@ -441,9 +444,9 @@ NewtonEnd newtonIterate(Solve& w, NewtonWork& t, int& status) {
             t.y0(s) = py.y(s);
             t.z0(s) = pz.y(s);
         }
-        // A node the tangent pass would swing through zero deflection, or unload to less than a quarter
-        // of its deflection, takes its secant modulus and the pass is solved again: the slots above the
-        // first such node keep their sweep.
+        // A node the tangent pass would swing through zero deflection relative to the soil, or unload to
+        // less than a quarter of that movement, takes its secant modulus and the pass is solved again: the
+        // slots above the first such node keep their sweep.
         int from = 4;
         for (int round = 0;; ++round) {
             for (int s = from; s <= n + 4; ++s) {

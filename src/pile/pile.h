@@ -86,8 +86,9 @@ void LLPILETAN(int p, double yt, double sy, double zt, double sz, double P, doub
                double& My, double& Mz, int& status, const Vec6& u, const Mat6& rot, const SlotArray& axdisp,
                const SlotArray& axforce, double D[4][5], bool& linear);
 // True when pile p's lateral response can be linearised in the current case: p-y curves of the soil
-// layers (not the pile's own user curves), no soil movement, bending stiffness of the sections (no
-// moment-curvature curves) and one axial force along the whole pile (no t-z solution).
+// layers (not the pile's own user curves), in still or moving soil (the springs' tangents at the nodes'
+// movements relative to the soil), bending stiffness of the sections (no moment-curvature curves) and
+// one axial force along the whole pile (no t-z solution).
 bool lateralTangentCovered(int p);
 
 // The lateral head stiffness of one plane of pile p with its soil springs held: the beam-column of
