@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -245,6 +246,132 @@ TEST(SoilRidingTurned, MirroredAndTurnedProblemsGiveMirroredAndTurnedAnswers) {
         EXPECT_NEAR(t.headY(), -a.headZ(false), 1e-6 * size) << describe(turned);
         EXPECT_NEAR(t.largestMoment(false), a.largestMoment(false), 1e-6 * a.largestMoment(false)) << describe(turned);
     }
+}
+
+
+// ---- Groups riding with the soil ----------------------------------------------------------------------
+
+// The cap of a run read back: its displacement at the origin (six values in three dimensions; the plane's
+// vertical, horizontal and rotation), the exit status and the runtime file.
+struct CapRun {
+    int exit = -1;
+    std::string runtime;
+    std::vector<double> u, load;
+};
+
+CapRun runCap(const std::string& text) {
+    WorkDir dir;
+    dir.write("cap.inp", text);
+    CapRun r;
+    r.exit = runHostIn(dir, "cap.inp").exit;
+    r.runtime = dir.read("cap.run");
+    const std::string pile = dir.read("cap.pile");
+    const auto u = pileFileRowsAfter(pile, "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
+    const auto load = pileFileRowsAfter(pile, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
+    if (!u.empty()) r.u = u[0];
+    if (!load.empty()) r.load = load[0];
+    return r;
+}
+
+std::string fixtureText(const std::string& name) {
+    return WorkDir::readPath(std::filesystem::path(KALDO_FIXTURES_DIR) / name);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// The same input in still soil: the soil-movement switch of the control record off and its section
+// gone.
+std::string stillSoil(const std::string& text, const std::string& control, const std::string& stillControl) {
+    std::string s = replaced(text, control, stillControl);
+    return s.substr(0, s.find("SOIL MOVEMENT"));
+}
+
+// Four vertical pipes under 400 kips in soil moving 10 in uniformly down past their tips, along +Y, -Y,
+// +Z and -Z: the cap rides with the soil (10 in along the movement, nothing across it, unturned),
+// settles as it does in still soil, and nothing is warned of.
+TEST(SoilRidingGroup, FourPilesRideWithSoilMovingPastTheirTipsInEveryDirection) {
+    const std::string text = fixtureText("four-piles-soil-moving-past-tips.inp");
+    const std::string control = "1 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 1 0 0";
+    const CapRun still = runCap(stillSoil(text, control, "1 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0"));
+    ASSERT_EQ(still.exit, 0) << still.runtime;
+    ASSERT_EQ(still.u.size(), 6u);
+    const std::string moving = "0.0 10.0 0.0\n80.0 10.0 0.0";
+    struct Direction {
+        const char* profile;
+        double Y, Z;
+    };
+    for (const Direction& d : {Direction{"0.0 10.0 0.0\n80.0 10.0 0.0", 10.0, 0.0},
+                               Direction{"0.0 -10.0 0.0\n80.0 -10.0 0.0", -10.0, 0.0},
+                               Direction{"0.0 0.0 10.0\n80.0 0.0 10.0", 0.0, 10.0},
+                               Direction{"0.0 0.0 -10.0\n80.0 0.0 -10.0", 0.0, -10.0}}) {
+        const CapRun r = runCap(replaced(text, moving, d.profile));
+        ASSERT_EQ(r.exit, 0) << d.profile << "\n" << r.runtime;
+        EXPECT_EQ(r.runtime.find("** WARNING **"), std::string::npos) << d.profile << "\n" << r.runtime;
+        ASSERT_EQ(r.u.size(), 6u);
+        EXPECT_NEAR(r.u[0], still.u[0], 1e-4 * still.u[0]) << d.profile;
+        EXPECT_NEAR(r.u[1], d.Y, 1e-6) << d.profile;
+        EXPECT_NEAR(r.u[2], d.Z, 1e-6) << d.profile;
+        for (std::size_t k = 3; k < 6; ++k) EXPECT_NEAR(r.u[k], 0.0, 1e-6) << d.profile << " rotation " << k;
+    }
+}
+
+// Two plane rows of four pipes under 800 kips in soil moving 20 in uniformly down past their tips, either
+// way: the cap rides with the soil unturned, settles as in still soil, and the two ways mirror.
+TEST(SoilRidingGroup, PlaneRowsRideWithSoilMovingPastTheirTipsEitherWay) {
+    const std::string text = fixtureText("plane-rows-soil-moving-past-tips.inp");
+    const std::string control = "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 1 0 0";
+    const CapRun still = runCap(stillSoil(text, control, "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0"));
+    ASSERT_EQ(still.exit, 0) << still.runtime;
+    ASSERT_GE(still.u.size(), 3u);
+    const std::string moving = "0.0 20.0 0.0\n80.0 20.0 0.0";
+    std::vector<double> first;
+    for (double m : {20.0, -20.0}) {
+        const std::string profile = "0.0 " + num(m) + " 0.0\n80.0 " + num(m) + " 0.0";
+        const CapRun r = runCap(replaced(text, moving, profile));
+        ASSERT_EQ(r.exit, 0) << profile << "\n" << r.runtime;
+        EXPECT_EQ(r.runtime.find("** WARNING **"), std::string::npos) << profile << "\n" << r.runtime;
+        ASSERT_GE(r.u.size(), 3u);
+        EXPECT_NEAR(r.u[0], still.u[0], 1e-4 * still.u[0]) << profile;
+        EXPECT_NEAR(r.u[1], m, 1e-6) << profile;
+        EXPECT_NEAR(r.u[2], 0.0, 1e-6) << profile;
+        if (first.empty()) {
+            first = r.u;
+        } else {
+            EXPECT_NEAR(r.u[1], -first[1], 1e-9);
+            EXPECT_NEAR(r.u[2], -first[2], 1e-9);
+        }
+    }
+}
+
+// Two fixed-head pipes 3 m apart under a cap whose rotations are held, in stiff clay moving 30 mm at the
+// ground to nothing at 4 m, no load: the case completes without a warning, the held cap takes the
+// piles' head moments as its reaction while their shears balance (the force at the origin, over the
+// piles' lever, is below 0.04 % of the moment), and each head sways as a single fixed-head pipe in that
+// soil without load (the reference beam with its slope held).
+TEST(SoilRidingGroup, HeldCapOnFixedHeadsInMovingStiffClayCompletesAndBalances) {
+    const CapRun r = runCap(fixtureText("two-fixed-pipes-held-cap-moving-stiff-clay.inp"));
+    ASSERT_EQ(r.exit, 0) << r.runtime;
+    EXPECT_EQ(r.runtime.find("** WARNING **"), std::string::npos) << r.runtime;
+    ASSERT_EQ(r.load.size(), 6u);
+    ASSERT_EQ(r.u.size(), 6u);
+    const double moment = std::fabs(r.load[5]);
+    EXPECT_GT(moment, 100.0);
+    EXPECT_LE(std::hypot(r.load[1], r.load[2]) * 1.5, 4e-4 * moment);
+    SpringPile pile;
+    pile.length = LENGTH;
+    pile.EI = EI;
+    pile.elements = 200;
+    stiffClaySprings(pile, 100.0, 9.0, 0.005, B);
+    pile.ys = [](double x) { return x < 4.0 ? 0.03 * (1.0 - x / 4.0) : 0.0; };
+    pile.fixedHead = true;
+    const SpringPileResult ref = solveSpringPile(pile);
+    ASSERT_TRUE(ref.converged);
+    EXPECT_NEAR(r.u[1], ref.y[0], 0.01 * ref.y[0]);
 }
 
 }  // namespace
