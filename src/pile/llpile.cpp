@@ -421,6 +421,28 @@ bool newtonModuli(Solve& w, NewtonWork& t, bool slopes, int& status) {
 
 enum class NewtonEnd { Closed, SoilFailed, GaveUp };
 
+// The nodes that a tangent pass swung through zero movement relative to the soil (the deflection itself
+// in still soil), or back to less than a quarter of it: they take their secant modulus. Returns the
+// first such slot, 0 when there is none. Instantiated for still soil apart, the pile's innermost loop.
+template <bool Moving>
+int swungNodes(const Solve& w, NewtonWork& t) {
+    int first = 0;
+    for (int s = 5; s <= w.n + 4; ++s) {
+        if (t.ky(s) == w.Es(s) && t.kz(s) == w.Es(s)) continue;
+        double y0 = t.y0(s), z0 = t.z0(s), y1 = w.py.y(s), z1 = w.pz.y(s);
+        if constexpr (Moving) {
+            const double ys = w.ysNode(s - 3), zs = w.zsNode(s - 3);
+            y0 -= ys, z0 -= zs, y1 -= ys, z1 -= zs;
+        }
+        const double before = y0 * y0 + z0 * z0, after = y1 * y1 + z1 * z1;
+        if (y0 * y1 + z0 * z1 < 0.0 || 16.0 * after < before) {
+            t.ky(s) = t.kz(s) = w.Es(s);
+            if (first == 0) first = s;
+        }
+    }
+    return first;
+}
+
 // Newton from the first solution on the starting moduli (set up as for the secant iteration).
 NewtonEnd newtonIterate(Solve& w, NewtonWork& t, int& status) {
     const int n = w.n, last = n + 6;
@@ -454,18 +476,7 @@ NewtonEnd newtonIterate(Solve& w, NewtonWork& t, int& status) {
                 t.Lz(s) = pz.W(s) + (t.kz(s) - w.Es(s)) * t.z0(s);
             }
             beamcol::solvePair(py, t.by, t.ky, t.Ly, pz, t.bz, t.kz, t.Lz, w.Q, n, w.h, from);
-            int first = 0;
-            for (int s = 5; s <= n + 4; ++s) {
-                if (t.ky(s) == w.Es(s) && t.kz(s) == w.Es(s)) continue;
-                // The node's movement relative to the soil, before and after the pass.
-                const double ys = w.ysNode(s - 3), zs = w.zsNode(s - 3);
-                const double y0 = t.y0(s) - ys, z0 = t.z0(s) - zs, y1 = py.y(s) - ys, z1 = pz.y(s) - zs;
-                const double before = y0 * y0 + z0 * z0, after = y1 * y1 + z1 * z1;
-                if (y0 * y1 + z0 * z1 < 0.0 || 16.0 * after < before) {
-                    t.ky(s) = t.kz(s) = w.Es(s);
-                    if (first == 0) first = s;
-                }
-            }
+            const int first = w.moving ? swungNodes<true>(w, t) : swungNodes<false>(w, t);
             if (first == 0 || round == 3) break;
             from = first;
         }
