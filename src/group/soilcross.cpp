@@ -46,6 +46,8 @@ std::array<double, 2> soilAtHead(int p) {
 
 }  // namespace
 
+double soilAtPlaneHead(int p) { return SMOV.NSMOV > 0 ? soilAtHead(p)[0] : 0.0; }
+
 double shareNotCrossingTheSoil(std::span<const double> u, std::span<const double> du) {
     if (SMOV.NSMOV <= 0) return 1.0;
     std::array<double, 6> after{};

@@ -21,4 +21,9 @@ namespace kaldo::group {
 // stands within YMIN of the soil is not held.
 double shareNotCrossingTheSoil(std::span<const double> u, std::span<const double> du);
 
+// The free-field movement at pile p's head along the pile's lateral axis (the plane's pile: its only
+// lateral axis), at the current load fraction: where the head stands sideways still relative to the
+// soil, the cusp of its forces. 0 while the soil stands still.
+double soilAtPlaneHead(int p);
+
 }  // namespace kaldo::group

@@ -116,7 +116,10 @@ struct Model {
             }
             if (H == nullptr) continue;
             const double rt = std::max(r, FLOOR);
-            const double Es = pile.p(x[i], rt) / rt, along = pile.dp(x[i], rt);
+            // The curve's slope along d, but no less than its secant: a curve that rises like a root has
+            // a slope a quarter or a third of its secant near zero, and Newton's step on it overshoots the
+            // node through the soil and back (the secant step settles it, and the energy decides).
+            const double Es = pile.p(x[i], rt) / rt, along = std::max(pile.dp(x[i], rt), Es);
             // Es across d, the curve's slope along it.
             double ey = 1.0, ez = 0.0;
             if (r > 0.0) ey = dy / r, ez = dz / r;
@@ -136,6 +139,21 @@ struct Model {
                 for (int j = std::max(0, t - HALF); j <= std::min(N - 1, t + HALF); ++j) H->at(t, j) = H->at(j, t) = 0.0;
                 H->at(t, t) = 1.0;
             }
+    }
+
+    // Whether the out-of-balance forces g are within the tolerance tol at every node, or within what
+    // the node's spring carries at a relative movement of FLOOR: where a curve rises like a root of the
+    // movement, a node riding with the soil balances only to the force of a movement that double
+    // precision can still tell from the soil's (1e-12 m beside 0.05 m already carries a tenth of a kN on
+    // stiff clay). Moments (the slope rows) are held to tol over a metre.
+    bool balanced(const std::vector<double>& g, double tol) const {
+        for (int i = 0; i <= n; ++i)
+            for (int dir = 0; dir < 2; ++dir) {
+                const double resolved = std::max(tol, w[i] * pile.p(x[i], 1e-9));
+                if (!(std::fabs(g[dof(i, dir)]) <= resolved && std::fabs(g[dof(i, dir) + 1]) <= tol * 1.0))
+                    return false;
+            }
+        return true;
     }
 
     // The size of the bending moment at every node, from the end moments of the elements.
@@ -211,9 +229,7 @@ SpringPileResult solveSpringPile(const SpringPile& pile) {
         // are all but rigid; it must be a small part of the load.
         if (!fell || (it > 2 && moved < 1e-12 * size)) {
             m.gradient(u, g, nullptr);
-            gnorm = 0.0;
-            for (double v : g) gnorm = std::max(gnorm, std::fabs(v));
-            res.converged = gnorm < 1e-3 * scale;
+            res.converged = m.balanced(g, 1e-3 * scale);
             res.iterations = it;
             break;
         }
@@ -244,8 +260,6 @@ void softClaySprings(SpringPile& pile, double c, double gamma, double e50, doubl
     };
 }
 
-}  // namespace kaldo::test
-
 void stiffClaySprings(SpringPile& pile, double c, double gamma, double e50, double b) {
     const double y50 = 2.5 * e50 * b;
     auto pu = [=](double x) { return std::min((gamma * x + 3.0 * c) * b + 0.5 * c * x, 9.0 * c * b); };
@@ -259,3 +273,5 @@ void stiffClaySprings(SpringPile& pile, double c, double gamma, double e50, doub
                               : pu(x) * (12.8 * y50 + (r - 16.0 * y50));
     };
 }
+
+}  // namespace kaldo::test
