@@ -204,7 +204,8 @@ std::string grpsolGiveUpText(int reason);
 // headForces (the forces the piles carry at their heads, as the caller measures them) and the largest
 // shear along any pile of the current results (times the piles its slot stands for). Piles loaded only
 // along their length (soil movement, distributed loads) may carry no head force beyond round-off, while
-// their shears show the forces at work.
+// their shears show the forces at work; a pile riding with moving soil has shears of round-off too, and
+// the load the moving soil puts along it (RESCUR.SOILPULL) stands for it.
 double unloadedCapReference(double headForces);
 // A warning of the group solutions: two blank lines, then the warning line, on one report unit.
 void grpsolWarningLines(int unit, const std::string& text);

@@ -11,6 +11,7 @@
 #include "capstiff/capstiff.h"
 #include "flexcap/flexcap.h"
 #include "group/balance.h"
+#include "group/soilcross.h"
 #include "group/capconverge.h"
 #include "group/group.h"
 #include "group/point.h"
@@ -239,6 +240,7 @@ private:
     void recordStiffness();
     bool solveIncrement();
     void applyIncrement();
+    void holdToTheNearSideOfTheSoil();
     bool converged();
     bool targetDeflectionMissed();
     void equivalentStiffnessPass();
@@ -334,6 +336,7 @@ StepEnd CapSolution::iterateToEquilibrium() {
         if (pilesFailed()) return StepEnd::Failed;
         recordStiffness();
         if (!solveIncrement()) return StepEnd::Failed;
+        holdToTheNearSideOfTheSoil();
         applyIncrement();
         if (converged()) {
             const StepEnd c = confirm();
@@ -598,6 +601,16 @@ bool CapSolution::solveBordered() {
 }
 
 // The cap moves by the increment, which also adds to the displacement of the step.
+// In moving soil an increment that would carry a pile head through the soil to beyond a quarter of
+// where it stood is shortened (group/soilcross.h), and with a point held the whole bordered step with it.
+void CapSolution::holdToTheNearSideOfTheSoil() {
+    const double share = group::shareNotCrossingTheSoil(u, du);
+    if (!(share < 1.0)) return;
+    for (double& d : du) d *= share;
+    if (pointCase)
+        for (double& x : bordered.x) x *= share;
+}
+
 void CapSolution::applyIncrement() {
     for (std::size_t i = 0; i < 6; ++i) {
         u[i] += du[i];

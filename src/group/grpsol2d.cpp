@@ -14,6 +14,7 @@
 
 #include "capstiff/capstiff.h"
 #include "group/balance.h"
+#include "group/soilcross.h"
 #include "group/capconverge.h"
 #include "group/group.h"
 #include "group/point.h"
@@ -100,11 +101,12 @@ double differenceStep(double step, double movement) {
 
 // The movement of each component of the cap displacement u for the difference steps of the pile whose
 // matrix is A: the component's own size, and no more than |y / (dy/du_j)|, y the pile's sideways head
-// movement in its own axes (the second row of the transpose of A times u). A component that does not
-// move the pile's head sideways keeps its own size.
-V3 pileMovements(const Mat3& A, const V3& u) {
+// movement in its own axes (the second row of the transpose of A times u) relative to the soil at the
+// head, ys (0 in still soil): in moving soil the cusp stands where the head rides with the soil. A
+// component that does not move the pile's head sideways keeps its own size.
+V3 pileMovements(const Mat3& A, const V3& u, double ys) {
     V3 movement{std::fabs(u[0]), std::fabs(u[1]), std::fabs(u[2])};
-    const double y = std::fabs(A[3] * u[0] + A[4] * u[1] + A[5] * u[2]);
+    const double y = std::fabs(A[3] * u[0] + A[4] * u[1] + A[5] * u[2] - ys);
     for (std::size_t j = 0; j < 3; ++j) {
         const double rate = std::fabs(A[3 + j]);
         if (rate > 0.0) movement[j] = std::min(movement[j], y / rate);
@@ -112,8 +114,8 @@ V3 pileMovements(const Mat3& A, const V3& u) {
     return movement;
 }
 
-// Whether the increment du that brought the cap to u carried some pile's head sideways through zero,
-// or back to less than a quarter of where it stood: on a soil curve with a vertical tangent at zero
+// Whether the increment du that brought the cap to u carried some pile's head sideways through zero
+// (relative to the soil at the head in moving soil), or back to less than a quarter of where it stood: on a soil curve with a vertical tangent at zero
 // deflection the pile's forces have a cusp there, and what the stiffness told of them before the
 // increment does not hold beyond it (the rule the piles' own iteration takes for a node, at the heads).
 // A tiny load on plane rows of fixed battered pipes on stiff clay balances where the cap settles along
@@ -122,7 +124,7 @@ V3 pileMovements(const Mat3& A, const V3& u) {
 bool reachesCusp(const V3& u, const V3& du) {
     for (int p = 1; p <= PILE.NPILES; ++p) {
         const Mat3 A = planePileMatrix(p);
-        const double y = A[3] * u[0] + A[4] * u[1] + A[5] * u[2];
+        const double y = A[3] * u[0] + A[4] * u[1] + A[5] * u[2] - group::soilAtPlaneHead(p);
         const double dy = A[3] * du[0] + A[4] * du[1] + A[5] * du[2];
         const double before = y - dy;
         if (dy != 0.0 && (before * y <= 0.0 || 16.0 * y * y < before * before)) return true;
@@ -527,6 +529,7 @@ private:
     bool solveBordered();
     bool singular();
     void applyIncrement();
+    void holdToTheNearSideOfTheSoil();
     bool converged();
     void reportAtPoint();
     void equivalentStiffnessPass();
@@ -666,6 +669,7 @@ StepEnd PlaneCapSolution::iterateToEquilibrium() {
                 for (std::size_t j = i + 1; j < 3; ++j) K[i + 3 * j] = K[j + 3 * i] = 0.5 * (K[i + 3 * j] + K[j + 3 * i]);
         }
         if (!solveIncrement()) return StepEnd::Failed;
+        holdToTheNearSideOfTheSoil();
         applyIncrement();
         if (converged()) {
             const Confirmation c = confirm();
@@ -770,7 +774,7 @@ bool PlaneCapSolution::stiffness() {
     if (CTLIN.CAPOPT != 1) {
         std::vector<Vec3> own(static_cast<std::size_t>(std::max(PILE.NPILES, 0)));
         for (int p = 1; p <= PILE.NPILES; ++p)
-            own[static_cast<std::size_t>(p - 1)] = steps(pileMovements(planePileMatrix(p), u));
+            own[static_cast<std::size_t>(p - 1)] = steps(pileMovements(planePileMatrix(p), u, group::soilAtPlaneHead(p)));
         STIFF2D(K, Vec6{u[0], u[1], u[2], 0.0, 0.0, 0.0}, own, status);
         if (status != ST_OK) return false;
         if (grpsolStepFails(RUNSTATE.RUNSOLVST.load())) {
@@ -781,7 +785,7 @@ bool PlaneCapSolution::stiffness() {
     }
     V3 movement{std::fabs(u[0]), std::fabs(u[1]), std::fabs(u[2])};
     for (int p = 1; p <= PILE.NPILES; ++p) {
-        const V3 m = pileMovements(planePileMatrix(p), u);
+        const V3 m = pileMovements(planePileMatrix(p), u, group::soilAtPlaneHead(p));
         for (std::size_t j = 0; j < 3; ++j) movement[j] = std::min(movement[j], m[j]);
     }
     const Vec3 d = steps(movement);
@@ -823,6 +827,16 @@ bool PlaneCapSolution::solveBordered() {
     MATV6N(bordered.x, A, bordered.b, 1);
     for (std::size_t i = 0; i < 3; ++i) du[i] = bordered.x[i];
     return true;
+}
+
+// In moving soil an increment that would carry a pile head through the soil to beyond a quarter of
+// where it stood is shortened (group/soilcross.h), and with a point held the whole bordered step with it.
+void PlaneCapSolution::holdToTheNearSideOfTheSoil() {
+    const double share = group::shareNotCrossingTheSoil(u, du);
+    if (!(share < 1.0)) return;
+    for (double& d : du) d *= share;
+    if (pointCase)
+        for (double& x : bordered.x) x *= share;
 }
 
 void PlaneCapSolution::applyIncrement() {

@@ -46,6 +46,11 @@ double unloadedCapReference(double headForces) {
             // A shear that is not a number is no measure: the check then judges by the head forces alone.
             if (v > shear) shear = v;
         }
+        // A pile riding with moving soil carries forces of round-off from head to tip, while the soil
+        // pushes along it by the load it would put on a pile held still: that load is what the
+        // balance of such a pile is measured against.
+        const double pull = RESCUR.SOILPULL(p) * PILE.PMULT(p);
+        if (pull > shear) shear = pull;
     }
     return std::max(headForces, shear);
 }

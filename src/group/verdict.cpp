@@ -14,6 +14,7 @@
 #include "io/format.h"
 #include "io/units.h"
 #include "model/sections.h"
+#include "model/modelinput.h"
 #include "report/report.h"
 #include "model/piles.h"
 #include "model/results.h"
@@ -48,6 +49,8 @@ std::string pileList(const std::vector<int>& piles) {
 
 // Whether the reported state has run off: the cap turned past RUN_OFF_ROTATION, or a pile head (its
 // global displacement in the current results) moved farther than RUN_OFF_LENGTH_SHARE of its length.
+// In moving soil the head's movement is measured relative to the soil at the head: a pile carried
+// along by the soil has not left the soil its curves describe.
 bool ranOff(std::span<const double> u, int n) {
     const std::size_t first = n == 6 ? 3 : 2;
     for (std::size_t i = first; i < static_cast<std::size_t>(n); ++i)
@@ -56,6 +59,7 @@ bool ranOff(std::span<const double> u, int n) {
     for (int p = 1; p <= PILE.NPILES; ++p) {
         double squared = 0.0;
         for (int r = 1; r <= moves; ++r) squared += RESCUR.RESCURTOP(p, r) * RESCUR.RESCURTOP(p, r);
+        if (SMOV.NSMOV > 0) squared = std::min(squared, RESCUR.HEADREL(p) * RESCUR.HEADREL(p));
         const int set = PILE.PSETNO(p);
         const double length = set >= 1 && set <= MAXPROP ? PILESET.PLEN(set) : 0.0;
         if (length > 0.0 && !(std::sqrt(squared) <= RUN_OFF_LENGTH_SHARE * length)) return true;

@@ -36,6 +36,14 @@ using AlongPileRecord = Arr2<double, 1, NODESLOTS, 1, NLLPQTY>;
 struct ResCur {
     PileTopTable RESCURTOP;
     AlongPileTable RESCURLLP;
+    // The size of the load that moving soil puts along each pile in its last stored solve: the trapezoid
+    // sum of |Es (ys, zs)| h, Es the node's secant modulus and (ys, zs) the free-field movement there;
+    // 0 without soil movement. The soil forces that act on a pile riding with the soil, whose reaction
+    // and head forces are round-off.
+    Arr<double, 1, RESPILES> SOILPULL;
+    // The size of each pile head's translation relative to the soil at the head in its last stored solve:
+    // its local axial and sideways movement, less the free-field movement there (0 above the ground).
+    Arr<double, 1, RESPILES> HEADREL;
 };
 inline ResCur RESCUR;
 

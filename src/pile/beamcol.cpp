@@ -281,6 +281,16 @@ void settleHeldMoments(int p, std::initializer_list<Plane*> planes, int n, doubl
         PILEFAILS.PASTMPHIX(p) = (slot - 4) * h;
     }
     markPileFailure(p, PILE_FAILED_PAST_MPHI);
+double movingSoilLoad(const SlotArray& W, const SlotArray& DL, const SlotArray* Wz, const SlotArray* DLz, int n,
+                      double h) {
+    double sum = 0.0;
+    for (int s = 4; s <= n + 4; ++s) {
+        const double y = W(s) - DL(s);
+        const double z = Wz != nullptr && DLz != nullptr ? (*Wz)(s) - (*DLz)(s) : 0.0;
+        const double w = (s == 4 || s == n + 4) ? 0.5 : 1.0;
+        sum += w * std::sqrt(y * y + z * z) * h;
+    }
+    return sum;
 }
 
 void warnNoClosure(int p) {

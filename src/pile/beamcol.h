@@ -82,6 +82,14 @@ bool closedWithin(const Plane& pl, int n, double tol);
 // weights at head and tip for both).
 double internalForces(Plane& pl, const SlotArray& Q, const SlotArray& Es, int n, double h);
 
+// The size of the load that moving soil puts along a pile: the trapezoid sum (half weights at head and
+// tip) of the load term less the distributed load, Es times the free-field movement, in one plane (W,
+// DL) or as the vector of two (Wz, DLz not null). A pile riding with the soil balances this load with
+// reactions of round-off, and its head forces are round-off too: the size of what the soil does to it
+// is this load.
+double movingSoilLoad(const SlotArray& W, const SlotArray& DL, const SlotArray* Wz, const SlotArray* DLz, int n,
+                      double h);
+
 // The warning of a pile whose soil-modulus iteration did not close within MAXITP solutions, to the
 // results and runtime files as one record; it raises the solver state to SOLVER_NO_CLOSURE.
 void warnNoClosure(int p);

@@ -288,6 +288,8 @@ void storeResults(Solve& w, double T, double Hy, double Hz, const Vec6& u, const
     // Es (y - ys) in each plane (ys = 0 where the soil stands still), the reaction the beam-column was
     // solved with, so that the reactions balance the head forces and the load along the pile.
     SlotArray yres{}, mres{}, vres{}, pres{};
+    RESCUR.HEADREL(p) = std::sqrt(u[0] * u[0] + std::pow(u[1] - w.ysNode(1), 2) + std::pow(u[2] - w.zsNode(1), 2));
+    RESCUR.SOILPULL(p) = w.moving ? beamcol::movingSoilLoad(py.W, py.DL, &pz.W, &pz.DL, n, w.h) : 0.0;
     for (int s = 4; s <= n + 4; ++s) {
         py.M(s) = -py.M(s);
         pz.M(s) = -pz.M(s);
@@ -419,9 +421,12 @@ struct NewtonWork {
     return t;
 }
 
-// Whether the pile's own iteration runs as Newton: every pile but those on their own user curves, in
-// moving soil or with moment-curvature stiffness (their springs or stiffness follow other rules).
-bool newtonCovered(const Solve& w) { return !w.userCurves && !w.moving && CTLIN.KMPHI < 1; }
+// Whether the pile's own iteration runs as Newton: every pile but those on their own user curves or
+// with moment-curvature stiffness (their springs or stiffness follow other rules). In moving soil the
+// springs' tangents are those at the nodes' movements relative to the soil, and a node's swing is judged
+// by that movement: a node riding with the soil sits on the vertical tangent of a root-like curve just
+// as a node at rest does in still soil, and the secant iteration's forces were noise against Newton's.
+bool newtonCovered(const Solve& w) { return !w.userCurves && CTLIN.KMPHI < 1; }
 
 EnvironmentSwitch pileNewton{"KALDO_PILE_NEWTON", true};
 
@@ -452,6 +457,28 @@ bool newtonModuli(Solve& w, NewtonWork& t, bool slopes, int& status) {
 
 enum class NewtonEnd { Closed, SoilFailed, GaveUp };
 
+// The nodes that a tangent pass swung through zero movement relative to the soil (the deflection itself
+// in still soil), or back to less than a quarter of it: they take their secant modulus. Returns the
+// first such slot, 0 when there is none. Instantiated for still soil apart, the pile's innermost loop.
+template <bool Moving>
+int swungNodes(const Solve& w, NewtonWork& t) {
+    int first = 0;
+    for (int s = 5; s <= w.n + 4; ++s) {
+        if (t.ky(s) == w.Es(s) && t.kz(s) == w.Es(s)) continue;
+        double y0 = t.y0(s), z0 = t.z0(s), y1 = w.py.y(s), z1 = w.pz.y(s);
+        if constexpr (Moving) {
+            const double ys = w.ysNode(s - 3), zs = w.zsNode(s - 3);
+            y0 -= ys, z0 -= zs, y1 -= ys, z1 -= zs;
+        }
+        const double before = y0 * y0 + z0 * z0, after = y1 * y1 + z1 * z1;
+        if (y0 * y1 + z0 * z1 < 0.0 || 16.0 * after < before) {
+            t.ky(s) = t.kz(s) = w.Es(s);
+            if (first == 0) first = s;
+        }
+    }
+    return first;
+}
+
 // Newton from the first solution on the starting moduli (set up as for the secant iteration).
 NewtonEnd newtonIterate(Solve& w, NewtonWork& t, int& status) {
     const int n = w.n, last = n + 6;
@@ -475,9 +502,9 @@ NewtonEnd newtonIterate(Solve& w, NewtonWork& t, int& status) {
             t.y0(s) = py.y(s);
             t.z0(s) = pz.y(s);
         }
-        // A node the tangent pass would swing through zero deflection, or unload to less than a quarter
-        // of its deflection, takes its secant modulus and the pass is solved again: the slots above the
-        // first such node keep their sweep.
+        // A node the tangent pass would swing through zero deflection relative to the soil, or unload to
+        // less than a quarter of that movement, takes its secant modulus and the pass is solved again: the
+        // slots above the first such node keep their sweep.
         int from = 4;
         for (int round = 0;; ++round) {
             for (int s = from; s <= n + 4; ++s) {
@@ -485,16 +512,7 @@ NewtonEnd newtonIterate(Solve& w, NewtonWork& t, int& status) {
                 t.Lz(s) = pz.W(s) + (t.kz(s) - w.Es(s)) * t.z0(s);
             }
             beamcol::solvePair(py, t.by, t.ky, t.Ly, pz, t.bz, t.kz, t.Lz, w.Q, n, w.h, from);
-            int first = 0;
-            for (int s = 5; s <= n + 4; ++s) {
-                if (t.ky(s) == w.Es(s) && t.kz(s) == w.Es(s)) continue;
-                const double y0 = t.y0(s), z0 = t.z0(s), y1 = py.y(s), z1 = pz.y(s);
-                const double before = y0 * y0 + z0 * z0, after = y1 * y1 + z1 * z1;
-                if (y0 * y1 + z0 * z1 < 0.0 || 16.0 * after < before) {
-                    t.ky(s) = t.kz(s) = w.Es(s);
-                    if (first == 0) first = s;
-                }
-            }
+            const int first = w.moving ? swungNodes<true>(w, t) : swungNodes<false>(w, t);
             if (first == 0 || round == 3) break;
             from = first;
         }
@@ -809,7 +827,7 @@ void setPileNewton(bool on) { pileNewton.set(on); }
 
 bool lateralTangentCovered(int p) {
     const bool userCurves = CTLIN.KUSERPY == 1 && PILE.PYCRV(p) > 0;
-    return !userCurves && SMOV.NSMOV <= 0 && CTLIN.KMPHI < 1;
+    return !userCurves && CTLIN.KMPHI < 1;
 }
 
 bool axialForceAlongPile(int p) { return CTLPAR.KAXVAR == 1 && PILE.LSCRV(p) <= 0; }

@@ -212,6 +212,8 @@ void storeResults(Solve2D& w, double yt, double theta, double V, double M, const
     // Along the pile the moments are reported as EI y''. The soil reaction keeps the sign convention of
     // a run without soil movement: Es times the deflection relative to the soil, Es (y - ys), the
     // reaction the beam-column was solved with; the load is the plain distributed load.
+    RESCUR.HEADREL(p) = std::hypot(u[0], yt - w.ysNode(1));
+    RESCUR.SOILPULL(p) = w.moving ? beamcol::movingSoilLoad(pl.W, pl.DL, nullptr, nullptr, n, w.h) : 0.0;
     for (int s = 4; s <= n + 4; ++s) {
         pl.M(s) = -pl.M(s);
         if (w.moving) {

@@ -89,9 +89,10 @@ void LLPILETAN(int p, double yt, double sy, double zt, double sz, double P, doub
                double& My, double& Mz, int& status, const Vec6& u, const Mat6& rot, const SlotArray& axdisp,
                const SlotArray& axforce, double D[4][5], bool& linear, const SlotArray* axialShare = nullptr);
 // True when pile p's lateral response can be linearised in the current case: p-y curves of the soil
-// layers (not the pile's own user curves), no soil movement and bending stiffness of the sections (no
-// moment-curvature curves). The axial force may vary along the pile (axialForceAlongPile): the
-// linearisation then takes the profile of its change with the head's (LLPILETAN's axialShare).
+// layers (not the pile's own user curves), in still or moving soil (the springs' tangents at the nodes'
+// movements relative to the soil) and bending stiffness of the sections (no moment-curvature curves). The
+// axial force may vary along the pile (axialForceAlongPile): the linearisation then takes the profile of
+// its change with the head's (LLPILETAN's axialShare).
 bool lateralTangentCovered(int p);
 // True when pile p's axial force along its length comes from the t-z solution in the current case
 // (the case's switch on and a generated load-settlement curve).

@@ -352,7 +352,7 @@ TEST_F(PileHead, LinearisationCoversOnlyWhatItModels) {
     EXPECT_FALSE(lateralTangentCovered(1)) << "moment-curvature stiffness";
     CTLIN.KMPHI = 0;
     SMOV.NSMOV = 1;
-    EXPECT_FALSE(lateralTangentCovered(1)) << "soil movement";
+    EXPECT_TRUE(lateralTangentCovered(1)) << "soil movement: the springs' tangents at the movement relative to the soil";
     SMOV.NSMOV = 0;
     CTLPAR.KAXVAR = 1;
     PILE.LSCRV(1) = -1;

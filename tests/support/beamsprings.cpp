@@ -161,7 +161,10 @@ struct Model {
             }
             if (H == nullptr) continue;
             const double rt = std::max(r, FLOOR);
-            const double Es = pile.p(x[i], rt) / rt, along = pile.dp(x[i], rt);
+            // The curve's slope along d, but no less than its secant: a curve that rises like a root has
+            // a slope a quarter or a third of its secant near zero, and Newton's step on it overshoots the
+            // node through the soil and back (the secant step settles it, and the energy decides).
+            const double Es = pile.p(x[i], rt) / rt, along = std::max(pile.dp(x[i], rt), Es);
             // Es across d, the curve's slope along it.
             double ey = 1.0, ez = 0.0;
             if (r > 0.0) ey = dy / r, ez = dz / r;
@@ -172,6 +175,50 @@ struct Model {
         }
         g[dof(0, 0)] -= pile.Hy;
         g[dof(0, 1)] -= pile.Hz;
+        // A fixed head: its slopes are no unknowns (they stay at their start, 0).
+        if (pile.fixedHead)
+            for (int dir = 0; dir < 2; ++dir) {
+                const int t = dof(0, dir) + 1;
+                g[t] = 0.0;
+                if (H == nullptr) continue;
+                for (int j = std::max(0, t - HALF); j <= std::min(N - 1, t + HALF); ++j) H->at(t, j) = H->at(j, t) = 0.0;
+                H->at(t, t) = 1.0;
+            }
+    }
+
+    // Whether the out-of-balance forces g are within the tolerance tol at every node, or within what
+    // the node's spring carries at a relative movement of FLOOR: where a curve rises like a root of the
+    // movement, a node riding with the soil balances only to the force of a movement that double
+    // precision can still tell from the soil's (1e-12 m beside 0.05 m already carries a tenth of a kN on
+    // stiff clay). Moments (the slope rows) are held to tol over a metre.
+    bool balanced(const std::vector<double>& g, double tol) const {
+        for (int i = 0; i <= n; ++i)
+            for (int dir = 0; dir < 2; ++dir) {
+                const double resolved = std::max(tol, w[i] * pile.p(x[i], 1e-9));
+                if (!(std::fabs(g[dof(i, dir)]) <= resolved && std::fabs(g[dof(i, dir) + 1]) <= tol * 1.0))
+                    return false;
+            }
+        return true;
+    }
+
+    // The size of the bending moment at every node, from the end moments of the elements.
+    std::vector<double> moments(const std::vector<double>& u) const {
+        double k[4][4];
+        element(k);
+        std::vector<double> my(n + 1, 0.0), mz(n + 1, 0.0);
+        for (int e = 0; e < n; ++e)
+            for (int dir = 0; dir < 2; ++dir) {
+                const int idx[4] = {dof(e, dir), dof(e, dir) + 1, dof(e + 1, dir), dof(e + 1, dir) + 1};
+                double f[4] = {0.0, 0.0, 0.0, 0.0};
+                for (int i = 0; i < 4; ++i)
+                    for (int j = 0; j < 4; ++j) f[i] += k[i][j] * u[idx[j]];
+                std::vector<double>& m = dir == 0 ? my : mz;
+                if (e == 0) m[0] = f[1];
+                m[e + 1] = f[3];
+            }
+        std::vector<double> size(n + 1);
+        for (int i = 0; i <= n; ++i) size[i] = std::hypot(my[i], mz[i]);
+        return size;
     }
 };
 
@@ -181,7 +228,12 @@ SpringPileResult solveSpringPile(const SpringPile& pile) {
     const Model m(pile);
     SpringPileResult res;
     std::vector<double> u(m.N, 0.0), g(m.N), step(m.N), trial(m.N);
-    const double scale = std::max(std::hypot(pile.Hy, pile.Hz), 1e-12);
+    // The balance is judged against the head load, or without one against the load the moving soil
+    // would put on the pile held still.
+    double soilLoad = 0.0;
+    for (int i = 0; i <= m.n; ++i) soilLoad += m.w[i] * pile.p(m.x[i], std::hypot(m.ys[i], m.zs[i]));
+    const double load = std::hypot(pile.Hy, pile.Hz);
+    const double scale = std::max(load > 0.0 ? load : soilLoad, 1e-12);
     double E = m.energy(u);
     for (int it = 1; it <= 500; ++it) {
         Band H(m.N);
@@ -222,13 +274,12 @@ SpringPileResult solveSpringPile(const SpringPile& pile) {
         // are all but rigid; it must be a small part of the load.
         if (!fell || (it > 2 && moved < 1e-12 * size)) {
             m.gradient(u, g, nullptr);
-            gnorm = 0.0;
-            for (double v : g) gnorm = std::max(gnorm, std::fabs(v));
-            res.converged = gnorm < 1e-3 * scale;
+            res.converged = m.balanced(g, 1e-3 * scale);
             res.iterations = it;
             break;
         }
     }
+    res.m = m.moments(u);
     for (int i = 0; i <= m.n; ++i) {
         res.x.push_back(m.x[i]);
         res.y.push_back(u[Model::dof(i, 0)]);
@@ -284,6 +335,20 @@ void momentCurvatureSection(SpringPile& pile, const std::vector<std::pair<double
             U += 0.5 * (m0 + mt) * (top - k0);
         }
         return U + points.back().second * std::max(0.0, k - points.back().first);
+    };
+}
+
+void stiffClaySprings(SpringPile& pile, double c, double gamma, double e50, double b) {
+    const double y50 = 2.5 * e50 * b;
+    auto pu = [=](double x) { return std::min((gamma * x + 3.0 * c) * b + 0.5 * c * x, 9.0 * c * b); };
+    pile.p = [=](double x, double r) { return r < 16.0 * y50 ? 0.5 * pu(x) * std::pow(r / y50, 0.25) : pu(x); };
+    pile.dp = [=](double x, double r) {
+        return r < 16.0 * y50 ? 0.125 * pu(x) * std::pow(r / y50, -0.75) / y50 : 0.0;
+    };
+    // The integral of the quarter power, 0.4 pu y50 (r / y50)^1.25, reaches 12.8 pu y50 at 16 y50.
+    pile.energy = [=](double x, double r) {
+        return r < 16.0 * y50 ? 0.4 * pu(x) * y50 * std::pow(r / y50, 1.25)
+                              : pu(x) * (12.8 * y50 + (r - 16.0 * y50));
     };
 }
 

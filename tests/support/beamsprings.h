@@ -36,12 +36,14 @@ struct SpringPile {
     std::function<double(double k)> moment;
     std::function<double(double k)> momentSlope;
     std::function<double(double k)> bendingEnergy;
+    bool fixedHead = false;     // the head's slope held at 0 in both directions (otherwise free)
 };
 
 struct SpringPileResult {
     bool converged = false;
     int iterations = 0;
     std::vector<double> x, y, z;  // the nodes' depths and deflections
+    std::vector<double> m;        // the size of the bending moment at each node (both directions)
 };
 
 SpringPileResult solveSpringPile(const SpringPile& pile);
@@ -56,5 +58,10 @@ void softClaySprings(SpringPile& pile, double c, double gamma, double e50, doubl
 // segments; past the last point the moment holds at the last value. Fills the three functions of the
 // pile's section.
 void momentCurvatureSection(SpringPile& pile, const std::vector<std::pair<double, double>>& points);
+// The static curve of a uniform stiff clay without free water (undrained strength c, effective unit
+// weight gamma, strain at half the strength e50) on a pile of diameter b: the ultimate resistance
+// pu = min((gamma x + 3 c) b + 0.5 c x, 9 c b) at depth x, and p = pu (r / y50)^(1/4) / 2 up to
+// r = 16 y50, y50 = 2.5 e50 b, pu beyond: a vertical tangent at r = 0.
+void stiffClaySprings(SpringPile& pile, double c, double gamma, double e50, double b);
 
 }  // namespace kaldo::test
