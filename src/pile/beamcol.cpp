@@ -281,6 +281,8 @@ void settleHeldMoments(int p, std::initializer_list<Plane*> planes, int n, doubl
         PILEFAILS.PASTMPHIX(p) = (slot - 4) * h;
     }
     markPileFailure(p, PILE_FAILED_PAST_MPHI);
+}
+
 double movingSoilLoad(const SlotArray& W, const SlotArray& DL, const SlotArray* Wz, const SlotArray* DLz, int n,
                       double h) {
     double sum = 0.0;
