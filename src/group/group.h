@@ -250,6 +250,9 @@ void grpsolWarnSingular(std::span<const double> K, int n);
 // the piles' failure, with these lines after it.
 struct PileVerdict {
     std::vector<int> bearing, pullout, noClosure;
+    // A solution that fails: the piles on the flat end of their axial curves (or past an end whose load is
+    // kept), in bearing and in pull-out. They carry their end load and resist no further movement.
+    std::vector<int> endBearing, endPullout;
     bool ranOff = false;
     bool failed() const;
     // One line per kind of failure, naming the piles ("1-8, 10").
@@ -265,8 +268,12 @@ PileVerdict failedPiles();
 // is warned of on the results, summary and runtime files, with its lines, and the envelopes it enters
 // say that they hold it.
 PileVerdict judgeReportedState(std::span<const double> u, int n);
-// A solution that ends without results: the piles that failed at the last load tried, warned of on the
-// results and runtime files.
+// The reported state of a flexible cap, whose slab analysis has evaluated every pile there: its failed
+// piles warned of as a rigid cap's are (results, summary and runtime files), and the lines that name
+// them (none when no pile failed). The plate's own envelope is not the rigid cap's and is left alone.
+std::vector<std::string> judgePlateState();
+// A solution that ends without results: the piles that failed at the last load tried, and those that
+// stood there on the flat ends of their axial curves, warned of on the results and runtime files.
 PileVerdict judgeFailedSolution();
 // The verdict's lines on the case status file, after the case's status line.
 void caseStatusVerdict(const PileVerdict& v);

@@ -911,7 +911,10 @@ void GRPSOL(int kind, int&, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P, Vec6& 
     RUNSTATE.RUNWARNPRT = 0;
     // A flexible cap is a plate on its piles, with a solution of its own.
     if (CTLIN.FLXCAP > 0) {
-        FCAPRUN(P, status, [](double imbalance, double load, double tol) { return group::balancedIterate(imbalance, load, tol); });
+        FCAPRUN(
+            P, status,
+            [](double imbalance, double load, double tol) { return group::balancedIterate(imbalance, load, tol); },
+            [] { return judgePlateState(); });
         RUNSTATE.RUNPASS = PASS_ITERATING;
         return;
     }

@@ -148,6 +148,11 @@ struct CurveRead {
 // Reads the curve at v: linear between the two points around it; beyond either end 0, or the end's
 // force when keepEnd. A curve without points reads 0 everywhere (Inside).
 CurveRead readHeadCurve(const HeadCurve& c, double v, bool keepEnd);
+// Whether v stands on a flat end of the curve: at or beyond the first point of the last run of points
+// whose forces all lie within a thousandth of the last point's (+1, the bearing end), or at or before the
+// last point of the first such run at the first point (-1, the pull-out end); 0 elsewhere, and past
+// either end. There the curve carries its end load and gives no stiffness.
+int headCurveFlatEnd(const HeadCurve& c, double v);
 // The three-line record of a head warning, written whole to the axial warning scratch file (unit 25):
 // an empty line; 5 blanks, "** WARNING **  ", the text, 2 blanks, "PILE GROUP", the pile in I5; 20
 // blanks, moveLabel, the movement (E12.4), " > ", the curve end (E12.4), 5 blanks, forceLabel, the
