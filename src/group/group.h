@@ -277,6 +277,40 @@ std::vector<std::string> judgePlateState();
 PileVerdict judgeFailedSolution();
 // The verdict's lines on the case status file, after the case's status line.
 void caseStatusVerdict(const PileVerdict& v);
+// Pile numbers as a list of runs: "1-8, 10, 12-16".
+std::string pileRuns(const std::vector<int>& piles);
+
+// ---- Peaks of the piles' axial response (group/peakpass.cpp) --------------------------------------------
+// The piles that stand at a peak of their axial curves where the cap, at its last converged displacement,
+// meets them moving by its last step: a pile whose load is within a twentieth of the next peak ahead of
+// it in the direction its head moves, by side (bearing, pull-out).
+struct PeakPassage {
+    std::vector<int> bearing, pullout;
+    double peakLow = 0.0, peakHigh = 0.0;  // the sizes of their peak loads, the least and the largest
+    // The multiple of the last step that carries every such pile whose curve regains its peak's load past
+    // the point where it does (0 when none does); unregained: some pile's curve never regains it.
+    double scale = 0.0;
+    bool unregained = false;
+    bool any() const;
+};
+// w0 and w1: each pile's axial head movement (pileAxialMovement) at the last converged displacement and
+// one step further on.
+PeakPassage pilesAtPeaks(const std::vector<double>& w0, const std::vector<double>& w1);
+// The lines that name them: passed, "PILES PASSED A PEAK OF THEIR AXIAL CURVE IN BEARING : 1-16 (PEAK
+// 1018.24 KN AT 97.50 % OF THE TOTAL LOAD)", the load level where they passed it; else "PILES AT A PEAK OF
+// THEIR AXIAL CURVE IN BEARING : 1 (PEAK 1018.24 KN)", where the steps gave up.
+std::vector<std::string> peakLines(const PeakPassage& pass, bool passed, double level);
+// A peak passed on the way, and the load level (share of the full load) at which the cap met it.
+struct PassedPeak {
+    PeakPassage piles;
+    double level = 0.0;
+};
+// After a case's status line: the lines of the peaks passed, and of the one the load steps stopped at
+// (when given), on the case status file, with a warning holding them on the results, summary and
+// runtime files.
+void reportPeaks(const std::vector<PassedPeak>& passed, const PeakPassage* stoppedAt);
+// The runtime file's line for a step that starts beyond the dip after a peak.
+void peakStartLine(int step);
 
 // ---- Reports of the three-dimensional group solution ---------------------------------------------
 // Multipliers in effect, to the results, summary and pile results files.

@@ -16,6 +16,7 @@
 #include "group/balance.h"
 #include "group/capconverge.h"
 #include "group/group.h"
+#include "group/peakstep.h"
 #include "group/point.h"
 #include "group/stepsearch.h"
 #include "io/format.h"
@@ -449,9 +450,11 @@ public:
         reason = SOLVER_OK;
         it = 0;
         if (CTLIN.CAPOPT == 1) PYDRV.GSURFP.fill(0.0);
+        peaks.startStep(u, dU, ustart, [this] { peakStartLine(prog.step); });
     }
     StepEnd iterateToEquilibrium();
     void advanceLevel() {
+        peaks.converged(ustart, tlast);
         ustart = u;
         bordered.stepConverged();
         tlast = tcur;
@@ -476,7 +479,10 @@ public:
         caseStatus(estimationPoint() ? estimationFailureLine(line, eqsState) : std::string(line));
         // The piles that failed at the last load tried; a point of a stiffness estimation is one trial of its
         // search, whose failures the estimation reports.
-        if (!estimationPoint()) caseStatusVerdict(judgeFailedSolution());
+        if (!estimationPoint()) {
+            caseStatusVerdict(judgeFailedSolution());
+            peaks.report();
+        }
         // A total-load analysis ends its case here: the summary says so under the case's heading.
         if (!flexibilityPoint() && !estimationPoint()) summaryNoResults(line, tlast);
         if (flexibilityPoint()) FLEXREC(RUNPOINT.ILOOP, RUNPOINT.IPOINT, true, {}, {});
@@ -570,6 +576,8 @@ private:
     std::string outcome = COMPLETED;
     // The embedded cap's passive resistance at the last iterate: its horizontal force and position.
     double capHs = 0.0, capPos = 0.0;
+    // Peaks of the piles' axial response passed on the way (group/peakstep.h).
+    group::PeakStepping<V3> peaks{CTLPAR.FINC};
 };
 
 // The embedded cap's passive resistance in the plane, from the cap-level values that the force evaluation
@@ -901,11 +909,23 @@ bool PlaneCapSolution::converged() {
 }
 
 void PlaneCapSolution::retryOrGiveUp() {
+    const bool fromBeyondDip = peaks.failed(!lastStepFailed, dtcur);
+    const double failedLevel = tcur;
     dtcur = 0.5 * (clamped ? tcur - tlast : dtcur);
     clamped = false;
     u = ustart;
     bordered.stepFailed();
-    if (CTLPAR.FINCMIN > dtcur) {
+    if (fromBeyondDip || CTLPAR.FINCMIN > dtcur) {
+        // Piles at a peak of their axial response may have states beyond the dip (as in three dimensions).
+        if (!fromBeyondDip && !pointCase &&
+            peaks.tryPassing(ustart, tlast, failedLevel, tcur, dtcur, [](int p, const V3& at) {
+                const Mat3 A = planePileMatrix(p);
+                return A[0] * at[0] + A[1] * at[1] + A[2] * at[2];
+            })) {
+            --prog.step;
+            lastStepFailed = true;
+            return;
+        }
         const std::string text = grpsolGiveUpText(reason);
         if (!text.empty()) {
             for (int unit : {RESULTS_UNIT, RUNTIME_UNIT}) grpsolWarningLines(unit, text);
@@ -1068,6 +1088,7 @@ void PlaneCapSolution::closeCase() {
     if (verdict.failed()) outcome = PILES_FAILED;
     caseStatus(outcome);
     caseStatusVerdict(verdict);
+    peaks.report();
     ENVCTL.ENVKPRINT = CTLPAR.KPRINT;
     ENVCTL.ENVNPREV = CTLPAR.NPREVRY;
     try {

@@ -138,6 +138,8 @@ PileVerdict judgeFailedSolution() {
     return v;
 }
 
+std::string pileRuns(const std::vector<int>& piles) { return pileList(piles); }
+
 void caseStatusVerdict(const PileVerdict& v) {
     for (const std::string& line : v.lines()) io::unit(CASESTAT_UNIT).line() << io::X{6} << line;
 }
