@@ -296,9 +296,14 @@ struct PeakPassage {
 // w0 and w1: each pile's axial head movement (pileAxialMovement) at the last converged displacement and
 // one step further on.
 PeakPassage pilesAtPeaks(const std::vector<double>& w0, const std::vector<double>& w1);
+// The piles whose heads stand past a peak of their axial curves in a reported state, w holding each
+// pile's axial head movement there: past the first peak from the origin on the side the head has moved
+// (on the fall that follows it, or beyond the dip); the sizes of those peaks' loads.
+PeakPassage pilesPastPeaks(const std::vector<double>& w);
 // The lines that name them: passed, "PILES PASSED A PEAK OF THEIR AXIAL CURVE IN BEARING : 1-16 (PEAK
 // 1018.24 KN AT 97.50 % OF THE TOTAL LOAD)", the load level where they passed it; else "PILES AT A PEAK OF
-// THEIR AXIAL CURVE IN BEARING : 1 (PEAK 1018.24 KN)", where the steps gave up.
+// THEIR AXIAL CURVE IN BEARING : 1 (PEAK 1018.24 KN)", where the steps gave up. A level below 0 leaves
+// the load level out of a passed peak's line (a step that passed it whole).
 std::vector<std::string> peakLines(const PeakPassage& pass, bool passed, double level);
 // A peak passed on the way, and the load level (share of the full load) at which the cap met it.
 struct PassedPeak {

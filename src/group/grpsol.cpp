@@ -679,8 +679,7 @@ void CapSolution::retryOrGiveUp() {
         // Below the smallest step, piles at a peak of their axial response may have states beyond the
         // dip that follows it: the failed level is tried once more from there.
         if (!fromBeyondDip && !pointCase &&
-            peaks.tryPassing(ustart, tlast, failedLevel, tcur, dtcur,
-                             [](int p, const Vec6& at) { return pileAxialMovement(p, at); })) {
+            peaks.tryPassing(ustart, tlast, failedLevel, tcur, dtcur, pileAxialMovement)) {
             --prog.step;
             lastStepFailed = true;
             prog.stepDone(tcur);
@@ -912,7 +911,7 @@ void CapSolution::closeCase() {
     if (verdict.failed()) outcome = PILES_FAILED;
     caseStatus(outcome);
     caseStatusVerdict(verdict);
-    peaks.report();
+    peaks.reportAt(u, [](int p, const Vec6& at) { return pileAxialMovement(p, at); });
     envelopePrintLevel();
     try {
         ENVEWR(0, 0);

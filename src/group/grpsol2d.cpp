@@ -420,6 +420,13 @@ void logVectors(const V3& du, const V3& R, const V3& dU, const V3& u, const V3& 
 enum class StepEnd { Converged, Failed, Abandoned };
 
 // One solution of the plane cap on its piles.
+// The movement of pile p's head along the pile for the plane cap displacement u (the first component of
+// the head displacement in the pile's axes).
+double planeAxialMovement(int p, const V3& u) {
+    const Mat3 A = planePileMatrix(p);
+    return A[0] * u[0] + A[1] * u[1] + A[2] * u[2];
+}
+
 class PlaneCapSolution {
 public:
     PlaneCapSolution(int kind, int& status, const Vec6& P, const Vec6& PSP, const Vec6& USP, const Vec6& RSP,
@@ -918,10 +925,7 @@ void PlaneCapSolution::retryOrGiveUp() {
     if (fromBeyondDip || CTLPAR.FINCMIN > dtcur) {
         // Piles at a peak of their axial response may have states beyond the dip (as in three dimensions).
         if (!fromBeyondDip && !pointCase &&
-            peaks.tryPassing(ustart, tlast, failedLevel, tcur, dtcur, [](int p, const V3& at) {
-                const Mat3 A = planePileMatrix(p);
-                return A[0] * at[0] + A[1] * at[1] + A[2] * at[2];
-            })) {
+            peaks.tryPassing(ustart, tlast, failedLevel, tcur, dtcur, planeAxialMovement)) {
             --prog.step;
             lastStepFailed = true;
             return;
@@ -1088,7 +1092,7 @@ void PlaneCapSolution::closeCase() {
     if (verdict.failed()) outcome = PILES_FAILED;
     caseStatus(outcome);
     caseStatusVerdict(verdict);
-    peaks.report();
+    peaks.reportAt(u, planeAxialMovement);
     ENVCTL.ENVKPRINT = CTLPAR.KPRINT;
     ENVCTL.ENVNPREV = CTLPAR.NPREVRY;
     try {

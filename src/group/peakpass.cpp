@@ -61,13 +61,30 @@ PeakPassage pilesAtPeaks(const std::vector<double>& w0, const std::vector<double
     return pass;
 }
 
+PeakPassage pilesPastPeaks(const std::vector<double>& w) {
+    PeakPassage pass;
+    const int piles = std::min(static_cast<int>(w.size()), PILE.NPILES);
+    for (int p = 1; p <= piles; ++p) {
+        const double at = w[static_cast<std::size_t>(p - 1)];
+        if (!(at != 0.0)) continue;
+        const int side = at > 0.0 ? 1 : -1;
+        const AxialPeak peak = headCurvePeakAhead(axialHeadCurve(p), 0.0, side);
+        if (!peak.found || !(side * (at - peak.move) > 0.0)) continue;
+        (side > 0 ? pass.bearing : pass.pullout).push_back(p);
+        const double size = std::abs(peak.force);
+        pass.peakLow = pass.bearing.size() + pass.pullout.size() == 1 ? size : std::min(pass.peakLow, size);
+        pass.peakHigh = std::max(pass.peakHigh, size);
+    }
+    return pass;
+}
+
 std::vector<std::string> peakLines(const PeakPassage& pass, bool passed, double level) {
     std::vector<std::string> out;
     const std::string peaks = pass.peakHigh - pass.peakLow <= 1e-3 * pass.peakHigh
                                   ? "PEAK " + force(pass.peakHigh)
                                   : "PEAKS " + force(pass.peakLow) + " TO " + force(pass.peakHigh);
     const std::string share = io::fmtF(8, 2, 100.0 * level);
-    const std::string at = passed ? " AT " + share.substr(share.find_first_not_of(' ')) + " % OF THE TOTAL LOAD" : "";
+    const std::string at = passed && level >= 0.0 ? " AT " + share.substr(share.find_first_not_of(' ')) + " % OF THE TOTAL LOAD" : "";
     const char* lead = passed ? "PILES PASSED A PEAK OF THEIR AXIAL CURVE IN " : "PILES AT A PEAK OF THEIR AXIAL CURVE IN ";
     if (!pass.bearing.empty()) out.push_back(lead + std::string("BEARING : ") + pileRuns(pass.bearing) + " (" + peaks + at + ")");
     if (!pass.pullout.empty()) out.push_back(lead + std::string("PULL OUT : ") + pileRuns(pass.pullout) + " (" + peaks + at + ")");

@@ -75,8 +75,23 @@ public:
         dtcur = stepBeforeCuts_;
         return true;
     }
-    // The peaks passed, and the one the steps stopped at, after the case's status line.
+    // The peaks passed, and the one the steps stopped at, after the case's status line: of a solution
+    // without results (the peaks its steps passed), or of the reported state u, whose piles past a peak
+    // are named also when a step passed it whole (without the load level at which it did).
     void report() const { reportPeaks(passed_, stopped_ ? &pending_ : nullptr); }
+    template <class Axial>
+    void reportAt(const V& u, Axial axial) const {
+        if (!passed_.empty()) {
+            report();
+            return;
+        }
+        std::vector<double> w;
+        for (int p = 1; p <= PILE.NPILES; ++p) w.push_back(axial(p, u));
+        const PeakPassage past = pilesPastPeaks(w);
+        std::vector<PassedPeak> passed;
+        if (past.any()) passed.push_back({past, -1.0});
+        reportPeaks(passed, stopped_ ? &pending_ : nullptr);
+    }
 
 private:
     V uprev_{};
