@@ -667,7 +667,8 @@ void CapSolution::advanceLevel() {
 // A failed level is retried from the last converged displacement, half-way between the last converged
 // level and the failed one: the step is half of what the failed step tried. A step cut back to the full
 // load tried less than dtcur (0.9 to 1.0 with steps of 0.3), and its retry must not fall below a level
-// already reached. Below the smallest step the stepping gives up with a warning.
+// already reached. Below the smallest step the stepping gives up with a warning, unless piles at a peak
+// of their axial response let the failed level be tried from beyond the dip (group/peakstep.h).
 void CapSolution::retryOrGiveUp() {
     const bool fromBeyondDip = peaks.failed(!lastStepFailed, dtcur);
     const double failedLevel = tcur;
@@ -911,7 +912,7 @@ void CapSolution::closeCase() {
     if (verdict.failed()) outcome = PILES_FAILED;
     caseStatus(outcome);
     caseStatusVerdict(verdict);
-    peaks.reportAt(u, [](int p, const Vec6& at) { return pileAxialMovement(p, at); });
+    peaks.reportAt(u, pileAxialMovement);
     envelopePrintLevel();
     try {
         ENVEWR(0, 0);

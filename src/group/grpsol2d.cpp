@@ -419,7 +419,6 @@ void logVectors(const V3& du, const V3& R, const V3& dU, const V3& u, const V3& 
 
 enum class StepEnd { Converged, Failed, Abandoned };
 
-// One solution of the plane cap on its piles.
 // The movement of pile p's head along the pile for the plane cap displacement u (the first component of
 // the head displacement in the pile's axes).
 double planeAxialMovement(int p, const V3& u) {
@@ -427,6 +426,7 @@ double planeAxialMovement(int p, const V3& u) {
     return A[0] * u[0] + A[1] * u[1] + A[2] * u[2];
 }
 
+// One solution of the plane cap on its piles.
 class PlaneCapSolution {
 public:
     PlaneCapSolution(int kind, int& status, const Vec6& P, const Vec6& PSP, const Vec6& USP, const Vec6& RSP,

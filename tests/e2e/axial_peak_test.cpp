@@ -221,5 +221,28 @@ TEST(AxialPeaks, SixteenPilesUnderARigidCapCarryEveryLoadWithinTheirEndLoads) {
     ASSERT_GE(past.block.size(), 2u) << r.cst;
     EXPECT_NE(past.block[1].find("AXIAL CURVE IN BEARING : 1-16"), std::string::npos) << r.cst;
 }
+
+// The plane solution passes the peak as the three-dimensional one does
+// (tests/fixtures/plane-precast-pile-near-axial-peak.inp: the pile alone in a plane model, 1,000, 1,035,
+// 1,060 and 1,100 kN down, load steps of a tenth). Every load is carried, and above the peak the head
+// stands beyond the dip.
+TEST(AxialPeaks, ThePlaneSolutionPassesThePeakToo) {
+    const Run r = runInput("plane", fixture("plane-precast-pile-near-axial-peak"));
+    EXPECT_EQ(r.host.exit, 0) << r.host.out;
+    const EchoPeak peak = echoedPeak(r.echo);
+    ASSERT_GT(peak.regain, peak.move) << r.echo;
+    const double loads[] = {1000.0, 1035.0, 1060.0, 1100.0};
+    const std::vector<CaseResults> results = readResults(r.out);
+    ASSERT_EQ(results.size(), 4u);
+    for (int c = 1; c <= 4; ++c) {
+        const Ending e = ending(r.cst, c);
+        EXPECT_EQ(e.code, 1) << loads[c - 1] << "\n" << r.cst;
+        EXPECT_NEAR(results[static_cast<std::size_t>(c - 1)].capLoad[0], loads[c - 1], 1e-6 * loads[c - 1]);
+        if (loads[c - 1] > peak.load) {
+            EXPECT_GT(results[static_cast<std::size_t>(c - 1)].capDisp[0], peak.regain) << loads[c - 1];
+            EXPECT_TRUE(e.namesPeak) << loads[c - 1] << "\n" << r.cst;
+        }
+    }
+}
 }  // namespace
 }  // namespace kaldo::test

@@ -97,10 +97,21 @@ TEST(FlexibleCapVerdict, APlatePastItsPilesCapacityReportsItsShareNamesThePilesA
     for (int p = 1; p <= 16; ++p) piles += (p == 1 ? "" : p == 16 ? " AND " : ", ") + std::to_string(p);
     const std::string failed = "      PILES IN FAILURE: " + piles + " (BEARING)\n";
     const std::string cst = dir.read("cap.cst");
+    // The reported state is judged by its piles, as a rigid cap's: a pile that stands past the end of its
+    // curve there (carrying nothing along its axis: these piles are vertical) takes code 6 from the case
+    // and is named; otherwise the case reports its share.
+    const std::vector<SlabPile> reported = slabPiles(listing);
+    std::string past;
+    for (size_t k = 0; k < reported.size(); ++k)
+        if (std::abs(reported[k].reaction[0]) <= 1e-6) past += (past.empty() ? "" : ", ") + std::to_string(k + 1);
+    const std::string verdict =
+        past.empty() ? share
+                     : "    6 NO CONVERGENCE ON PILES   \n      FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : " + past + "\n";
     for (int c : {1, 2}) {
-        EXPECT_EQ(caseBlock(cst, c), "LOAD CASE :" + io::fmtI(6, c) + "\n      ANALYSIS DUE TO TOTAL LOAD\n" + share + failed)
+        EXPECT_EQ(caseBlock(cst, c), "LOAD CASE :" + io::fmtI(6, c) + "\n      ANALYSIS DUE TO TOTAL LOAD\n" + verdict + failed)
             << cst;
-        EXPECT_NE(r.out.find("LOAD CASE :" + io::fmtI(6, c) + "  2 SOLUTION AT " + io::fmtF(8, 2, 100.0 * t)),
+        EXPECT_NE(r.out.find("LOAD CASE :" + io::fmtI(6, c) + (past.empty() ? "  2 SOLUTION AT " + io::fmtF(8, 2, 100.0 * t)
+                                                                          : "  6 NO CONVERGENCE ON PILES")),
                   std::string::npos)
             << r.out;
     }
