@@ -28,6 +28,10 @@ namespace {
 constexpr double AT_PEAK_SHARE = 0.05;
 // The start beyond the dip lies this share of the dip's width past the point where the load comes back.
 constexpr double BEYOND_REGAIN = 0.05;
+// The start beyond the dip lies at most this many last steps ahead: the last step before the steps gave
+// up is the smallest one, some hundredth of the load, and a dip a few times wider than the rise to the
+// peak lies some hundreds of such steps ahead.
+constexpr double MAX_SCALE = 1e4;
 
 std::string force(double f) {
     return io::fmtSignificant(UCVKIPDIV(f), 6, true) + " " + LABELS.LBLRFORCE.substr(LABELS.LBLRFORCE.find_first_not_of(' '));
@@ -56,7 +60,9 @@ PeakPassage pilesAtPeaks(const std::vector<double>& w0, const std::vector<double
             continue;
         }
         const double target = peak.regain + BEYOND_REGAIN * std::abs(peak.regain - peak.move) * side;
-        pass.scale = std::max(pass.scale, (target - a) / rate);
+        const double scale = (target - a) / rate;
+        // A pile that barely moves on the step cannot be carried past its dip by it.
+        if (std::isfinite(scale) && scale <= MAX_SCALE) pass.scale = std::max(pass.scale, scale);
     }
     return pass;
 }
