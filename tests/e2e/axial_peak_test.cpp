@@ -24,15 +24,15 @@ namespace {
 // The end load of the generated curve (kN): the curve's flat end, as the echo lists it.
 constexpr double END_LOAD = 1107.66;
 
-struct Run {
+struct Reports {
     HostOutcome host;
     std::string cst, out, run, echo, sum;
 };
 
-Run runInput(const std::string& stem, const std::string& input) {
+Reports runInput(const std::string& stem, const std::string& input) {
     WorkDir dir;
     dir.write(stem + ".inp", input);
-    Run r;
+    Reports r;
     r.host = runHostIn(dir, stem + ".inp");
     r.cst = dir.read(stem + ".cst");
     r.out = dir.read(stem + ".out");
@@ -69,7 +69,7 @@ std::vector<std::string> caseLines(const std::string& cst, int n) {
 // end of its curve, where it resists no further settlement; the cap's stiffness turns singular. The case
 // ended "7 SINGULAR STIFFNESS MATRIX" and named no pile.
 TEST(AxialCurveEnds, ASingularCapOnPilesAtTheirCurvesEndsNamesThemAll) {
-    const Run r = runInput("mat", fixture("mat-16-precast-piles-flat-curve-end"));
+    const Reports r = runInput("mat", fixture("mat-16-precast-piles-flat-curve-end"));
     ASSERT_GT(20000.0, 16.0 * END_LOAD) << "the load is past the sixteen end loads";
     EXPECT_EQ(r.host.exit, 5) << r.host.out;
     const std::vector<std::string> block = caseLines(r.cst, 1);
@@ -155,7 +155,7 @@ TEST(AxialPeaks, APileIsSolvedBeyondTheDipAndNoCaseFailsBelowALoadItCarries) {
             for (size_t at = text.find("1.0E-05 1.0E-05 0.1 0.01"); at != std::string::npos;
                  at = text.find("1.0E-05 1.0E-05 0.1 0.01", at + 1))
                 text.replace(at + 16, 8, step);
-            const Run r = runInput("pile", text);
+            const Reports r = runInput("pile", text);
             const EchoPeak peak = echoedPeak(r.echo);
             ASSERT_GT(peak.load, 1013.92) << "the echo shows the peak above the listed points\n" << r.echo;
             ASSERT_LT(peak.load, END_LOAD);
@@ -193,7 +193,9 @@ TEST(AxialPeaks, APileIsSolvedBeyondTheDipAndNoCaseFailsBelowALoadItCarries) {
     for (const auto& [load, e] : verdicts)
         if (e.code == 1) carried = std::max(carried, load);
     for (const auto& [load, e] : verdicts)
-        if (e.code != 1 && load < carried) EXPECT_TRUE(e.namesFailures || e.namesPeak) << load;
+        if (e.code != 1 && load < carried) {
+            EXPECT_TRUE(e.namesFailures || e.namesPeak) << load;
+        }
 }
 
 // Sixteen such piles under a rigid cap (tests/fixtures/mat-16-precast-piles-near-axial-peak.inp), a column
@@ -201,7 +203,7 @@ TEST(AxialPeaks, APileIsSolvedBeyondTheDipAndNoCaseFailsBelowALoadItCarries) {
 // stopped at 97.5 % while 17,000 and 17,600 kN completed. Each load within the end loads completes with
 // the piles carrying it, sixteen equal shares; 20,000 kN names all sixteen.
 TEST(AxialPeaks, SixteenPilesUnderARigidCapCarryEveryLoadWithinTheirEndLoads) {
-    const Run r = runInput("mat", fixture("mat-16-precast-piles-near-axial-peak"));
+    const Reports r = runInput("mat", fixture("mat-16-precast-piles-near-axial-peak"));
     EXPECT_EQ(r.host.exit, 5) << r.host.out;
     const double loads[] = {16000.0, 16500.0, 17000.0, 17600.0};
     const std::vector<CaseResults> results = readResults(r.out);
@@ -227,7 +229,7 @@ TEST(AxialPeaks, SixteenPilesUnderARigidCapCarryEveryLoadWithinTheirEndLoads) {
 // 1,060 and 1,100 kN down, load steps of a tenth). Every load is carried, and above the peak the head
 // stands beyond the dip.
 TEST(AxialPeaks, ThePlaneSolutionPassesThePeakToo) {
-    const Run r = runInput("plane", fixture("plane-precast-pile-near-axial-peak"));
+    const Reports r = runInput("plane", fixture("plane-precast-pile-near-axial-peak"));
     EXPECT_EQ(r.host.exit, 0) << r.host.out;
     const EchoPeak peak = echoedPeak(r.echo);
     ASSERT_GT(peak.regain, peak.move) << r.echo;
