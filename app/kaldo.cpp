@@ -374,7 +374,7 @@ void relayWarnings(const std::vector<std::string>& warnings, const SetAside& asi
 // completed, 9 that the input asked for none and 5 that a flexibility loop had no load to apply; every
 // other code (a partial load, no convergence, failed piles, a singular stiffness, an envelope that lacks
 // an analysis) is listed, with the lines that follow it to name the failed piles or the analyses left out
-// (indented below it). cases receives the number of cases and combinations listed: a point of a
+// (indented below it), or the peaks of the piles' axial response passed or stopped at. cases receives the number of cases and combinations listed: a point of a
 // stiffness estimation may list its solution's line and its own flag, and a case several points.
 std::vector<std::string> unconverged(const std::string& caseStatus, std::size_t& cases) {
     const std::vector<std::string> lines = linesOf(caseStatus);
@@ -386,7 +386,8 @@ std::vector<std::string> unconverged(const std::string& caseStatus, std::size_t&
     for (size_t i = 2; i < lines.size(); ++i) {
         const std::string t = trimmed(lines[i]);
         if (listed && (t.rfind("FAILED PILES,", 0) == 0 || t.rfind("FAILED CAP,", 0) == 0 ||
-                       t.rfind("WITHOUT LOAD C", 0) == 0 || t.rfind("WITH FAILED PILES OF", 0) == 0)) {
+                       t.rfind("WITHOUT LOAD C", 0) == 0 || t.rfind("WITH FAILED PILES OF", 0) == 0 ||
+                       t.rfind("PILES PASSED A PEAK", 0) == 0 || t.rfind("PILES AT A PEAK", 0) == 0)) {
             out.push_back("  " + t);
             continue;
         }

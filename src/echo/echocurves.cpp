@@ -4,6 +4,8 @@
 // the user curves as given and the curves generated from the soil profile under the representative
 // piles of the input's lists; every pile that asks for a generated curve is pointed at its curve by a
 // negated number. The generated curves are listed on the plot output file as well.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "echo/echo.h"
@@ -14,6 +16,7 @@
 #include "model/modelinput.h"
 #include "model/piles.h"
 #include "model/soils.h"
+#include "pile/pile.h"
 #include "services/colwrite.h"
 #include "services/status.h"
 #include "services/ucv.h"
@@ -178,6 +181,59 @@ void joinReadBranches(int j, const ReadBranch& up, const ReadBranch& down) {
 
 bool someSoil() { return SOILIN.NLAYIN >= 1; }
 
+// Whether the listed points of generated curve j show the peak: one of them is the peak, and the next
+// one further from the origin is lower.
+bool listedPeak(int j, const AxialPeak& peak, int side) {
+    const TzCrv& t = TZCRV;
+    const int n = t.TZGNPT(j);
+    for (int p = 1; p <= n; ++p) {
+        if (std::abs(t.TZGW(j, p) - peak.move) > 1e-9 * std::abs(peak.move) ||
+            std::abs(t.TZGF(j, p) - peak.force) > 1e-9 * std::abs(peak.force))
+            continue;
+        const int next = p + side;
+        return next >= 1 && next <= n && side * t.TZGF(j, next) < side * peak.force;
+    }
+    return false;
+}
+
+// The peaks of the read curve of generated curve j that its listed points do not show: between two
+// listed points the pile's own march may rise to a peak and dip before it rises again. Each is listed
+// below the curve with where its load comes back (or that it does not), on both sides of the origin.
+void readCurvePeaks(io::Unit& u, int j) {
+    const TzCrv& t = TZCRV;
+    if (t.TZRNPT(j) <= 0) return;
+    HeadCurve c;
+    c.n = std::min(t.TZRNPT(j), MAXLSREADPT);
+    c.x = &t.TZRW(j, 1);
+    c.f = &t.TZRF(j, 1);
+    c.sorted = true;
+    for (const int side : {1, -1}) {
+        double from = 0.0;
+        for (int k = 0; k < MAXLSREADPT; ++k) {
+            const AxialPeak peak = headCurvePeakAhead(c, from, side);
+            if (!peak.found) break;
+            if (!listedPeak(j, peak, side)) {
+                u.line() << io::X{7} << "PEAK " << (side > 0 ? "IN BEARING" : "IN PULL OUT")
+                         << " OF THE CURVE AS THE ANALYSIS READS IT BETWEEN THE POINTS ABOVE:";
+                u.part() << io::X{10};
+                WCOLREAL(u, 12, 5, peak.move);
+                WCOLBLNK(u, 9);
+                WCOLREAL(u, 12, 5, UCVKIPDIV(peak.force));
+                WCOLEOL(u);
+                if (peak.regained) {
+                    u.part() << io::X{7} << "THE LOAD DIPS BEYOND IT AND COMES BACK TO IT AT A DISPLACEMENT OF";
+                    WCOLREAL(u, 12, 5, peak.regain);
+                    WCOLEOL(u);
+                } else {
+                    u.line() << io::X{7} << "THE LOAD DIPS BEYOND IT AND DOES NOT COME BACK TO IT";
+                }
+            }
+            if (!peak.regained) break;
+            from = peak.regain;
+        }
+    }
+}
+
 // Table H: the axial load-settlement curves.
 void tableH(io::Unit& u, int& status) {
     u.blankLines(3);
@@ -229,6 +285,7 @@ void tableH(io::Unit& u, int& status) {
     plot.line() << io::X{5} << io::I(5, n);
     for (int j = 1; j <= n; ++j) {
         curveBlock(u, axial, j, TZCRV.TZGNPT(j), TZCRV.TZGW, TZCRV.TZGF);
+        readCurvePeaks(u, j);
         plotCurve(plot, j, TZCRV.TZGNPT(j), TZCRV.TZGW, TZCRV.TZGF);
     }
 }

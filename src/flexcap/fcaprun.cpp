@@ -444,19 +444,29 @@ void checkSlabLoadSign(const Outcome& out, const Vec6& P, const std::string& pat
                   "IN THE PLATE MODEL VALUE 3 OF A LOAD IS ALONG THE SLAB'S Z, WHICH POINTS UP: A LOAD DOWNWARD IS NEGATIVE"});
 }
 
+const char* const PILES_FAILED = "    6 NO CONVERGENCE ON PILES   ";
+
+// The lines that name the failed piles of the reported state, after the case status line.
+void verdictLines(const std::vector<std::string>& verdict) {
+    for (const std::string& l : verdict) io::unit(CASESTAT_UNIT).line() << io::X{6} << l;
+}
+
 // A slab analysis that stopped short of its end time is a case that did not converge fully, as a
 // rigid cap that reached only part of its load: the case status file receives the line a rigid cap
 // writes (the share of the load of the last converged step, or no convergence when no step
 // converged; a share of 0 when the first increment passed the end time and no step ran) and, when the
 // step that failed had piles past the ends of their head curves, the piles in failure; the summary says
 // so under the case's heading, with where the slab's results are.
-void stoppedShort(const Outcome& out, const std::string& listingPath) {
+void stoppedShort(const Outcome& out, const std::string& listingPath, const std::vector<std::string>& verdict) {
     // The listing stands beside the summary: its name says where.
     const std::string listing = std::filesystem::path(listingPath).filename().string();
     const std::string share = io::fmtF(8, 2, 100.0 * out.level);
-    const std::string line = out.steps > 0 || out.reachedEnd ? "    2 SOLUTION AT " + share + " % OF THE TOTAL LOAD"
-                                                             : "    3 NO CONVERGENCE ON PILE CAP";
+    // Failed piles in the reported state take the place of the partial load's code, as at a rigid cap.
+    const std::string line = !verdict.empty()                 ? PILES_FAILED
+                             : out.steps > 0 || out.reachedEnd ? "    2 SOLUTION AT " + share + " % OF THE TOTAL LOAD"
+                                                               : "    3 NO CONVERGENCE ON PILE CAP";
     io::unit(CASESTAT_UNIT).line() << line;
+    verdictLines(verdict);
     const std::string failed = failedPileList(out.failedPiles);
     if (!failed.empty()) io::unit(CASESTAT_UNIT).line() << "      PILES IN FAILURE: " << failed;
     const std::string results =
@@ -501,7 +511,8 @@ void endFlexCapExport() {
                   "HOLDS THE EXPORTED ONE: TO RUN THE EARLIER MODEL (EDITED, OR FROM ANOTHER INPUT), MOVE IT BACK"});
 }
 
-void FCAPRUN(Vec6& P, int& status, const std::function<bool(double, double, double)>& balanced) {
+void FCAPRUN(Vec6& P, int& status, const std::function<bool(double, double, double)>& balanced,
+             const std::function<std::vector<std::string>()>& verdict) {
     if (CTLIN.FLXCAP == 2) {
         slab::FCAPWRIT(P, status);
         return;
@@ -543,11 +554,14 @@ void FCAPRUN(Vec6& P, int& status, const std::function<bool(double, double, doub
         writeRecordTo({RESULTS_UNIT, RUNTIME_UNIT},
                       {"", "     FLEXIBLE CAP: THE SLAB ANALYSIS REACHED ITS END TIME IN " + std::to_string(out.steps) +
                                " STEPS", "     " + files});
-        // Every step converged: the case completed, as a rigid cap's that reaches its full load.
-        io::unit(CASESTAT_UNIT).line() << "    1 ANALYSIS COMPLETED";
+        // Every step converged: the case completed, as a rigid cap's that reaches its full load, unless
+        // piles have failed in the state it reports.
+        const std::vector<std::string> failed = verdict ? verdict() : std::vector<std::string>{};
+        io::unit(CASESTAT_UNIT).line() << (failed.empty() ? "    1 ANALYSIS COMPLETED" : slab::PILES_FAILED);
+        slab::verdictLines(failed);
     } else if (out.steps == 0 && out.reachedEnd) {
         writeWarning({"FLEXIBLE CAP: THE SLAB ANALYSIS RAN NO STEP (THE FIRST INCREMENT PASSES THE END TIME)", files});
-        slab::stoppedShort(out, paths.listing);
+        slab::stoppedShort(out, paths.listing, {});
     } else {
         // Why the last attempt failed: the piles' hold lost (a zero pivot at a trial state), a settled state
         // out of balance, or increments that did not settle; and the piles past the ends of their curves.
@@ -566,7 +580,8 @@ void FCAPRUN(Vec6& P, int& status, const std::function<bool(double, double, doub
         // The empty last line ends the record for a reader of the runtime file: the case's own lines follow.
         lines.push_back("");
         writeWarning(lines);
-        slab::stoppedShort(out, paths.listing);
+        // The slab analysis evaluated the piles at its last converged step, when there was one.
+        slab::stoppedShort(out, paths.listing, out.steps > 0 && verdict ? verdict() : std::vector<std::string>{});
     }
 }
 

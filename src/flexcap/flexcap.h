@@ -19,7 +19,12 @@ namespace kaldo {
 // with its message; a stop request of the host sets ST_STOPPED. balanced is the group solution's rule
 // of balance: whether a state whose forces miss the load by imbalance stands, for a load of size load
 // and a convergence tolerance (the slab's settled states are held to it as the cap's iterates are).
-void FCAPRUN(Vec6& P, int& status, const std::function<bool(double imbalance, double load, double tolerance)>& balanced);
+// verdict judges the piles of the plate's reported state (the last converged step, where the slab
+// analysis evaluates every pile once more) as the group solution judges a rigid cap's: it warns of the
+// piles that failed there and returns the lines that name them, none when no pile failed. A plate whose
+// reported state has failed piles ends its case with the piles' failure (code 6) and those lines.
+void FCAPRUN(Vec6& P, int& status, const std::function<bool(double imbalance, double load, double tolerance)>& balanced,
+             const std::function<std::vector<std::string>()>& verdict = {});
 
 // At the end of a run: tells of an earlier plate model that an export of the run found at the model's
 // name and kept beside it, unless the run's own export wrote that very model (the copy is then dropped).

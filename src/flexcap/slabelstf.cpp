@@ -50,6 +50,8 @@ public:
     // reach the results and runtime files with their notice. The iterations stay quiet: a trial
     // displacement on the way is no state of the cap.
     void beginFinalEvaluation() override {
+        // The piles mark their failures there afresh: the marks are those of the reported state.
+        for (int p = 1; p <= std::min(PILE.NPILES + 1, MAXPILE + 1); ++p) PILEFAILS.PILEFAIL(p) = 0;
         RUNSTATE.RUNWARNBEAR = 0;
         RUNSTATE.RUNWARNPULL = 0;
         RUNSTATE.RUNWARNTORS = 0;

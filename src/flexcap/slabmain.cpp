@@ -181,10 +181,15 @@ void step(Model& m, Files& files, PileLink& piles, const BalanceRule& balanced, 
                 if (w.share < weakest.share) weakest = w;
             } catch (const ZeroPivot& z) {
                 // At rest (no step has converged, the first iteration of an attempt) the tangent is that of
-                // the model itself: a zero pivot there is the model's. Elsewhere the piles have lost their
-                // hold at a trial state (past the ends of their curves): the attempt fails and the step is
-                // cut, as the rigid cap's is at a singular stiffness.
-                if (z.held || (out.steps == 0 && c.ITER == 0)) throw;
+                // the model itself: a zero pivot there is the model's (a plate free to move, or one so much
+                // stiffer than its supports that round-off takes them). Elsewhere the piles have lost their
+                // hold at a trial state (past the ends of their curves, or on their flat ends, where they
+                // resist no further movement): the attempt fails and the step is cut, as the rigid cap's is
+                // at a singular stiffness. So too when the supports still hold the plate in every rigid-body
+                // movement by a thread: a stiff plate on pinned piles past their capacity keeps some
+                // stiffness in each movement but not enough to resolve, and its pivot is no fault of the
+                // plate's modulus, which the first iteration at rest passed.
+                if (out.steps == 0 && c.ITER == 0) throw;
                 lostHold = true;
                 for (io::Unit* u : {&files.convergence, &files.trace})
                     u->line() << "      " << io::X{5} << " " << z.what();

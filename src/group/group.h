@@ -259,6 +259,9 @@ void grpsolWarnSingular(std::span<const double> K, int n);
 struct PileVerdict {
     std::vector<int> bearing, pullout, noClosure;
     std::vector<int> pastMphi;  // bent past the last point of a moment-curvature curve
+    // A solution that fails: the piles on the flat end of their axial curves (or past an end whose load is
+    // kept), in bearing and in pull-out. They carry their end load and resist no further movement.
+    std::vector<int> endBearing, endPullout;
     bool ranOff = false;
     bool failed() const;
     // One line per kind of failure, naming the piles ("1-8, 10").
@@ -274,11 +277,54 @@ PileVerdict failedPiles();
 // is warned of on the results, summary and runtime files, with its lines, and the envelopes it enters
 // say that they hold it.
 PileVerdict judgeReportedState(std::span<const double> u, int n);
-// A solution that ends without results: the piles that failed at the last load tried, warned of on the
-// results and runtime files.
+// The reported state of a flexible cap, whose slab analysis has evaluated every pile there: its failed
+// piles warned of as a rigid cap's are (results, summary and runtime files), and the lines that name
+// them (none when no pile failed). The plate's own envelope is not the rigid cap's and is left alone.
+std::vector<std::string> judgePlateState();
+// A solution that ends without results: the piles that failed at the last load tried, and those that
+// stood there on the flat ends of their axial curves, warned of on the results and runtime files.
 PileVerdict judgeFailedSolution();
 // The verdict's lines on the case status file, after the case's status line.
 void caseStatusVerdict(const PileVerdict& v);
+// Pile numbers as a list of runs: "1-8, 10, 12-16".
+std::string pileRuns(const std::vector<int>& piles);
+
+// ---- Peaks of the piles' axial response (group/peakpass.cpp) --------------------------------------------
+// The piles that stand at a peak of their axial curves where the cap, at its last converged displacement,
+// meets them moving by its last step: a pile whose load is within a twentieth of the next peak ahead of
+// it in the direction its head moves, by side (bearing, pull-out).
+struct PeakPassage {
+    std::vector<int> bearing, pullout;
+    double peakLow = 0.0, peakHigh = 0.0;  // the sizes of their peak loads, the least and the largest
+    // The multiple of the last step that carries every such pile whose curve regains its peak's load past
+    // the point where it does (0 when none does); unregained: some pile's curve never regains it.
+    double scale = 0.0;
+    bool unregained = false;
+    bool any() const;
+};
+// w0 and w1: each pile's axial head movement (pileAxialMovement) at the last converged displacement and
+// one step further on.
+PeakPassage pilesAtPeaks(const std::vector<double>& w0, const std::vector<double>& w1);
+// The piles whose heads stand past a peak of their axial curves in a reported state, w holding each
+// pile's axial head movement there: past the first peak from the origin on the side the head has moved
+// (on the fall that follows it, or beyond the dip); the sizes of those peaks' loads.
+PeakPassage pilesPastPeaks(const std::vector<double>& w);
+// The lines that name them: passed, "PILES PASSED A PEAK OF THEIR AXIAL CURVE IN BEARING : 1-16 (PEAK
+// 1018.24 KN AT 97.50 % OF THE TOTAL LOAD)", the load level where they passed it; else "PILES AT A PEAK OF
+// THEIR AXIAL CURVE IN BEARING : 1 (PEAK 1018.24 KN)", where the steps gave up. A level below 0 leaves
+// the load level out of a passed peak's line (a step that passed it whole).
+std::vector<std::string> peakLines(const PeakPassage& pass, bool passed, double level);
+// A peak passed on the way, and the load level (share of the full load) at which the cap met it.
+struct PassedPeak {
+    PeakPassage piles;
+    double level = 0.0;
+};
+// After a case's status line: the lines of the peaks passed, and of the one the load steps stopped at
+// (when given), on the case status file, with a warning holding them on the results, summary and
+// runtime files.
+void reportPeaks(const std::vector<PassedPeak>& passed, const PeakPassage* stoppedAt);
+// The runtime file's line for a step that starts beyond the dip after a peak.
+void peakStartLine(int step);
 
 // ---- Reports of the three-dimensional group solution ---------------------------------------------
 // Multipliers in effect, to the results, summary and pile results files.

@@ -14,6 +14,7 @@
 #include "group/soilcross.h"
 #include "group/capconverge.h"
 #include "group/group.h"
+#include "group/peakstep.h"
 #include "group/point.h"
 #include "group/stepsearch.h"
 #include "io/format.h"
@@ -290,6 +291,8 @@ private:
     int eqsState = EST_ACCEPTED;  // the stiffness-estimation state the point came with
     double capHy = 0.0, capHz = 0.0, capPos = 0.0;  // the embedded cap's passive resistance
     std::string outcome = COMPLETED;
+    // Peaks of the piles' axial response passed on the way (group/peakstep.h).
+    group::PeakStepping<Vec6> peaks{CTLPAR.FINC};
 };
 
 // The heading of the iteration trace, and a clean state for the first level: no failure, the
@@ -315,6 +318,7 @@ void CapSolution::startStep() {
     bordered.startStep();
     reason = SOLVER_OK;
     it = 0;
+    peaks.startStep(u, dU, ustart, [this] { peakStartLine(prog.step); });
 }
 
 // Newton iteration of the cap at the current level: at most MAXITG + 1 force evaluations, the first
@@ -664,6 +668,7 @@ bool CapSolution::converged() {
 
 // A converged level is kept and the load goes up by the step, the last level landing on the full load.
 void CapSolution::advanceLevel() {
+    peaks.converged(ustart, tlast);
     ustart = u;
     bordered.stepConverged();
     tlast = tcur;
@@ -677,13 +682,25 @@ void CapSolution::advanceLevel() {
 // A failed level is retried from the last converged displacement, half-way between the last converged
 // level and the failed one: the step is half of what the failed step tried. A step cut back to the full
 // load tried less than dtcur (0.9 to 1.0 with steps of 0.3), and its retry must not fall below a level
-// already reached. Below the smallest step the stepping gives up with a warning.
+// already reached. Below the smallest step the stepping gives up with a warning, unless piles at a peak
+// of their axial response let the failed level be tried from beyond the dip (group/peakstep.h).
 void CapSolution::retryOrGiveUp() {
+    const bool fromBeyondDip = peaks.failed(!lastStepFailed, dtcur);
+    const double failedLevel = tcur;
     dtcur = 0.5 * (clamped ? tcur - tlast : dtcur);
     clamped = false;
     u = ustart;
     bordered.stepFailed();
-    if (CTLPAR.FINCMIN > dtcur) {
+    if (fromBeyondDip || CTLPAR.FINCMIN > dtcur) {
+        // Below the smallest step, piles at a peak of their axial response may have states beyond the
+        // dip that follows it: the failed level is tried once more from there.
+        if (!fromBeyondDip && !pointCase &&
+            peaks.tryPassing(ustart, tlast, failedLevel, tcur, dtcur, pileAxialMovement)) {
+            --prog.step;
+            lastStepFailed = true;
+            prog.stepDone(tcur);
+            return;
+        }
         giveUpWarning(reason);
         tcur = GIVE_UP_LEVEL;
     } else {
@@ -722,7 +739,10 @@ void CapSolution::failCase(const char* line) {
     caseStatus(estimationPoint() ? estimationFailureLine(line, eqsState) : std::string(line));
     // The piles that failed at the last load tried; a point of a stiffness estimation is one trial of its
     // search, whose failures the estimation reports.
-    if (!estimationPoint()) caseStatusVerdict(judgeFailedSolution());
+    if (!estimationPoint()) {
+        caseStatusVerdict(judgeFailedSolution());
+        peaks.report();
+    }
     // A total-load analysis ends its case here: the summary says so under the case's heading.
     if (!flexibilityPoint() && !estimationPoint()) summaryNoResults(line, tlast);
     if (flexibilityPoint()) FLEXREC(RUNPOINT.ILOOP, RUNPOINT.IPOINT, true, P, u);
@@ -907,6 +927,7 @@ void CapSolution::closeCase() {
     if (verdict.failed()) outcome = PILES_FAILED;
     caseStatus(outcome);
     caseStatusVerdict(verdict);
+    peaks.reportAt(u, pileAxialMovement);
     envelopePrintLevel();
     try {
         ENVEWR(0, 0);
@@ -926,7 +947,10 @@ void GRPSOL(int kind, int&, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P, Vec6& 
     RUNSTATE.RUNWARNPRT = 0;
     // A flexible cap is a plate on its piles, with a solution of its own.
     if (CTLIN.FLXCAP > 0) {
-        FCAPRUN(P, status, [](double imbalance, double load, double tol) { return group::balancedIterate(imbalance, load, tol); });
+        FCAPRUN(
+            P, status,
+            [](double imbalance, double load, double tol) { return group::balancedIterate(imbalance, load, tol); },
+            [] { return judgePlateState(); });
         RUNSTATE.RUNPASS = PASS_ITERATING;
         return;
     }

@@ -17,6 +17,7 @@
 #include "group/soilcross.h"
 #include "group/capconverge.h"
 #include "group/group.h"
+#include "group/peakstep.h"
 #include "group/point.h"
 #include "group/stepsearch.h"
 #include "io/format.h"
@@ -420,6 +421,13 @@ void logVectors(const V3& du, const V3& R, const V3& dU, const V3& u, const V3& 
 
 enum class StepEnd { Converged, Failed, Abandoned };
 
+// The movement of pile p's head along the pile for the plane cap displacement u (the first component of
+// the head displacement in the pile's axes).
+double planeAxialMovement(int p, const V3& u) {
+    const Mat3 A = planePileMatrix(p);
+    return A[0] * u[0] + A[1] * u[1] + A[2] * u[2];
+}
+
 // One solution of the plane cap on its piles.
 class PlaneCapSolution {
 public:
@@ -451,9 +459,11 @@ public:
         reason = SOLVER_OK;
         it = 0;
         if (CTLIN.CAPOPT == 1) PYDRV.GSURFP.fill(0.0);
+        peaks.startStep(u, dU, ustart, [this] { peakStartLine(prog.step); });
     }
     StepEnd iterateToEquilibrium();
     void advanceLevel() {
+        peaks.converged(ustart, tlast);
         ustart = u;
         bordered.stepConverged();
         tlast = tcur;
@@ -478,7 +488,10 @@ public:
         caseStatus(estimationPoint() ? estimationFailureLine(line, eqsState) : std::string(line));
         // The piles that failed at the last load tried; a point of a stiffness estimation is one trial of its
         // search, whose failures the estimation reports.
-        if (!estimationPoint()) caseStatusVerdict(judgeFailedSolution());
+        if (!estimationPoint()) {
+            caseStatusVerdict(judgeFailedSolution());
+            peaks.report();
+        }
         // A total-load analysis ends its case here: the summary says so under the case's heading.
         if (!flexibilityPoint() && !estimationPoint()) summaryNoResults(line, tlast);
         if (flexibilityPoint()) FLEXREC(RUNPOINT.ILOOP, RUNPOINT.IPOINT, true, {}, {});
@@ -573,6 +586,8 @@ private:
     std::string outcome = COMPLETED;
     // The embedded cap's passive resistance at the last iterate: its horizontal force and position.
     double capHs = 0.0, capPos = 0.0;
+    // Peaks of the piles' axial response passed on the way (group/peakstep.h).
+    group::PeakStepping<V3> peaks{CTLPAR.FINC};
 };
 
 // The embedded cap's passive resistance in the plane, from the cap-level values that the force evaluation
@@ -915,11 +930,20 @@ bool PlaneCapSolution::converged() {
 }
 
 void PlaneCapSolution::retryOrGiveUp() {
+    const bool fromBeyondDip = peaks.failed(!lastStepFailed, dtcur);
+    const double failedLevel = tcur;
     dtcur = 0.5 * (clamped ? tcur - tlast : dtcur);
     clamped = false;
     u = ustart;
     bordered.stepFailed();
-    if (CTLPAR.FINCMIN > dtcur) {
+    if (fromBeyondDip || CTLPAR.FINCMIN > dtcur) {
+        // Piles at a peak of their axial response may have states beyond the dip (as in three dimensions).
+        if (!fromBeyondDip && !pointCase &&
+            peaks.tryPassing(ustart, tlast, failedLevel, tcur, dtcur, planeAxialMovement)) {
+            --prog.step;
+            lastStepFailed = true;
+            return;
+        }
         const std::string text = grpsolGiveUpText(reason);
         if (!text.empty()) {
             for (int unit : {RESULTS_UNIT, RUNTIME_UNIT}) grpsolWarningLines(unit, text);
@@ -1082,6 +1106,7 @@ void PlaneCapSolution::closeCase() {
     if (verdict.failed()) outcome = PILES_FAILED;
     caseStatus(outcome);
     caseStatusVerdict(verdict);
+    peaks.reportAt(u, planeAxialMovement);
     ENVCTL.ENVKPRINT = CTLPAR.KPRINT;
     ENVCTL.ENVNPREV = CTLPAR.NPREVRY;
     try {

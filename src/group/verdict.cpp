@@ -101,7 +101,8 @@ void warnFailedPiles(const PileVerdict& v, bool reported) {
 }  // namespace
 
 bool PileVerdict::failed() const {
-    return ranOff || !bearing.empty() || !pullout.empty() || !noClosure.empty() || !pastMphi.empty();
+    return ranOff || !bearing.empty() || !pullout.empty() || !noClosure.empty() || !pastMphi.empty() ||
+           !endBearing.empty() || !endPullout.empty();
 }
 
 std::vector<std::string> PileVerdict::lines() const {
@@ -113,6 +114,10 @@ std::vector<std::string> PileVerdict::lines() const {
         out.push_back("FAILED PILES, PAST THE END OF THE MOMENT-CURVATURE CURVE : " + pileList(pastMphi));
         out.push_back(farthestPastCurve(pastMphi));
     }
+    if (!endBearing.empty())
+        out.push_back("FAILED PILES, ON THE FLAT END OF THE AXIAL CURVE IN BEARING : " + pileList(endBearing));
+    if (!endPullout.empty())
+        out.push_back("FAILED PILES, ON THE FLAT END OF THE AXIAL CURVE IN PULL OUT : " + pileList(endPullout));
     if (ranOff) out.push_back("FAILED CAP, RUN OFF BEYOND ANY PILE CURVE");
     return out;
 }
@@ -142,11 +147,26 @@ PileVerdict judgeReportedState(std::span<const double> u, int n) {
     return v;
 }
 
+std::vector<std::string> judgePlateState() {
+    const PileVerdict v = failedPiles();
+    if (!v.failed()) return {};
+    warnFailedPiles(v, true);
+    return v.lines();
+}
+
 PileVerdict judgeFailedSolution() {
     PileVerdict v = failedPiles();
+    // A pile past the end of its curve is named as such, not again as standing on its flat end.
+    for (int p = 1; p <= std::min(PILE.NPILES, MAXPILE); ++p) {
+        const int marks = PILEFAILS.PILEFAIL(p);
+        if ((marks & PILE_AT_END_BEARING) && !(marks & PILE_FAILED_BEARING)) v.endBearing.push_back(p);
+        if ((marks & PILE_AT_END_PULLOUT) && !(marks & PILE_FAILED_PULLOUT)) v.endPullout.push_back(p);
+    }
     if (v.failed()) warnFailedPiles(v, false);
     return v;
 }
+
+std::string pileRuns(const std::vector<int>& piles) { return pileList(piles); }
 
 void caseStatusVerdict(const PileVerdict& v) {
     for (const std::string& line : v.lines()) io::unit(CASESTAT_UNIT).line() << io::X{6} << line;

@@ -74,6 +74,12 @@ enum PileFailure : int {
     PILE_FAILED_PULLOUT = 2,     // the head moved up past the first point of its axial curve
     PILE_FAILED_NO_CLOSURE = 4,  // its lateral solution did not close
     PILE_FAILED_PAST_MPHI = 8,   // a node bent past the last point of its moment-curvature curve
+    // Not failures by themselves: the head stands on the flat end of its axial curve (the curve's end load
+    // reached, the tangent nil there), or past an end whose load the keep-maximum option holds. A rigid
+    // cap all of whose piles stand so has no stiffness along the pile axes: a solution that fails there
+    // names them.
+    PILE_AT_END_BEARING = 64,
+    PILE_AT_END_PULLOUT = 128,
 };
 struct PileFailures {
     Arr<int, 1, MAXPILE + 1> PILEFAIL;

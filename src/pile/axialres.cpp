@@ -7,6 +7,7 @@
 // Runs inside the parallel pile loops: it writes only the caller's arguments, the atomic warning
 // counters and whole warning records.
 #include <algorithm>
+#include <cmath>
 
 #include "io/units.h"
 #include "model/ctlpar.h"
@@ -23,6 +24,11 @@
 #include "soil/axial/axial.h"
 
 namespace kaldo {
+
+namespace {
+// Forces within this share of an end point's force count as that end's load (a flat end).
+constexpr double FLAT_END_SHARE = 1e-3;
+}  // namespace
 
 HeadCurve axialHeadCurve(int p) {
     HeadCurve c;
@@ -88,6 +94,17 @@ CurveRead readHeadCurve(const HeadCurve& c, double v, bool keepEnd) {
     else
         r.force = f(k - 1) + (f(k) - f(k - 1)) * (v - x(k - 1)) / dx;
     return r;
+}
+
+int headCurveFlatEnd(const HeadCurve& c, double v) {
+    if (c.n < 1 || v > c.X(c.n) || v < c.X(1)) return 0;
+    auto near = [&](int k, int end) { return std::abs(c.F(k) - c.F(end)) <= FLAT_END_SHARE * std::abs(c.F(end)); };
+    int last = c.n;
+    while (last > 1 && near(last - 1, c.n)) --last;
+    if (v >= c.X(last)) return 1;
+    int first = 1;
+    while (first < c.n && near(first + 1, 1)) ++first;
+    return v <= c.X(first) ? -1 : 0;
 }
 
 void writeHeadWarning(const std::string& text, int pile, const std::string& moveLabel, double move, double end,
@@ -156,6 +173,18 @@ constexpr AxialTexts SPACE_TEXTS{"APPARENT FAILURE IN BEARING    ,", "APPARENT F
 constexpr AxialTexts PLANE_TEXTS{"APPARENT FAILURE IN BEARING     ", "APPARENT FAILURE IN PULL OUT    ",
                                  "MAXIMUM LOAD REACHED IN BEARING  ", "MAXIMUM LOAD REACHED IN PULLOUT  "};
 
+// A head on a flat end of its curve, or past an end whose load is kept, is marked for the verdict of a
+// solution that fails there.
+void markHeadAtCurveEnd(int p, const HeadCurve& curve, double w, const CurveRead& r, bool keepEnd) {
+    if (!headCurveFailuresMarked()) return;
+    int side = 0;
+    if (r.reach == CurveReach::Inside)
+        side = headCurveFlatEnd(curve, w);
+    else if (keepEnd)
+        side = r.reach == CurveReach::BeyondLast ? 1 : -1;
+    if (side != 0) markPileFailure(p, side > 0 ? PILE_AT_END_BEARING : PILE_AT_END_PULLOUT);
+}
+
 void axialHead(int p, double& force, double w, SlotArray& axdisp, SlotArray& axforce, int& status,
                const AxialTexts& texts) {
     force = 0.0;
@@ -167,6 +196,7 @@ void axialHead(int p, double& force, double w, SlotArray& axdisp, SlotArray& axf
     const HeadCurve curve = axialHeadCurve(p);
     const CurveRead r = readHeadCurve(curve, w, keepEnd);
     force = r.force;
+    markHeadAtCurveEnd(p, curve, w, r, keepEnd);
     if (r.reach != CurveReach::Inside) {
         const bool bearing = r.reach == CurveReach::BeyondLast;
         if (headCurveWarnings()) {

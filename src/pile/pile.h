@@ -156,6 +156,24 @@ struct CurveRead {
 // Reads the curve at v: linear between the two points around it; beyond either end 0, or the end's
 // force when keepEnd. A curve without points reads 0 everywhere (Inside).
 CurveRead readHeadCurve(const HeadCurve& c, double v, bool keepEnd);
+// Whether v stands on a flat end of the curve: at or beyond the first point of the last run of points
+// whose forces all lie within a thousandth of the last point's (+1, the bearing end), or at or before the
+// last point of the first such run at the first point (-1, the pull-out end); 0 elsewhere, and past
+// either end. There the curve carries its end load and gives no stiffness.
+int headCurveFlatEnd(const HeadCurve& c, double v);
+// The next peak of a head curve ahead of v in the direction side (+1 towards the last point, -1 towards
+// the first): the point after which the load (by its size away from the origin) first falls by more than
+// a thousandth, with the load read at v, and where further on the curve regains the peak's load (the
+// abscissa, linear between the points around it), if it does. Not found when v lies outside the curve or
+// the load rises or holds to the end.
+struct AxialPeak {
+    bool found = false;
+    double move = 0.0, force = 0.0;  // the peak
+    double forceHere = 0.0;          // the load at v
+    bool regained = false;
+    double regain = 0.0;  // where the load comes back to the peak's
+};
+AxialPeak headCurvePeakAhead(const HeadCurve& c, double v, int side);
 // The three-line record of a head warning, written whole to the axial warning scratch file (unit 25):
 // an empty line; 5 blanks, "** WARNING **  ", the text, 2 blanks, "PILE GROUP", the pile in I5; 20
 // blanks, moveLabel, the movement (E12.4), " > ", the curve end (E12.4), 5 blanks, forceLabel, the
@@ -273,6 +291,9 @@ void DMAX(double& a, double b);
 // translation + cap rotation x head position) and TF, the transpose of TD, the head force to the force
 // at the cap origin. Every other element is 0.
 void PILETRAN(int p, Mat6& TF, Mat6& TD, Mat6& TL, Mat6& TG);
+// The movement of pile p's head along the pile (positive down the pile, as its axial curve reads it) for
+// the cap displacement u at the origin.
+double pileAxialMovement(int p, const Vec6& cap);
 
 // The forces F of pile p on the cap at its head, in global axes, for the head displacement U in global
 // axes: the axial, torsional and lateral analyses of the pile in the pile's own axes, times PMULT. A

@@ -372,13 +372,19 @@ TEST(FlexibleCap, ASlabAnalysisThatStopsShortIsACaseThatDidNotConverge) {
 // A plate far too soft for its load (a modulus of 3600 psi, as if typed in ksi) lets the centre pile
 // settle past the end of its load-settlement curve, where it carries nothing: the slab analysis warns of
 // it as the rigid cap does, naming the pile, once (the iterations on the way are no state of the cap).
+// A failed pile in the reported state ends the case on its piles, naming it, as at a rigid cap (the
+// case completed with exit 0).
 TEST(FlexibleCap, APilePastTheEndOfItsCurveIsWarnedOfOnce) {
     WorkDir dir;
     const std::string model = pipeGroupModel(dir);
     dir.write("cap.inp", pipeGroup(1));
     dir.write("cap.slab", withModulus(model, 3600.0));
     const HostOutcome r = runHostIn(dir, "cap.inp");
-    ASSERT_EQ(r.exit, 0) << r.out;
+    ASSERT_EQ(r.exit, 5) << r.out;
+    EXPECT_NE(dir.read("cap.cst").find("    6 NO CONVERGENCE ON PILES   \n"
+                                       "      FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 5\n"),
+              std::string::npos)
+        << dir.read("cap.cst");
     const std::vector<SlabPile> sp = slabPiles(dir.read("cap.slablst"));
     ASSERT_EQ(sp.size(), 9u);
     const std::string runtime = dir.read("cap.run");

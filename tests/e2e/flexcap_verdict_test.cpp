@@ -97,10 +97,21 @@ TEST(FlexibleCapVerdict, APlatePastItsPilesCapacityReportsItsShareNamesThePilesA
     for (int p = 1; p <= 16; ++p) piles += (p == 1 ? "" : p == 16 ? " AND " : ", ") + std::to_string(p);
     const std::string failed = "      PILES IN FAILURE: " + piles + " (BEARING)\n";
     const std::string cst = dir.read("cap.cst");
+    // The reported state is judged by its piles, as a rigid cap's: a pile that stands past the end of its
+    // curve there (carrying nothing along its axis: these piles are vertical) takes code 6 from the case
+    // and is named; otherwise the case reports its share.
+    const std::vector<SlabPile> reported = slabPiles(listing);
+    std::string past;
+    for (size_t k = 0; k < reported.size(); ++k)
+        if (std::abs(reported[k].reaction[0]) <= 1e-6) past += (past.empty() ? "" : ", ") + std::to_string(k + 1);
+    const std::string verdict =
+        past.empty() ? share
+                     : "    6 NO CONVERGENCE ON PILES   \n      FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : " + past + "\n";
     for (int c : {1, 2}) {
-        EXPECT_EQ(caseBlock(cst, c), "LOAD CASE :" + io::fmtI(6, c) + "\n      ANALYSIS DUE TO TOTAL LOAD\n" + share + failed)
+        EXPECT_EQ(caseBlock(cst, c), "LOAD CASE :" + io::fmtI(6, c) + "\n      ANALYSIS DUE TO TOTAL LOAD\n" + verdict + failed)
             << cst;
-        EXPECT_NE(r.out.find("LOAD CASE :" + io::fmtI(6, c) + "  2 SOLUTION AT " + io::fmtF(8, 2, 100.0 * t)),
+        EXPECT_NE(r.out.find("LOAD CASE :" + io::fmtI(6, c) + (past.empty() ? "  2 SOLUTION AT " + io::fmtF(8, 2, 100.0 * t)
+                                                                          : "  6 NO CONVERGENCE ON PILES")),
                   std::string::npos)
             << r.out;
     }
@@ -425,6 +436,91 @@ TEST(FlexibleCapVerdict, ATermSignalStopsALongSlabAnalysis) {
     for (const char* report : {"flexible-cap.run", "flexible-cap.cst"})
         EXPECT_EQ(dir.read(report).find("COMPLETED"), std::string::npos) << report;
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir / ".kaldo-flexible-cap"))) << "the working folder was left";
+}
+
+// ---- The reported state of the plate judged by its piles ------------------------------------------------
+// tests/fixtures/flexcap-pile-past-short-axial-curve.inp with its plate model: four elastic piles of 500 mm
+// at the corners of a 3 m square under a 4 m plate, 4,000 kN down (with small shears and moments). Piles
+// 1 to 3 stand on an axial curve of 1e5 kN/m; pile 4 on a user curve that ends at 100 kN and 0.5 mm. The
+// other three carry the load by statics and settle some 13 mm, so pile 4's head stands far past the end of
+// its curve and carries nothing: a failed pile. The slab analysis reached its end and the case said "1
+// ANALYSIS COMPLETED" with exit 0, where a rigid cap on the same piles ends with code 6 naming pile 4.
+TEST(FlexibleCapVerdict, APlateWhosePileStandsPastItsCurveEndsNamingThatPile) {
+    WorkDir dir;
+    for (const char* ext : {".inp", ".slab"})
+        fs::copy_file(fs::path(KALDO_FIXTURES_DIR) / (std::string("flexcap-pile-past-short-axial-curve") + ext),
+                      dir / (std::string("plate") + ext));
+    const HostOutcome r = runHostIn(dir, "plate.inp");
+    EXPECT_EQ(r.exit, 5) << r.out;
+    const std::string failed = "FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 4";
+    EXPECT_EQ(caseBlock(dir.read("plate.cst"), 1), "LOAD CASE :     1\n      ANALYSIS DUE TO TOTAL LOAD\n"
+                                                   "    6 NO CONVERGENCE ON PILES   \n      " + failed + "\n")
+        << dir.read("plate.cst");
+    EXPECT_NE(r.out.find("LOAD CASE :     1  6 NO CONVERGENCE ON PILES"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(failed), std::string::npos) << r.out;
+    EXPECT_NE(dir.read("plate.sum").find("PILES HAVE FAILED IN THE REPORTED STATE"), std::string::npos);
+
+    // Statics of the reported state: the piles carry the 4,000 kN, pile 4 none of it, and its head has
+    // settled past the 0.5 mm where its curve ends.
+    const std::vector<SlabPile> heads = slabPiles(dir.read("plate.slablst"));
+    ASSERT_EQ(heads.size(), 4u);
+    EXPECT_NEAR(total(heads)[0], 4000.0, 0.01 * 4000.0);
+    EXPECT_NEAR(heads[3].reaction[0], 0.0, 1e-6);
+    EXPECT_GT(heads[3].disp[0], 0.0005);
+
+    // The rigid cap on the same piles gives the same verdict.
+    std::string rigid = withSwitch(WorkDir::readPath(fs::path(KALDO_FIXTURES_DIR) / "flexcap-pile-past-short-axial-curve.inp"), 0);
+    const std::string record = "0.0 0.0 2 2 3.0e7 0.2\n";
+    ASSERT_NE(rigid.find(record), std::string::npos);
+    rigid.erase(rigid.find(record), record.size());
+    WorkDir cap;
+    cap.write("cap.inp", rigid);
+    const HostOutcome rc = runHostIn(cap, "cap.inp");
+    EXPECT_EQ(rc.exit, 5) << rc.out;
+    EXPECT_NE(caseBlock(cap.read("cap.cst"), 1).find("    6 NO CONVERGENCE ON PILES   \n      " + failed + "\n"),
+              std::string::npos)
+        << cap.read("cap.cst");
+}
+
+// tests/fixtures/flexcap-stiff-plate-pinned-piles.inp: a plate of 3.6e9 psi (2.48e10 kPa), 8 ft thick, on
+// eight pinned pipes, at 3.5 times a working load (18,683 kN down, 1,246 kN along Y, moments of -5,694
+// kN-m about Z and -9,491 kN-m about Y; the load record lists X, Y, moment Z, Z, moment Y, moment X), and
+// the same at 5 times. Past the piles' capacity a trial state leaves the pinned
+// piles' axial forces too little stiffness to hold the plate's turns, and the frontal solver meets a zero
+// pivot: the run ended with status 14 and no case status line, blaming the plate's modulus, which the
+// first iteration at rest had passed. A state past capacity is now a failed attempt, as at a rigid cap:
+// the case stops at the share of its last converged step and the run goes on (exit 5); the piles carry
+// that share of the load.
+TEST(FlexibleCapVerdict, AStiffPlateOnPinnedPilesPastTheirCapacityStopsShortInsteadOfFaulting) {
+    const std::string input = WorkDir::readPath(fs::path(KALDO_FIXTURES_DIR) / "flexcap-stiff-plate-pinned-piles.inp");
+    const std::string loads = "18682.531 1245.50207 -5694.43546 0 -9490.72577 0";
+    ASSERT_NE(input.find(loads), std::string::npos);
+    for (const double factor : {1.0, 5.0 / 3.5}) {
+        WorkDir dir;
+        std::string text = input;
+        const double load[6] = {18682.531 * factor, 1245.50207 * factor, -5694.43546 * factor, 0.0, -9490.72577 * factor, 0.0};
+        std::string record;
+        for (double v : load) record += (record.empty() ? "" : " ") + io::fmtSignificant(v, 12, true);
+        text.replace(text.find(loads), loads.size(), record);
+        exportThenSet(dir, "stiff", text);
+        const HostOutcome r = runHostIn(dir, "stiff.inp");
+        const std::string what = "at " + std::to_string(3.5 * factor) + " times the working load";
+        ASSERT_EQ(r.exit, 5) << what << "\n" << r.out;
+        const std::string listing = dir.read("stiff.slablst");
+        const double t = lastStepTime(listing);
+        ASSERT_GT(t, 0.0) << what;
+        ASSERT_LT(t, 1.0) << what;
+        const std::string block = caseBlock(dir.read("stiff.cst"), 1);
+        EXPECT_NE(block.find("    2 SOLUTION AT " + io::fmtF(8, 2, 100.0 * t) + " % OF THE TOTAL LOAD\n"), std::string::npos)
+            << what << "\n" << block;
+        EXPECT_EQ(dir.read("stiff.run").find("LOWER THE PLATE'S MODULUS"), std::string::npos) << what;
+        const std::vector<SlabPile> heads = slabPiles(listing);
+        ASSERT_EQ(heads.size(), 8u) << what;
+        const std::array<double, 6> sum = total(heads);
+        EXPECT_NEAR(sum[0], load[0] * t, 0.01 * load[0] * t) << what;
+        EXPECT_NEAR(sum[1], load[1] * t, 0.01 * load[0] * t) << what;
+        EXPECT_NEAR(sum[2], load[3] * t, 0.01 * load[0] * t) << what;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // on the plot output file, and the listings of the generated curves on units 20 and 27.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "model/files.h"
 #include "services/status.h"
 #include "support/model.h"
+#include "support/workdir.h"
 
 namespace kaldo::test {
 namespace {
@@ -184,7 +186,20 @@ TEST_F(EchoCurves, PlaneSiGeneratedAxialCurveOnTheEchoAndThePlotFile) {
         "\n"
         "       DISPLACEMENT,  M       AXIAL LOAD, KN\n";
     ASSERT_EQ(got.substr(0, expectedHead.size()), expectedHead);
-    EXPECT_EQ(lines(got.substr(expectedHead.size())).size(), 19u);
+    // The 19 points, then the peak of the curve as the analysis reads it that the points do not show: on
+    // the pull-out side (side friction of the sand layer peaking between two listed points), with no
+    // load beyond it that comes back to it.
+    const std::vector<std::string> rows = lines(got.substr(expectedHead.size()));
+    ASSERT_EQ(rows.size(), 19u + 3u);
+    EXPECT_EQ(rows[19], "       PEAK IN PULL OUT OF THE CURVE AS THE ANALYSIS READS IT BETWEEN THE POINTS ABOVE:");
+    EXPECT_EQ(rows[21], "       THE LOAD DIPS BEYOND IT AND DOES NOT COME BACK TO IT");
+    const std::vector<double> peak = lineNumbers(rows[20]);
+    ASSERT_EQ(peak.size(), 2u);
+    // Beyond every listed pull-out load (the first nine points, the pull-out side).
+    double listed = 0.0;
+    for (int p = 1; p <= 9; ++p) listed = std::min(listed, TZCRV.TZGF(1, p));
+    EXPECT_LT(peak[1], listed);
+    EXPECT_LT(peak[0], 0.0);
     EXPECT_EQ(PILE.LSCRV(1), -1);
     EXPECT_EQ(PILE.LSCRV(2), -1);
     EXPECT_EQ(TQCRV.NTQGEN, 0);

@@ -1,0 +1,250 @@
+// End to end: piles at the ends and peaks of their axial response. Precast piles of 450 mm in soft over
+// stiff clay whose generated load-settlement curves end flat at 1,107.66 kN (the curve the analysis reads
+// rises to a first peak near 4.5 mm, dips, and rises again to that end load at 27.7 mm). A rigid cap
+// loaded past the sixteen piles' end loads names them; a load the piles carry beyond the dip is solved
+// there, with the peak they passed named; no case fails at a load below one that the same run carries.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "e2e/hostrun.h"
+#include "io/format.h"
+#include "support/results.h"
+#include "support/workdir.h"
+
+namespace fs = std::filesystem;
+
+namespace kaldo::test {
+namespace {
+
+// The end load of the generated curve (kN): the curve's flat end, as the echo lists it.
+constexpr double END_LOAD = 1107.66;
+
+struct Reports {
+    HostOutcome host;
+    std::string cst, out, run, echo, sum;
+};
+
+Reports runInput(const std::string& stem, const std::string& input) {
+    WorkDir dir;
+    dir.write(stem + ".inp", input);
+    Reports r;
+    r.host = runHostIn(dir, stem + ".inp");
+    r.cst = dir.read(stem + ".cst");
+    r.out = dir.read(stem + ".out");
+    r.run = dir.read(stem + ".run");
+    r.echo = dir.read(stem + ".echo");
+    r.sum = dir.read(stem + ".sum");
+    return r;
+}
+
+std::string fixture(const std::string& stem) {
+    return WorkDir::readPath(fs::path(KALDO_FIXTURES_DIR) / (stem + ".inp"));
+}
+
+// The lines of load case n in the case status file after its heading and its "ANALYSIS DUE TO TOTAL
+// LOAD" line: the status line and the lines that follow it.
+std::vector<std::string> caseLines(const std::string& cst, int n) {
+    const std::string heading = "LOAD CASE :" + io::fmtI(6, n);
+    std::vector<std::string> block;
+    bool in = false;
+    for (const std::string& line : lines(cst)) {
+        if (line.rfind("LOAD C", 0) == 0) {
+            in = line == heading;
+            continue;
+        }
+        if (in && line.find("ANALYSIS DUE TO TOTAL LOAD") == std::string::npos) block.push_back(line);
+    }
+    return block;
+}
+
+// ---- Piles on the flat ends of their curves -------------------------------------------------------------
+// tests/fixtures/mat-16-precast-piles-flat-curve-end.inp: a 6 x 6 m cap on 4 x 4 such piles under a
+// column of 20,000 kN with 600 kN across (the column record of 10,000 kN and 300 kN, times 2). Sixteen end
+// loads carry 16 x 1,107.66 = 17,722.6 kN: the load is beyond them, and every pile is pushed onto the flat
+// end of its curve, where it resists no further settlement; the cap's stiffness turns singular. The case
+// ended "7 SINGULAR STIFFNESS MATRIX" and named no pile.
+TEST(AxialCurveEnds, ASingularCapOnPilesAtTheirCurvesEndsNamesThemAll) {
+    const Reports r = runInput("mat", fixture("mat-16-precast-piles-flat-curve-end"));
+    ASSERT_GT(20000.0, 16.0 * END_LOAD) << "the load is past the sixteen end loads";
+    EXPECT_EQ(r.host.exit, 5) << r.host.out;
+    const std::vector<std::string> block = caseLines(r.cst, 1);
+    ASSERT_EQ(block.size(), 2u) << r.cst;
+    EXPECT_TRUE(block[0] == "    7 SINGULAR STIFFNESS MATRIX " || block[0] == "    6 NO CONVERGENCE ON PILES   ") << r.cst;
+    // All sixteen, by the one kind or the other (on the flat end, or past it).
+    EXPECT_TRUE(block[1] == "      FAILED PILES, ON THE FLAT END OF THE AXIAL CURVE IN BEARING : 1-16" ||
+                block[1] == "      FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-16")
+        << r.cst;
+    // The console lists the line after the status line, and the results file warns of it.
+    EXPECT_NE(r.host.out.find(block[1].substr(6)), std::string::npos) << r.host.out;
+    EXPECT_NE(r.out.find("PILES HAVE FAILED AT THE LAST LOAD TRIED"), std::string::npos);
+}
+
+
+// ---- Loads near a peak of the piles' axial response ------------------------------------------------------
+// The input with the vertical loads of its load cases (the records "<load>.0 0.0 ... 0.0", in order)
+// replaced by loads (kN).
+std::string withLoads(std::string input, const std::vector<std::string>& from, const std::vector<double>& loads) {
+    for (std::size_t k = 0; k < from.size() && k < loads.size(); ++k) {
+        const std::string old = from[k] + " 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n";
+        const size_t at = input.find(old);
+        EXPECT_NE(at, std::string::npos) << old;
+        if (at != std::string::npos) input.replace(at, from[k].size(), io::fmtF(9, 1, loads[k]).substr(1));
+    }
+    return input;
+}
+
+// The peak that the echo lists under the generated curve (the curve the analysis reads between its listed
+// points): its displacement and load, and where the load comes back to it.
+struct EchoPeak {
+    double move = 0.0, load = 0.0, regain = 0.0;
+};
+EchoPeak echoedPeak(const std::string& echo) {
+    EchoPeak peak;
+    const std::vector<std::string> l = lines(echo);
+    for (std::size_t k = 0; k + 2 < l.size(); ++k) {
+        if (l[k].find("PEAK IN BEARING OF THE CURVE AS THE ANALYSIS READS IT") == std::string::npos) continue;
+        const std::vector<double> v = lineNumbers(l[k + 1]);
+        if (v.size() == 2) peak = {v[0], v[1], 0.0};
+        const size_t at = l[k + 2].find("AT A DISPLACEMENT OF");
+        if (at != std::string::npos) peak.regain = std::atof(l[k + 2].c_str() + at + 20);
+        break;
+    }
+    return peak;
+}
+
+// What a case of a run ended with: its status code, and whether lines after it name pile failures or a
+// peak of the piles' response.
+struct Ending {
+    int code = 0;
+    bool namesFailures = false, namesPeak = false;
+    std::vector<std::string> block;
+};
+Ending ending(const std::string& cst, int n) {
+    Ending e;
+    e.block = caseLines(cst, n);
+    if (e.block.empty()) return e;
+    e.code = std::atoi(e.block[0].c_str());
+    for (std::size_t k = 1; k < e.block.size(); ++k) {
+        e.namesFailures = e.namesFailures || e.block[k].rfind("      FAILED PILES, ", 0) == 0;
+        e.namesPeak = e.namesPeak || e.block[k].rfind("      PILES PASSED A PEAK", 0) == 0 ||
+                      e.block[k].rfind("      PILES AT A PEAK", 0) == 0;
+    }
+    return e;
+}
+
+// One precast pile (tests/fixtures/precast-pile-near-axial-peak.inp) under vertical loads around its
+// curve's first peak, with load steps of a tenth and a fiftieth. The echo shows the peak that the
+// curve's nine listed points hide (1,013.92 kN is the highest listed before 14.9 mm). A load within the end
+// load has a state: the cap settles where the curve carries it, and a load above the peak settles beyond
+// the dip, where the load has come back; the case completes, and says the pile passed the peak. A load
+// past the end load ends without completing, naming the pile. 1,035 kN stopped at 97.5 % (1,009 kN) at
+// every step, and 1,150 kN at 87.5 %, while 1,100 kN completed.
+TEST(AxialPeaks, APileIsSolvedBeyondTheDipAndNoCaseFailsBelowALoadItCarries) {
+    const std::string input = fixture("precast-pile-near-axial-peak");
+    const std::vector<std::string> from{"1100.0", "1150.0", "1300.0", "2000.0"};
+    const std::vector<std::vector<double>> sets{{1000.0, 1035.0, 1060.0, 1100.0}, {1107.0, 1120.0, 1150.0, 1300.0}};
+    std::map<double, Ending> verdicts;
+    for (const char* step : {"0.1 0.01", "0.02 0.01"}) {
+        for (const std::vector<double>& loads : sets) {
+            std::string text = withLoads(input, from, loads);
+            for (size_t at = text.find("1.0E-05 1.0E-05 0.1 0.01"); at != std::string::npos;
+                 at = text.find("1.0E-05 1.0E-05 0.1 0.01", at + 1))
+                text.replace(at + 16, 8, step);
+            const Reports r = runInput("pile", text);
+            const EchoPeak peak = echoedPeak(r.echo);
+            ASSERT_GT(peak.load, 1013.92) << "the echo shows the peak above the listed points\n" << r.echo;
+            ASSERT_LT(peak.load, END_LOAD);
+            ASSERT_GT(peak.regain, peak.move);
+            const std::vector<CaseResults> results = readResults(r.out);
+            for (std::size_t c = 0; c < loads.size(); ++c) {
+                const double load = loads[c];
+                const std::string what = std::to_string(load) + " kN at steps " + step;
+                const Ending e = ending(r.cst, static_cast<int>(c) + 1);
+                verdicts[load] = e;
+                if (load <= END_LOAD) {
+                    ASSERT_EQ(e.code, 1) << what << "\n" << r.cst;
+                    // Statics: the pile carries the load at the cap.
+                    const CaseResults* cr = nullptr;
+                    for (const CaseResults& x : results)
+                        if (x.heading == "LOAD CASE :" + io::fmtI(6, static_cast<int>(c) + 1)) cr = &x;
+                    ASSERT_NE(cr, nullptr) << what;
+                    ASSERT_EQ(cr->piles.size(), 1u) << what;
+                    EXPECT_NEAR(cr->piles[0].globalForce[0], load, 0.01 * load) << what;
+                    // Above the peak the head stands beyond the dip, where the curve has come back to it.
+                    if (load > peak.load) {
+                        EXPECT_GT(cr->capDisp[0], peak.regain) << what;
+                        EXPECT_TRUE(e.namesPeak) << what << "\n" << r.cst;
+                    }
+                } else {
+                    EXPECT_NE(e.code, 1) << what << "\n" << r.cst;
+                    EXPECT_TRUE(e.namesFailures || e.namesPeak) << what << "\n" << r.cst;
+                    EXPECT_EQ(r.host.exit, 5) << what;
+                }
+            }
+        }
+    }
+    // No case fails at a load below one that a case carries, unless it names the failed pile or the peak.
+    double carried = 0.0;
+    for (const auto& [load, e] : verdicts)
+        if (e.code == 1) carried = std::max(carried, load);
+    for (const auto& [load, e] : verdicts)
+        if (e.code != 1 && load < carried) {
+            EXPECT_TRUE(e.namesFailures || e.namesPeak) << load;
+        }
+}
+
+// Sixteen such piles under a rigid cap (tests/fixtures/mat-16-precast-piles-near-axial-peak.inp), a column
+// load of 16,000 to 17,600 kN (within 16 x 1,107.66 = 17,722.6 kN) and 20,000 kN past it. 16,500 kN
+// stopped at 97.5 % while 17,000 and 17,600 kN completed. Each load within the end loads completes with
+// the piles carrying it, sixteen equal shares; 20,000 kN names all sixteen.
+TEST(AxialPeaks, SixteenPilesUnderARigidCapCarryEveryLoadWithinTheirEndLoads) {
+    const Reports r = runInput("mat", fixture("mat-16-precast-piles-near-axial-peak"));
+    EXPECT_EQ(r.host.exit, 5) << r.host.out;
+    const double loads[] = {16000.0, 16500.0, 17000.0, 17600.0};
+    const std::vector<CaseResults> results = readResults(r.out);
+    for (int c = 1; c <= 4; ++c) {
+        const double load = loads[c - 1];
+        const Ending e = ending(r.cst, c);
+        ASSERT_EQ(e.code, 1) << load << "\n" << r.cst;
+        const CaseResults* cr = nullptr;
+        for (const CaseResults& x : results)
+            if (x.heading == "LOAD CASE :" + io::fmtI(6, c)) cr = &x;
+        ASSERT_NE(cr, nullptr);
+        ASSERT_EQ(cr->piles.size(), 16u);
+        for (const PileTop& p : cr->piles) EXPECT_NEAR(p.globalForce[0], load / 16.0, 0.01 * load / 16.0) << load;
+    }
+    const Ending past = ending(r.cst, 5);
+    EXPECT_NE(past.code, 1) << r.cst;
+    ASSERT_GE(past.block.size(), 2u) << r.cst;
+    EXPECT_NE(past.block[1].find("AXIAL CURVE IN BEARING : 1-16"), std::string::npos) << r.cst;
+}
+
+// The plane solution passes the peak as the three-dimensional one does
+// (tests/fixtures/plane-precast-pile-near-axial-peak.inp: the pile alone in a plane model, 1,000, 1,035,
+// 1,060 and 1,100 kN down, load steps of a tenth). Every load is carried, and above the peak the head
+// stands beyond the dip.
+TEST(AxialPeaks, ThePlaneSolutionPassesThePeakToo) {
+    const Reports r = runInput("plane", fixture("plane-precast-pile-near-axial-peak"));
+    EXPECT_EQ(r.host.exit, 0) << r.host.out;
+    const EchoPeak peak = echoedPeak(r.echo);
+    ASSERT_GT(peak.regain, peak.move) << r.echo;
+    const double loads[] = {1000.0, 1035.0, 1060.0, 1100.0};
+    const std::vector<CaseResults> results = readResults(r.out);
+    ASSERT_EQ(results.size(), 4u);
+    for (int c = 1; c <= 4; ++c) {
+        const Ending e = ending(r.cst, c);
+        EXPECT_EQ(e.code, 1) << loads[c - 1] << "\n" << r.cst;
+        EXPECT_NEAR(results[static_cast<std::size_t>(c - 1)].capLoad[0], loads[c - 1], 1e-6 * loads[c - 1]);
+        if (loads[c - 1] > peak.load) {
+            EXPECT_GT(results[static_cast<std::size_t>(c - 1)].capDisp[0], peak.regain) << loads[c - 1];
+            EXPECT_TRUE(e.namesPeak) << loads[c - 1] << "\n" << r.cst;
+        }
+    }
+}
+}  // namespace
+}  // namespace kaldo::test
