@@ -1,7 +1,8 @@
 // End to end: the warnings of the states a run throws away. A load step that fails is retried from the
 // last converged level with half the increment; what it met is not the result's. Through the host, on a
-// bridge abutment of 16 HP12x53 whose six cases all complete (each pile held to 12 iterations, so that the
-// first steps' piles do not close and those steps are retried): the warnings of retried steps stay out of
+// bridge abutment of 16 HP12x53 whose six cases all complete (each pile held to 12 iterations of the
+// secant pile iteration, so that the first steps' piles do not close and those steps are retried; Newton
+// closes these piles in moving soil within that limit): the warnings of retried steps stay out of
 // the results file and off the console's list, and the runtime file keeps each of them, marked as such,
 // after the step it belongs to. The plane solution the same, where the last step's warning is the
 // verdict's.
@@ -54,7 +55,7 @@ TEST(RetriedSteps, TheirWarningsAreSetAsideOnTheRuntimeFile) {
     WorkDir dir;
     const std::string stem = "abutment-steps-cut-and-retried";
     fs::copy_file(fs::path(KALDO_FIXTURES_DIR) / (stem + ".inp"), dir / (stem + ".inp"));
-    const HostOutcome host = runHostIn(dir, stem + ".inp");
+    const HostOutcome host = runHostIn(dir, stem + ".inp", "KALDO_PILE_NEWTON=0");
     EXPECT_EQ(host.exit, 0) << host.out;
     const std::string cst = dir.read(stem + ".cst"), out = dir.read(stem + ".out"), run = dir.read(stem + ".run");
 
