@@ -476,9 +476,10 @@ public:
         caseStatus(estimationPoint() ? estimationFailureLine(line, eqsState) : std::string(line));
         // The piles that failed at the last load tried; a point of a stiffness estimation is one trial of its
         // search, whose failures the estimation reports.
-        if (!estimationPoint()) caseStatusVerdict(judgeFailedSolution());
+        const PileVerdict failedAt = estimationPoint() ? PileVerdict{} : judgeFailedSolution();
+        caseStatusVerdict(failedAt);
         // A total-load analysis ends its case here: the summary says so under the case's heading.
-        if (!flexibilityPoint() && !estimationPoint()) summaryNoResults(line, tlast);
+        if (!flexibilityPoint() && !estimationPoint()) summaryNoResults(line, tlast, failedAt.lines());
         if (flexibilityPoint()) FLEXREC(RUNPOINT.ILOOP, RUNPOINT.IPOINT, true, {}, {});
         if (estimationPoint()) EQSEST.EQSSTATE = EST_FAILED;
         RUNSTATE.RUNPASS = PASS_ITERATING;
@@ -978,6 +979,7 @@ void PlaneCapSolution::reportLastLevel() {
     tableLHeading();
     if (pointCase) reportAtPoint();
     tableL(Pw, u, it);
+    envelopeHold();
     CAPENV2D({Pw[0], Pw[1], Pw[2], 0, 0, 0}, {u[0], u[1], u[2], 0, 0, 0});
 }
 
@@ -1068,6 +1070,7 @@ void PlaneCapSolution::closeCase() {
     if (verdict.failed()) outcome = PILES_FAILED;
     caseStatus(outcome);
     caseStatusVerdict(verdict);
+    reportedAnalysisEnds(outcome, verdict.lines(), false);
     ENVCTL.ENVKPRINT = CTLPAR.KPRINT;
     ENVCTL.ENVNPREV = CTLPAR.NPREVRY;
     try {
@@ -1076,7 +1079,6 @@ void PlaneCapSolution::closeCase() {
         RUNSTATE.RUNPASS = PASS_ITERATING;
         throw;
     }
-    if (RUNPOINT.PKIND == 0) ++ENVCTL.ENVSERIES;
     RUNSTATE.RUNPASS = PASS_ITERATING;
 }
 
