@@ -388,7 +388,7 @@ std::vector<std::string> unconverged(const std::string& caseStatus, std::size_t&
     for (size_t i = 2; i < lines.size(); ++i) {
         const std::string t = trimmed(lines[i]);
         if (listed && (t.rfind("FAILED PILES,", 0) == 0 || t.rfind("FAILED CAP,", 0) == 0 ||
-                       t.rfind("WITHOUT LOAD C", 0) == 0 || t.rfind("WITH FAILED PILES OF", 0) == 0)) {
+                       t.rfind("WITHOUT LOAD C", 0) == 0)) {
             out.push_back("  " + t);
             continue;
         }

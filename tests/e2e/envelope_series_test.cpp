@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -51,12 +52,13 @@ std::vector<Status> statuses(const std::string& cst) {
     bool envelope = false;
     for (const std::string& raw : lines(cst)) {
         const std::string t = trim(raw);
-        if (startsWith(t, "LOAD CASE") || startsWith(t, "LOAD COMB")) {
+        if ((startsWith(t, "LOAD CASE") || startsWith(t, "LOAD COMB")) && t.find(" : ") != std::string::npos) {
             heading = t;
             envelope = t.find("ENV :") != std::string::npos;
             continue;
         }
-        if (t.empty() || t == "ANALYSIS DUE TO TOTAL LOAD" || t == "ANALYSIS TO NOT RUN") continue;
+        // The title and the banners come before the first heading.
+        if (heading.empty() || t.empty() || t == "ANALYSIS DUE TO TOTAL LOAD" || t == "ANALYSIS TO NOT RUN") continue;
         if (t[0] >= '0' && t[0] <= '9') {
             out.push_back({heading, t, {}});
         } else if (!out.empty() && out.back().heading == heading &&
@@ -69,17 +71,17 @@ std::vector<Status> statuses(const std::string& cst) {
     return out;
 }
 
-struct Run {
+struct Reports {
     HostOutcome host;
     std::string cst, sum, out, pile;
 };
 
-Run runInput(const fs::path& input, const std::vector<fs::path>& beside = {}) {
+Reports runInput(const fs::path& input, const std::vector<fs::path>& beside = {}) {
     WorkDir dir;
     const std::string stem = input.stem().string();
     fs::copy_file(input, dir / (stem + ".inp"));
     for (const fs::path& f : beside) fs::copy_file(f, dir / f.filename());
-    Run r;
+    Reports r;
     r.host = runHostIn(dir, stem + ".inp");
     r.cst = dir.read(stem + ".cst");
     r.sum = dir.read(stem + ".sum");
@@ -119,16 +121,14 @@ TEST(EndSummary, EachCaseThatDidNotCompleteGivesItsStatusLine) {
     };
     const Case cases[] = {
         {fixture("nine-precast-lateral-past-capacity.inp"), {6}},
-        {fixture("ten-piles-uplift-second-case-partial.inp"), {1, 2}},
+        {fixture("envelope-first-case-partial.inp"), {2, 1}},
         {fixture("envelope-first-case-out-of-balance-si.inp"), {3, 1}},
-        {fixture("nine-precast-five-combinations-one-fails.inp"), {1, 6}},
-        {fixture("wall-footing-plane-x3.inp"), {6}},
-        {fs::path(KALDO_CASES_DIR) / "lateral-overload-singular" / "lateral-overload-singular.inp", {7}},
-        {fs::path(KALDO_CASES_DIR) / "axial-tz-giveup" / "axial-tz-giveup.inp", {1, 6}},
+        {fixture("wall-footing-plane-x3-envelopes.inp"), {1, 6}},
+        {fs::path(KALDO_CASES_DIR) / "lateral-overload-singular" / "lateral-overload-singular.inp", {7, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input.filename().string());
-        const Run r = runInput(c.input);
+        const Reports r = runInput(c.input);
         EXPECT_EQ(r.host.exit, 5) << r.host.out;
         std::vector<int> seen;
         for (const Status& s : statuses(r.cst)) {
@@ -156,32 +156,53 @@ TEST(EndSummary, EachCaseThatDidNotCompleteGivesItsStatusLine) {
             if (startsWith(*note, "** NOT COMPLETED **")) {
                 const auto tableM = std::find(entry.begin(), entry.end(), "* TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
                 EXPECT_LT(note, tableM);
-                EXPECT_NE(std::find(entry.begin(), note, "* TABLE L *   COMPUTATION ON PILE CAP"), note);
+                EXPECT_NE(std::find(entry.begin(), note, "* DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *"), note);
             }
         }
         for (int code : c.codes) EXPECT_NE(std::find(seen.begin(), seen.end(), code), seen.end()) << code;
     }
 }
 
-// The sections of a pile results file: the heading of each analysis or envelope and every line of its
-// section that is a row of numbers (the cap's load and displacement, each pile's head rows, its column
-// flags and node rows), in order.
+// The sections of a pile results file, one per analysis or envelope: the rows of numbers after the
+// headings of the cap's load and displacement and of each pile's head values (global, then local), and
+// each pile's along-pile table, node by node, the quantities its column flags show by number (NaN for
+// one it leaves out).
 struct Section {
     std::string heading;
-    std::vector<std::vector<double>> rows;
+    std::vector<std::vector<double>> head;
+    std::vector<std::vector<std::vector<double>>> alongPile;  // [pile][node][quantity 1..25]
 };
 
 std::vector<Section> pileSections(const std::string& pile) {
     std::vector<Section> out;
-    for (const std::string& raw : lines(pile)) {
-        const std::string t = trim(raw);
-        if (startsWith(t, "LOAD CASE") || startsWith(t, "LOAD COMB")) {
-            if (t.find(" : ") != std::string::npos) out.push_back({t, {}});
+    const std::vector<std::string> ls = lines(pile);
+    for (std::size_t i = 0; i < ls.size(); ++i) {
+        const std::string t = trim(ls[i]);
+        if ((startsWith(t, "LOAD CASE") || startsWith(t, "LOAD COMB")) && t.find(" : ") != std::string::npos) {
+            out.push_back({t, {}, {}});
             continue;
         }
-        if (out.empty()) continue;
-        std::vector<double> row = lineNumbers(raw);
-        if (!row.empty()) out.back().rows.push_back(row);
+        if (out.empty() || i + 1 >= ls.size()) continue;
+        Section& s = out.back();
+        if (t == "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *" || t == "* DISPLACEMENT OF PILE CAP AT ORIGIN *" ||
+            t == "* PILE TOP DISP. AND REACT. GLOBAL" || t == "* PILE TOP DISP. AND REACT. LOCAL") {
+            s.head.push_back(lineNumbers(ls[i + 1]));
+        } else if (t == "* EFFECTS FOR LATERALLY LOADED PILE *") {
+            const std::vector<double> flags = lineNumbers(ls[i + 1]);
+            if (flags.size() != 26) continue;
+            std::vector<int> shown;
+            for (int q = 1; q <= 25; ++q)
+                if (flags[static_cast<std::size_t>(q)] > 0) shown.push_back(q);
+            auto& table = s.alongPile.emplace_back();
+            for (std::size_t k = i + 2; k < ls.size(); ++k) {
+                const std::vector<double> row = lineNumbers(ls[k]);
+                if (row.size() != shown.size() + 1) break;
+                std::vector<double> node(26, std::nan(""));
+                node[0] = row[0];
+                for (std::size_t c = 0; c < shown.size(); ++c) node[static_cast<std::size_t>(shown[c])] = row[c + 1];
+                table.push_back(node);
+            }
+        }
     }
     return out;
 }
@@ -198,7 +219,7 @@ std::string expectedWhy(const Status& s, bool hasResults) {
 
 // Every envelope of the run against the analyses of its series: the values of the analyses that carried
 // their whole load, their extremes value by value; the analyses left out named, with why.
-void checkEnvelopes(const Run& r, int envelopesExpected) {
+void checkEnvelopes(const Reports& r, int envelopesExpected) {
     const std::vector<Status> all = statuses(r.cst);
     std::map<std::string, const Status*> byHeading;
     for (const Status& s : all) byHeading[s.heading] = &s;
@@ -211,7 +232,7 @@ void checkEnvelopes(const Run& r, int envelopesExpected) {
         SCOPED_TRACE(env.heading);
         const bool comb = startsWith(env.heading, "LOAD COMB");
         const bool minimum = env.heading.back() == '1';
-        std::vector<std::vector<std::vector<double>>> complete;
+        std::vector<const Section*> complete;
         std::vector<std::string> leftOut;
         for (const Section& a : sections) {
             if (a.heading.find("ENV :") != std::string::npos || startsWith(a.heading, "LOAD COMB") != comb) continue;
@@ -219,7 +240,7 @@ void checkEnvelopes(const Run& r, int envelopesExpected) {
             ASSERT_NE(st, byHeading.end()) << a.heading;
             if (st->second->code() == 9) continue;  // not asked for
             if (st->second->code() == 1)
-                complete.push_back(a.rows);
+                complete.push_back(&a);
             else
                 leftOut.push_back(a.heading);
         }
@@ -233,7 +254,7 @@ void checkEnvelopes(const Run& r, int envelopesExpected) {
         for (const std::string& h : leftOut) {
             const Status& s = *byHeading.at(h);
             bool hasResults = false;
-            for (const Section& a : sections) hasResults = hasResults || (a.heading == h && !a.rows.empty());
+            for (const Section& a : sections) hasResults = hasResults || (a.heading == h && !a.head.empty());
             const std::string number = trim(h.substr(h.find(':') + 1));
             const std::string why = expectedWhy(s, hasResults);
             bool named = false;
@@ -251,18 +272,36 @@ void checkEnvelopes(const Run& r, int envelopesExpected) {
             }
             EXPECT_TRUE(named) << h << " " << s.line << " is not named " << why;
         }
-        // Value by value: the extreme over the analyses that carried their whole load.
-        ASSERT_EQ(env.rows.size(), complete.front().size());
-        for (const auto& a : complete) ASSERT_EQ(a.size(), env.rows.size());
-        for (std::size_t i = 0; i < env.rows.size(); ++i) {
-            ASSERT_EQ(env.rows[i].size(), complete.front()[i].size()) << "row " << i;
-            for (std::size_t j = 0; j < env.rows[i].size(); ++j) {
-                double expected = complete.front()[i][j];
-                for (const auto& a : complete)
-                    expected = minimum ? std::min(expected, a[i][j]) : std::max(expected, a[i][j]);
-                ASSERT_EQ(env.rows[i][j], expected) << "row " << i << " value " << j;
+        // Value by value: the extreme over the analyses that carried their whole load. An along-pile value
+        // is held against them where every one of their tables shows its quantity.
+        auto extreme = [&](auto value) {
+            double e = value(complete.front());
+            for (const Section* a : complete) e = minimum ? std::min(e, value(a)) : std::max(e, value(a));
+            return e;
+        };
+        ASSERT_EQ(env.head.size(), complete.front()->head.size());
+        for (const Section* a : complete) ASSERT_EQ(a->head.size(), env.head.size()) << a->heading;
+        for (std::size_t i = 0; i < env.head.size(); ++i)
+            for (std::size_t j = 0; j < env.head[i].size(); ++j) {
+                for (const Section* a : complete) ASSERT_EQ(a->head[i].size(), env.head[i].size()) << a->heading;
+                ASSERT_EQ(env.head[i][j], extreme([&](const Section* a) { return a->head[i][j]; }))
+                    << "row " << i << " value " << j;
             }
-        }
+        std::size_t compared = 0;
+        ASSERT_EQ(env.alongPile.size(), complete.front()->alongPile.size());
+        for (std::size_t p = 0; p < env.alongPile.size(); ++p)
+            for (std::size_t k = 0; k < env.alongPile[p].size(); ++k)
+                for (std::size_t q = 1; q <= 25; ++q) {
+                    bool shown = !std::isnan(env.alongPile[p][k][q]);
+                    for (const Section* a : complete)
+                        shown = shown && a->alongPile.size() == env.alongPile.size() &&
+                                a->alongPile[p].size() == env.alongPile[p].size() && !std::isnan(a->alongPile[p][k][q]);
+                    if (!shown) continue;
+                    ASSERT_EQ(env.alongPile[p][k][q], extreme([&](const Section* a) { return a->alongPile[p][k][q]; }))
+                        << "pile " << p + 1 << " node " << k << " quantity " << q;
+                    ++compared;
+                }
+        EXPECT_GT(compared, 0u);
     }
     EXPECT_EQ(envelopes, envelopesExpected);
 }
@@ -275,22 +314,18 @@ TEST(Envelopes, HoldOnlyTheAnalysesThatCarriedTheirWholeLoad) {
     const Case cases[] = {
         // Five combinations, the fourth past the piles' capacity with tables (code 6).
         {fixture("nine-precast-five-combinations-one-fails.inp"), 2},
-        // The second case stops at part of its load (code 2).
-        {fixture("ten-piles-uplift-second-case-partial.inp"), 2},
-        // The first case stops at part of its load: the second alone makes the envelopes.
+        // The first case stops at part of its load (code 2): the second alone makes the envelopes.
         {fixture("envelope-first-case-partial.inp"), 2},
         // The first case's reported state does not balance its load (code 3).
         {fixture("envelope-first-case-out-of-balance-si.inp"), 2},
+        // A plane run whose second case fails on its piles with tables: its first case alone.
+        {fixture("wall-footing-plane-x3-envelopes.inp"), 2},
         // A case that ends without results, in three dimensions.
         {fs::path(KALDO_CASES_DIR) / "axial-tz-giveup" / "axial-tz-giveup.inp", 2},
-        // The cases and the combinations of a plane run, all completed.
-        {fs::path(KALDO_CASES_DIR) / "plane-pile-row" / "plane-pile-row.inp", 4},
-        // Combinations of a run whose third case fails on its piles with tables.
-        {fs::path(KALDO_CASES_DIR) / "si-combinations" / "si-combinations.inp", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input.filename().string());
-        const Run r = runInput(c.input);
+        const Reports r = runInput(c.input);
         checkEnvelopes(r, c.envelopes);
     }
 }
@@ -298,7 +333,7 @@ TEST(Envelopes, HoldOnlyTheAnalysesThatCarriedTheirWholeLoad) {
 // A flexible cap's plate keeps its results to the slab's files: the envelopes hold no analysis, name the
 // plate's analyses as left out and print no value (an envelope of zeros would read as a result).
 TEST(Envelopes, OfAFlexibleCapNameThePlatesAnalysesAndPrintNoValues) {
-    const Run r = runInput(fixture("flexcap-two-cases-with-envelopes.inp"), {fixture("flexcap-two-cases-with-envelopes.slab")});
+    const Reports r = runInput(fixture("flexcap-two-cases-with-envelopes.inp"), {fixture("flexcap-two-cases-with-envelopes.slab")});
     EXPECT_EQ(r.host.exit, 5) << r.host.out;
     int envelopes = 0;
     for (const Status& s : statuses(r.cst)) {
@@ -312,7 +347,7 @@ TEST(Envelopes, OfAFlexibleCapNameThePlatesAnalysesAndPrintNoValues) {
         EXPECT_TRUE(startsWith(s.after[0], "WITHOUT LOAD CASE : 1, 2 (SOLVED BY THE PLATE")) << s.after[0];
     }
     EXPECT_EQ(envelopes, 2);
-    for (const Section& s : pileSections(r.pile)) EXPECT_TRUE(s.rows.empty()) << s.heading;
+    for (const Section& s : pileSections(r.pile)) EXPECT_TRUE(s.head.empty() && s.alongPile.empty()) << s.heading;
     for (const std::string* report : {&r.out, &r.sum}) {
         const std::string envs = report->substr(report->find("LOAD CASE ENV : 1"));
         EXPECT_EQ(envs.find("TABLE L"), std::string::npos);
