@@ -3,6 +3,7 @@
 // The group reduction factors of the piles are estimated here, once, whenever they are requested:
 // options 1 and 3 start the analysis from them (the group solution re-estimates them as the cap moves),
 // options 2 and 4 keep these direction factors for the whole run and only reweigh them by direction.
+#include <array>
 #include <string>
 
 #include "echo/echo.h"
@@ -91,6 +92,10 @@ Vec6 caseOneLoad() {
     return load;
 }
 
+// A movement's component that gives the factors' sense: the load's, or where the load has none along
+// the axis, the other's (the piles' movement through moving soil).
+double sense(double load, double otherwise) { return load != 0.0 ? load : otherwise; }
+
 void captionK(io::Unit& u) {
     u.blankLines(3);
     u.line() << X{5} << "* TABLE K *   REDUCTION FACTORS        ";
@@ -157,10 +162,12 @@ void tableK3D(io::Unit& u) {
     if (option < 1 || option > 4) return;  // no factors requested: the input multipliers stand
     const bool byLoad = option == 1 || option == 2;
     const Vec6 load = caseOneLoad();
+    const std::array<double, 2> soil = pilesThroughMovingSoil();
 
-    // Movement along Y and Z: in the sense of case 1's horizontal load, or the given movement.
-    const double sY = byLoad ? load[1] : CTLIN.RFMOVY;
-    const double sZ = byLoad ? load[2] : CTLIN.RFMOVZ;
+    // Movement along Y and Z: in the sense of case 1's horizontal load, where it has none that of the
+    // piles through moving soil; or the given movement.
+    const double sY = byLoad ? sense(load[1], soil[0]) : CTLIN.RFMOVY;
+    const double sZ = byLoad ? sense(load[2], soil[1]) : CTLIN.RFMOVZ;
     warnCoincidentPiles();
     directionFactors(sY, sZ);
 
@@ -175,10 +182,17 @@ void tableK3D(io::Unit& u) {
     estimatedBlock(u, option, "Z", sZ, PILEFAC.PMULZ, PILEFAC.YMULZ);
 
     // The factors in effect, weighed by direction: case 1's horizontal load, else its moments about Z
-    // and Y (which push the cap along Y and Z); for option 3 the given movement.
+    // and Y (which push the cap along Y and Z), else the piles' movement through moving soil; for
+    // option 3 the given movement.
     if (option == 1) {
         const bool horizontal = load[1] != 0.0 || load[2] != 0.0;
-        mixDirectionFactors(horizontal ? load[1] : load[5], horizontal ? load[2] : load[4]);
+        const bool moments = load[5] != 0.0 || load[4] != 0.0;
+        if (horizontal)
+            mixDirectionFactors(load[1], load[2]);
+        else if (moments)
+            mixDirectionFactors(load[5], load[4]);
+        else
+            mixDirectionFactors(soil[0], soil[1]);
     } else {
         mixDirectionFactors(CTLIN.RFMOVY, CTLIN.RFMOVZ);
     }
@@ -190,8 +204,9 @@ void tableKPlane(io::Unit& u) {
     if (option >= 1 && option <= 4) {
         const bool byLoad = option == 1 || option == 2;
         warnCoincidentPiles();
-        // The sense of movement along Y: that of case 1's horizontal load, or of the given movement.
-        const double vY = byLoad ? caseOneLoad()[1] : CTLIN.RFMOVY;
+        // The sense of movement along Y: that of case 1's horizontal load (where it has none, that of the
+        // piles through moving soil), or of the given movement.
+        const double vY = byLoad ? sense(caseOneLoad()[1], pilesThroughMovingSoil()[0]) : CTLIN.RFMOVY;
         GRPRFY(vY < 0.0 ? -1.0 : 1.0);
     }
     captionK(u);

@@ -1,6 +1,7 @@
 // Pile-group solution: the routines that other subsystems call.
 #pragma once
 
+#include <array>
 #include <exception>
 #include <span>
 #include <string>
@@ -64,6 +65,12 @@ void GRPRFZ(double S);
 // YMUL and is kept in PMULY and YMULY, Z to PMULZ and YMULZ. GRPRFDIR and the input echo's Table K both
 // estimate the factors by it.
 void directionFactors(double vY, double vZ);
+// The sense in which the piles move through the soil when the soil moves and no load gives one: against
+// the soil's net movement along Y and along Z (the area under each of its profiles over depth), so that
+// a pile the moving soil meets first leads. Zero along an axis with no net movement, and along both
+// without soil movement. Where no horizontal load of case 1 gives the sense, the input echo's factors
+// take it from here.
+std::array<double, 2> pilesThroughMovingSoil();
 
 // The multipliers in effect for the current direction of cap movement: the Y and Z direction factors
 // combined by the weights of the option KGRPRF (the cap displacement U for options 1 and 2, the given

@@ -8,6 +8,7 @@
 // and reaches 1 beyond 5 diameters side by side or 8 diameters otherwise. The factors of all other
 // piles multiply; a plane row takes the mean over its piles.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
@@ -175,6 +176,19 @@ void directionFactors(double vY, double vZ) {
         PILEFAC.PMULY(i) = PILEFAC.PMUL(i);
         PILEFAC.YMULY(i) = PILEFAC.YMUL(i);
     }
+}
+
+std::array<double, 2> pilesThroughMovingSoil() {
+    std::array<double, 2> net{0.0, 0.0};
+    const int np = std::clamp(SMOV.NSMOV, 0, MAXSMOV);
+    if (np == 1) net = {SMOV.SMYIN(1), SMOV.SMZIN(1)};
+    for (int m = 2; m <= np; ++m) {
+        const double dx = SMOV.SMX(m) - SMOV.SMX(m - 1);
+        net[0] += 0.5 * dx * (SMOV.SMYIN(m - 1) + SMOV.SMYIN(m));
+        net[1] += 0.5 * dx * (SMOV.SMZIN(m - 1) + SMOV.SMZIN(m));
+    }
+    // The piles, held by the cap and the soil below, move through the moving soil against its movement.
+    return {0.0 - net[0], 0.0 - net[1]};
 }
 
 void GRPRFDIR(const Vec6& U, const Vec6& P, int IT, bool PT) {

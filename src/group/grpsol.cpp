@@ -525,14 +525,16 @@ Vec6 CapSolution::embeddedCapForce(int& st, bool listed) const {
     return Fc;
 }
 
-// The passive resistance for its table: the magnitudes of the horizontal forces and the depth of their
-// resultant, from the moment it makes about the origin (without horizontal force, the last pile's head).
+// The passive resistance for its table: the horizontal forces signed as the cap's force on the soil, so
+// that each part is the force times the cap's movement's direction cosine along its axis (as the plane
+// prints its force), and the depth of their resultant, from the moment it makes about the origin
+// (without horizontal force, the last pile's head).
 void CapSolution::keepPassiveResistance(const Vec6& Fc) {
-    capHy = std::fabs(Fc[1]);
-    capHz = std::fabs(Fc[2]);
-    if (capHy > 0.0)
+    capHy = 0.0 - Fc[1];
+    capHz = 0.0 - Fc[2];
+    if (Fc[1] != 0.0)
         capPos = Fc[5] / Fc[1];
-    else if (capHz > 0.0)
+    else if (Fc[2] != 0.0)
         capPos = -Fc[4] / Fc[2];
     else
         capPos = PILE.HEADX(PILE.NPILES);

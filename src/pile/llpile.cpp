@@ -147,6 +147,36 @@ void updateBendingStiffness(Solve& w) {
     EIMPHIZ(w.p, w.P, w.pz.R, w.pz.y);
 }
 
+// The springs of the nodes whose length a step of the soil movement cuts: each part of the length read at
+// its own movement relative to the soil, by the rule of the pile's curves (splitSpringsAtSteps). The
+// nodes' movements follow (ysNode, zsNode and their slot copies). False when a soil lookup failed.
+bool splitAtSteps(Solve& w, int& status) {
+    const int n = w.n;
+    int st = ST_OK;
+    const SideModuli sides = [&w, &st, n](const NodeArray& vy, const NodeArray& vz, NodeArray& es) {
+        if (w.userCurves) {
+            SlotArray ys{}, zs{}, e = w.Es, esy{}, r{};
+            for (int j = 1; j <= n + 1; ++j) {
+                ys(j + 3) = vy(j);
+                zs(j + 3) = vz(j);
+                e(j + 3) = es(j);
+            }
+            PYUSERPILE(w.p, w.ySlot, e, ys, zs, esy, r, &w.zSlot);
+            for (int j = 1; j <= n + 1; ++j) es(j) = e(j + 3);
+            return true;
+        }
+        NodeArray rel{}, esy{}, r{};
+        for (int s = 4; s <= n + 4; ++s) rel(s - 3) = relativeToSoil(w.py.y(s), w.pz.y(s), vy(s - 3), vz(s - 3)).r;
+        PYLAYERS(w.pset, st, w.p, w.p, rel, es, vy, vz, esy, r, &rel);
+        return st == ST_OK;
+    };
+    if (!splitSpringsAtSteps(w.p, w.Es, w.ysNode, w.zsNode, w.ysSlot, w.zsSlot, sides)) {
+        status = st;
+        return false;
+    }
+    return true;
+}
+
 // Iteration step 9: new secant moduli at the nodes' movements relative to the soil, the vector of the
 // two planes' deflections less the soil movement (the pile's own user curves or the layers'), and with
 // soil movement the load the moving soil puts on the pile, Es times the free-field movement in each
@@ -179,6 +209,7 @@ bool newModuli(Solve& w, int& status, NodeArray* slopes = nullptr) {
         }
         for (int j = 1; j <= n + 1; ++j) w.Es(j + 3) = w.esNode(j);
     }
+    if (w.moving && !splitAtSteps(w, status)) return false;
     // The moving soil loads a pile on its own user curves as it loads one on the layers' curves.
     if (w.moving) {
         for (int j = 1; j <= n + 1; ++j) {

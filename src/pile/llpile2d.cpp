@@ -114,6 +114,34 @@ void stiffnessAndAxialForce(Solve2D& w, const SlotArray& axforce) {
     for (int s = 3; s <= n + 6; ++s) w.Q(s) = alongPile ? axforce(std::clamp(s, 4, n + 4)) : w.P;
 }
 
+// The springs of the nodes whose length a step of the soil movement cuts: each part of the length read at
+// its own movement relative to the soil, by the rule of the pile's curves (splitSpringsAtSteps). The
+// nodes' movements follow (ysNode and its slot copy). False when a soil lookup failed.
+bool splitAtSteps(Solve2D& w, int& status) {
+    const int n = w.n;
+    int st = ST_OK;
+    const SideModuli sides = [&w, &st, n](const NodeArray& vy, const NodeArray& vz, NodeArray& es) {
+        if (w.userCurves) {
+            SlotArray ys{}, e = w.Es, esy{}, r{};
+            for (int j = 1; j <= n + 1; ++j) {
+                ys(j + 3) = vy(j);
+                e(j + 3) = es(j);
+            }
+            PYUSERPILE(w.p, w.ySlot, e, ys, w.zsSlot, esy, r);
+            for (int j = 1; j <= n + 1; ++j) es(j) = e(j + 3);
+            return true;
+        }
+        NodeArray esy{}, r{};
+        PYLAYERS(w.pset, st, w.p, w.p, w.yNode, es, vy, vz, esy, r);
+        return st == ST_OK;
+    };
+    if (!splitSpringsAtSteps(w.p, w.Es, w.ysNode, w.zsNode, w.ysSlot, w.zsSlot, sides)) {
+        status = st;
+        return false;
+    }
+    return true;
+}
+
 // New secant moduli at the signed deflections less the soil movement, by the rule of every pile (the
 // pile's own user curves or the layers'); with soil movement the load of the moving soil, on either kind
 // of pile.
@@ -127,6 +155,7 @@ bool newModuli(Solve2D& w, int& status) {
         PYUSERPILE(w.p, w.ySlot, w.Es, w.ysSlot, w.zsSlot, w.esySlot, w.rSlot);
     else if (!springsAtNodes(w, status))
         return false;
+    if (w.moving && !splitAtSteps(w, status)) return false;
     if (w.moving)
         for (int j = 1; j <= n + 1; ++j) w.pl.W(j + 3) = w.Es(j + 3) * w.ysNode(j) + w.pl.DL(j + 3);
     return true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include <array>
@@ -190,10 +191,24 @@ void NODEZERO2(int pile, NodeArray& a);
 void NODEZERO3(int pile, NodeArray& a);
 // The free-field movement along the pile's y (SOILMOVX) and z (SOILMOVY) at nodes 1 to n + 1: the
 // profile interpolated at the node's vertical distance below the head, both measured in the same frame,
-// times the load fraction SMFACT of the current step. 0 above the ground surface and outside the
-// profile. The profile holds the input movement unscaled: SMFACT is applied here and nowhere else.
+// times the load fraction SMFACT of the current step; a node whose length a step of the profile cuts
+// takes the mean of its parts' movements by their shares (the start of splitSpringsAtSteps). 0 for a
+// node with no length below the ground surface and outside the profile. The profile holds the input
+// movement unscaled: SMFACT is applied here and nowhere else.
 void SOILMOVX(int pile, NodeArray& move);
 void SOILMOVY(int pile, NodeArray& move);
+// The secant moduli at the nodes of a pile for the node movements vy, vz into es (which holds the
+// moduli at the nodes' present movements on entry); false when a soil lookup failed.
+using SideModuli = std::function<bool(const NodeArray& vy, const NodeArray& vz, NodeArray& es)>;
+// Where a step of the soil movement cuts a node's length, each part of the length on either side of the
+// step meets the soil moving by its side's movement: the node's spring is the sum of the parts' springs,
+// each part's modulus (from moduli) read at its own movement relative to the soil, times its share of the
+// length. For such a node j its modulus Es(j + 3) becomes that sum and its movements ys(j), zs(j) (and
+// their slot copies) those that give the parts' summed reaction, Es (y - ys) = sum of share Es_k (y - v_k);
+// the solvers call it after every evaluation of the moduli, so the movements follow the moduli as the
+// pile's iteration goes on. Other nodes keep their values. False when a soil lookup failed.
+bool splitSpringsAtSteps(int pile, SlotArray& Es, NodeArray& ys, NodeArray& zs, SlotArray& ysSlot, SlotArray& zsSlot,
+                         const SideModuli& moduli);
 // Sets the values that the soil-movement set-up of every pile would otherwise write (the shared pi of
 // the soil routines), once, before the pile loops start.
 void prepareSoilMovement();

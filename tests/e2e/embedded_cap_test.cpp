@@ -21,6 +21,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/hostrun.h"
@@ -31,8 +32,10 @@ namespace kaldo::test {
 namespace {
 
 // ALPHA and BETA of the four piles (degrees; BETA 90 vertical, ALPHA 0 puts a battered toe on +Y).
-std::string input3d(double alpha, double beta) {
+// The lateral loads (load Y and load Z, lb) are one load case each.
+std::string input3d(double alpha, double beta, const std::vector<std::pair<double, double>>& lateral) {
     std::ostringstream s;
+    s.precision(12);
     s << "Four steel pipe piles under a 10 ft square cap embedded 2 ft in soft clay\n"
          "Passive resistance of the embedded cap\n"
          "CONTROL RECORD\n"
@@ -40,11 +43,8 @@ std::string input3d(double alpha, double beta) {
          "PILE CAP\n"
          "10.0 10.0 3.0 0.0 0.0 0\n"
          "LOAD CASES\n"
-         "3 0 0 0 0\n";
-    const char* lateral[] = {"0.0 40000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0",
-                             "0.0 0.0 0.0 40000.0 0.0 0.0 0.0 0.0 0.0",
-                             "0.0 28284.2712 0.0 -28284.2712 0.0 0.0 0.0 0.0 0.0"};
-    for (const char* load : lateral) {
+      << lateral.size() << " 0 0 0 0\n";
+    for (const auto& [loadY, loadZ] : lateral) {
         s << "0 0 0 1 1 100 100\n"
              "1.0E-6 1.0E-6 0.25 0.01\n"
              "Dead load and wind\n"
@@ -54,7 +54,7 @@ std::string input3d(double alpha, double beta) {
              "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
              "2\n"
              "400000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
-          << load << "\n0\n0\n";
+          << "0.0 " << loadY << " 0.0 " << loadZ << " 0.0 0.0 0.0 0.0 0.0\n0\n0\n";
     }
     s << "LOAD COMBINATIONS\n"
          "0 0 0 0 0\n"
@@ -118,7 +118,7 @@ TEST(EmbeddedCap, PassiveForceIsTheHandValueAtTheCapsMovementForVerticalAndBatte
     for (const Piles& g : groups) {
         SCOPED_TRACE(g.name);
         WorkDir dir;
-        dir.write("cap.inp", input3d(g.alpha, g.beta));
+        dir.write("cap.inp", input3d(g.alpha, g.beta, {{40000.0, 0.0}, {0.0, 40000.0}, {28284.2712, -28284.2712}}));
         const HostOutcome r = runHostIn(dir, "cap.inp");
         ASSERT_EQ(r.exit, 0) << r.out;
         EXPECT_EQ(dir.read("cap.cst").find("ANALYSIS COMPLETED") != std::string::npos, true);
@@ -135,12 +135,45 @@ TEST(EmbeddedCap, PassiveForceIsTheHandValueAtTheCapsMovementForVerticalAndBatte
             ASSERT_GT(d, 0.01);
             const double F = softClayPassive(d);
             // The reports print nine digits: the force within 1e-6 of the hand value, whatever the
-            // direction, each component the share of its movement.
+            // direction, each part the force times the movement's direction cosine, sign included.
             EXPECT_NEAR(std::hypot(passive[c][0], passive[c][1]), F, 1e-6 * F);
-            EXPECT_NEAR(passive[c][0], F * std::fabs(u[c][1]) / d, 1e-6 * F);
-            EXPECT_NEAR(passive[c][1], F * std::fabs(u[c][2]) / d, 1e-6 * F);
+            EXPECT_NEAR(passive[c][0], F * u[c][1] / d, 1e-6 * F);
+            EXPECT_NEAR(passive[c][1], F * u[c][2] / d, 1e-6 * F);
             EXPECT_NEAR(passive[c][2], -8.0, 1e-6) << "the centroid of the triangle, 8 in above the heads";
         }
+    }
+}
+
+// The same cap loaded along the diagonals of the four quadrants: the answer mirrors, and the passive
+// force's parts carry the signs of the cap's movement (its force on the soil, as the plane prints it):
+// the same size in every quadrant, each part with its movement's sign.
+TEST(EmbeddedCap, PassiveForcePartsCarryTheSignsOfTheCapsMovementInEveryQuadrant) {
+    const double a = 24000.0, b = 32000.0;
+    const std::vector<std::pair<double, double>> quadrants = {{a, b}, {-a, b}, {-a, -b}, {a, -b}};
+    WorkDir dir;
+    dir.write("cap.inp", input3d(0.0, 90.0, quadrants));
+    const HostOutcome r = runHostIn(dir, "cap.inp");
+    ASSERT_EQ(r.exit, 0) << r.out;
+    const std::string pile = dir.read("cap.pile");
+    const auto u = pileFileRowsAfter(pile, "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
+    const auto passive = pileFileRowsAfter(pile, "* PASSIVE RESISTANCE IN PILE CAP *");
+    ASSERT_EQ(u.size(), 4u);
+    ASSERT_EQ(passive.size(), 4u);
+    for (std::size_t c = 0; c < 4; ++c) {
+        SCOPED_TRACE("case " + std::to_string(c + 1));
+        ASSERT_EQ(u[c].size(), 6u);
+        ASSERT_EQ(passive[c].size(), 3u);
+        const double sy = quadrants[c].first > 0.0 ? 1.0 : -1.0, sz = quadrants[c].second > 0.0 ? 1.0 : -1.0;
+        EXPECT_GT(sy * u[c][1], 0.0);
+        EXPECT_GT(sz * u[c][2], 0.0);
+        EXPECT_GT(sy * passive[c][0], 0.0);
+        EXPECT_GT(sz * passive[c][1], 0.0);
+        const double size = std::hypot(passive[0][0], passive[0][1]);
+        EXPECT_NEAR(passive[c][0], sy * std::fabs(passive[0][0]), 1e-6 * size);
+        EXPECT_NEAR(passive[c][1], sz * std::fabs(passive[0][1]), 1e-6 * size);
+        const double d = std::hypot(u[c][1], u[c][2]);
+        EXPECT_NEAR(passive[c][0], softClayPassive(d) * u[c][1] / d, 1e-6 * size);
+        EXPECT_NEAR(passive[c][1], softClayPassive(d) * u[c][2] / d, 1e-6 * size);
     }
 }
 

@@ -125,11 +125,23 @@ TEST_F(NodeLoads, SoilMovementOnlyInTheGroundAndInTheProfile) {
         std::vector<std::array<double, 3>> points;
         double expected[5];  // nodes at X = 0, 10, 20, 30, 40
     };
+    // Nodes every 10 in: a node's length runs 5 in up and down from it (the head's and the tip's on
+    // their inner side only). Where the movement jumps inside a node's length, the node takes each side's
+    // movement at the node for its share of the length.
     const Case cases[] = {
         {"none above the ground surface", 15.0, {{-50, 1, 0}, {100, 1, 0}}, {0, 0, 1, 1, 1}},
-        {"none above the first or below the last point", 0.0, {{10, 1, 0}, {30, 3, 0}}, {0, 1, 2, 3, 0}},
-        {"a step: points closer than 1e-5", 0.0, {{0, 1, 0}, {19.999999, 1, 0}, {20, 3, 0}, {40, 3, 0}},
-         {1, 1, 2, 3, 3}},
+        {"a node above the ground takes the soil's movement over its length in the ground", 12.0,
+         {{-50, 1, 0}, {100, 1, 0}}, {0, 1, 1, 1, 1}},
+        {"a first and a last point on nodes: half of each side", 0.0, {{10, 1, 0}, {30, 3, 0}}, {0, 0.5, 2, 1.5, 0}},
+        {"a first point cutting a node's length: the share below, the line extended", 0.0, {{13, 1.3, 0}, {40, 4, 0}},
+         {0, 0.2, 2, 3, 4}},
+        {"a last point cutting a node's length: the share above", 0.0, {{-5, 1, 0}, {27, 1, 0}}, {1, 1, 1, 0.2, 0}},
+        {"first and last points at the head and the tip: their own values", 0.0, {{0, 1, 0}, {40, 5, 0}},
+         {1, 2, 3, 4, 5}},
+        {"a step between points closer than 1e-5: each side's value for its share", 0.0,
+         {{0, 1, 0}, {19.999999, 1, 0}, {20, 3, 0}, {40, 3, 0}}, {1, 1, 2.0000001, 3, 3}},
+        {"two points of one value at one depth: no step", 0.0, {{0, 2, 0}, {20, 2, 0}, {20, 2, 0}, {40, 2, 0}},
+         {2, 2, 2, 2, 2}},
     };
     for (const Case& c : cases) {
         resetAllBlocks();
@@ -138,6 +150,33 @@ TEST_F(NodeLoads, SoilMovementOnlyInTheGroundAndInTheProfile) {
         placePile(1, 0.0, c.ground);
         const Moves m = moves(1);
         for (int j = 1; j <= 5; ++j) EXPECT_NEAR(m.y(j), c.expected[j - 1], 1e-12) << c.name << ", node " << j;
+    }
+}
+
+// As a profile's first point moves down across node 2 (at 10 in, its length from 5 to 15 in), the node's
+// movement falls in proportion to the share of its length below the point, without a jump where the point
+// is on the node; as the last point moves down across node 4 (at 30 in, from 25 to 35 in) the node's
+// movement grows with the share above it. The other nodes keep theirs.
+TEST_F(NodeLoads, SoilMovementIsContinuousAsAPointCrossesANode) {
+    for (int k = 0; k <= 40; ++k) {
+        const double p = 6.0 + 0.2 * k;  // 6 to 14 in, 10 in on the node itself
+        resetAllBlocks();
+        SetUp();
+        movement({{p, 2.0, -1.0}, {40.0, 2.0, -1.0}}, 0.5);
+        placePile(1, 0.0);
+        Moves m = moves(1);
+        const double share = (15.0 - p) / 10.0;
+        EXPECT_NEAR(m.y(2), 0.5 * 2.0 * share, 1e-12) << "first point at " << p;
+        EXPECT_NEAR(m.z(2), -0.5 * share, 1e-12) << "first point at " << p;
+        EXPECT_EQ(m.y(1), 0.0);
+        EXPECT_EQ(m.y(3), 1.0);
+
+        const double q = p + 20.0;  // 26 to 34 in
+        movement({{0.0, 2.0, 0.0}, {q, 2.0, 0.0}}, 1.0);
+        m = moves(1);
+        EXPECT_NEAR(m.y(4), 2.0 * (q - 25.0) / 10.0, 1e-12) << "last point at " << q;
+        EXPECT_EQ(m.y(3), 2.0);
+        EXPECT_EQ(m.y(5), 0.0);
     }
 }
 

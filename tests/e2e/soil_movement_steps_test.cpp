@@ -1,0 +1,222 @@
+// End to end: a soil movement that jumps, resolved within the pile's increments. One free-head 610 mm
+// steel pipe, 18.288 m long, pinned to a cap that carries 150 kN at the head against the movement, in
+// soft clay (c = 35 kPa, effective unit weight 7 kN/m3, E50 0.01, J 0.5). The movement starts inside the
+// soil with a value (no movement above the first point: a liquefied layer moving as a block below a
+// crust) or ends with one (a block sliding on a plane below it).
+//
+// The reference is the project's independent beam on the same soil springs (tests/support/beamsprings.h)
+// with 3200 elements, so fine that where the step falls between its nodes no longer matters. Kaldo's
+// node whose length a step cuts takes each side's movement for its share of its length: the answer at
+// 100 increments is within 1 % of the reference, it converges as the increments grow, and it does not
+// jump as a profile point crosses a node.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/hostrun.h"
+#include "support/beamsprings.h"
+#include "support/pilefile.h"
+#include "support/workdir.h"
+
+namespace kaldo::test {
+namespace {
+
+constexpr double LENGTH = 18.288;                             // m
+constexpr double B = 0.6096;                                  // m, the pipe's diameter
+constexpr double EI = 2.0e8 * 1.06112098e-3;                  // kN m2
+constexpr double C = 35.0, GAMMA = 7.0, E50 = 0.01, J = 0.5;  // the soft clay
+constexpr double LOAD = -150.0;                               // kN along Y, against the movement
+
+struct Point {
+    double x, move;  // depth below the head (m) and movement along Y (m)
+};
+
+struct Problem {
+    const char* name;
+    double ground;              // free length above the ground, m
+    std::vector<Point> points;  // the movement profile; none above the first point or below the last
+};
+
+std::string num(double v) {
+    std::ostringstream s;
+    s.precision(17);
+    s << v;
+    return s.str();
+}
+
+std::string input(const Problem& pb, int increments, bool plane) {
+    std::ostringstream s;
+    s << "Free-head pipe in soil moving with a step\n"
+         "150 kN against the movement\n"
+         "CONTROL RECORD\n"
+      << "2 " << (plane ? 2 : 3) << " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0\n"
+      << "PILE CAP\n"
+         "0.0 0.0 0.0 0.0 0.0 0\n"
+         "LOAD CASES\n"
+         "1 0 0 0 0\n"
+         "0 0 1 1 0 300 300\n"
+         "1e-09 1e-11 0.05 0.001\n"
+         "Load at the head\n"
+         "0 0 0 0 0 0 0 0\n"
+         "2 1 1.0 0 0.0 0.0 0 0 0\n"
+         "0\n"
+         "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
+         "1\n"
+      << "0.0 " << num(LOAD) << " 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
+      << "0\n"
+         "0\n"
+         "LOAD COMBINATIONS\n"
+         "0 0 0 0 0\n"
+         "DISTRIBUTED LOADS\n"
+         "0\n"
+         "PILE GROUPS\n"
+         "1\n";
+    if (plane)
+        s << "2 1 1 0 0 0 1\n0.0 1.0 1.0 1.0 1.0\n0.0 0.0 0.0 " << num(pb.ground) << "\n";
+    else
+        s << "2 2 1 0 0 0 0 0 1 1\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0 90.0 0.0 " << num(pb.ground) << "\n";
+    s << "PILE PROPERTIES\n"
+         "1\n"
+         "1 1\n"
+      << increments << " 18.288 1\n"
+      << "0.0 18.288 1\n"
+         "CROSS SECTIONS\n"
+         "1\n"
+         "1 0 1 0\n"
+         "'Pipe'\n"
+         "609.6 584.2 0 0 0 0 0 0\n"
+         "7.7e7 2.38152515e4 1.06112098e9 1.06112098e9 0.0 1.63412631e5 0.0 0.0 2.0e8 0.0 0\n"
+         "0 0 0.0 0 0\n"
+         "none\n"
+         "SOIL LAYERS\n"
+         "1\n"
+         "1 1\n"
+      << num(pb.ground) << " 40.0\n"
+      << "2 9\n7 35 0 0 0 0.01 0.5 0 0\n7 35 0 0 0 0.01 0.5 0 0\n"
+         "GENERATED AXIAL CURVES\n1\n1\n";
+    if (!plane) s << "GENERATED TORQUE CURVES\n1\n1\n";
+    s << "SECTION MOMENT CURVATURE\n1\n1 0\n" << (plane ? "" : "1 0\n") << "SOIL MOVEMENT\n" << pb.points.size() << "\n";
+    for (const Point& p : pb.points) s << num(p.x) << " " << num(p.move) << " 0\n";
+    return s.str();
+}
+
+struct Answer {
+    double head = NAN;    // deflection of the head along Y, m
+    double moment = NAN;  // the largest bending moment along the pile, kN m
+};
+
+Answer analyse(const Problem& pb, int increments, bool plane = false) {
+    WorkDir dir;
+    dir.write("pile.inp", input(pb, increments, plane));
+    const HostOutcome out = runHostIn(dir, "pile.inp");
+    EXPECT_EQ(out.exit, 0) << pb.name << ": " << dir.read("pile.run");
+    const std::vector<AlongPileRow> rows = pileFileAlongPile(dir.read("pile.pile"), 0);
+    EXPECT_EQ(rows.size(), static_cast<std::size_t>(increments + 1)) << pb.name;
+    Answer a;
+    if (rows.empty()) return a;
+    a.head = rows[0].q[2];
+    a.moment = 0.0;
+    for (const AlongPileRow& r : rows) a.moment = std::max(a.moment, std::fabs(r.q[9]));
+    return a;
+}
+
+// The movement of the profile at depth x: none above the first point or below the last, linear between.
+double profileAt(const std::vector<Point>& pts, double x) {
+    if (pts.empty() || x < pts.front().x || x > pts.back().x) return 0.0;
+    for (std::size_t k = 1; k < pts.size(); ++k)
+        if (x <= pts[k].x) return pts[k - 1].move + (x - pts[k - 1].x) * (pts[k].move - pts[k - 1].move) / (pts[k].x - pts[k - 1].x);
+    return pts.back().move;
+}
+
+Answer reference(const Problem& pb) {
+    SpringPile pile;
+    pile.length = LENGTH;
+    pile.EI = EI;
+    pile.elements = 3200;
+    SpringPile clay;
+    softClaySprings(clay, C, GAMMA, E50, J, B);
+    // The clay's curves from its own surface down; nothing above it.
+    const double g = pb.ground;
+    pile.p = [=](double x, double r) { return x < g ? 0.0 : clay.p(x - g, r); };
+    pile.dp = [=](double x, double r) { return x < g ? 0.0 : clay.dp(x - g, r); };
+    pile.energy = [=](double x, double r) { return x < g ? 0.0 : clay.energy(x - g, r); };
+    const std::vector<Point> pts = pb.points;
+    pile.ys = [=](double x) { return profileAt(pts, x); };
+    pile.Hy = LOAD;
+    const SpringPileResult res = solveSpringPile(pile);
+    EXPECT_TRUE(res.converged) << pb.name;
+    Answer a;
+    a.head = res.y.empty() ? NAN : res.y[0];
+    // The largest moment from the deflected shape, EI times the central second difference.
+    a.moment = 0.0;
+    const double h = LENGTH / pile.elements;
+    for (std::size_t k = 1; k + 1 < res.y.size(); ++k)
+        a.moment = std::max(a.moment, std::fabs(EI * (res.y[k - 1] - 2.0 * res.y[k] + res.y[k + 1]) / (h * h)));
+    return a;
+}
+
+const Problem STEPS[] = {
+    {"a block 80 mm from 4 m below the head under a 2 m free length", 2.0,
+     {{4.0, 0.08}, {6.0, 0.08}, {10.0, 0.0}, {40.0, 0.0}}},
+    {"a block 80 mm from 4.1 m with the ground at the head", 0.0, {{4.1, 0.08}, {6.0, 0.08}, {10.0, 0.0}, {40.0, 0.0}}},
+    {"30 mm from the ground down to 5.1 m, none below", 0.0, {{0.0, 0.03}, {5.1, 0.03}}},
+};
+
+// A step at the first or the last point of the profile: from 25 to 50 and 100 increments the head and
+// the largest moment come closer to the fine reference and change less at each doubling, and at 100
+// increments they are within 1 % of it.
+TEST(SoilMovementSteps, StepsInTheProfileConvergeToTheBeamOnSpringsWithTheIncrements) {
+    for (const Problem& pb : STEPS) {
+        SCOPED_TRACE(pb.name);
+        const Answer ref = reference(pb);
+        ASSERT_GT(std::fabs(ref.head), 0.005);
+        std::vector<Answer> a;
+        for (int n : {25, 50, 100}) a.push_back(analyse(pb, n));
+        const auto headError = [&](const Answer& x) { return std::fabs(x.head - ref.head) / std::fabs(ref.head); };
+        const auto momentError = [&](const Answer& x) { return std::fabs(x.moment - ref.moment) / ref.moment; };
+        for (std::size_t k = 1; k < 3; ++k) {
+            SCOPED_TRACE(k == 1 ? "50 increments" : "100 increments");
+            EXPECT_LT(headError(a[k]), headError(a[0])) << a[k].head << " against " << ref.head;
+            EXPECT_LT(momentError(a[k]), momentError(a[0])) << a[k].moment << " against " << ref.moment;
+        }
+        EXPECT_LT(std::fabs(a[2].head - a[1].head), std::fabs(a[1].head - a[0].head));
+        EXPECT_LT(std::fabs(a[2].moment - a[1].moment), std::fabs(a[1].moment - a[0].moment));
+        EXPECT_LT(headError(a[2]), 0.01) << a[2].head << " against " << ref.head;
+        EXPECT_LT(momentError(a[2]), 0.01) << a[2].moment << " against " << ref.moment;
+    }
+}
+
+// The first point on a node and just beside it, above and below, at 100 increments: the answers agree;
+// so do the last point on a node and beside it, in three dimensions, and the first point in the plane.
+TEST(SoilMovementSteps, APointOnANodeActsAsThePointBesideIt) {
+    const double node = 22 * LENGTH / 100;  // node 23 from the head
+    struct Run {
+        bool plane, first;
+        std::vector<double> shifts;
+    };
+    const Run runs[] = {{false, true, {-1e-6, 0.0, 1e-6}}, {false, false, {-1e-6, 0.0, 1e-6}}, {true, true, {-1e-6, 0.0}}};
+    for (const Run& run : runs) {
+        SCOPED_TRACE(std::string(run.plane ? "plane" : "3-D") + (run.first ? ", first point" : ", last point"));
+        std::vector<Answer> answers;
+        for (double shift : run.shifts) {
+            Problem pb{"on or beside a node", 0.0, {}};
+            if (run.first)
+                pb.points = {{node + shift, 0.08}, {6.0, 0.08}, {10.0, 0.0}, {40.0, 0.0}};
+            else
+                pb.points = {{0.0, 0.03}, {node + shift, 0.03}};
+            answers.push_back(analyse(pb, 100, run.plane));
+        }
+        const Answer& on = answers[1];
+        for (const Answer& a : answers) {
+            EXPECT_NEAR(a.head, on.head, 1e-4 * std::fabs(on.head));
+            EXPECT_NEAR(a.moment, on.moment, 1e-4 * on.moment);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kaldo::test
