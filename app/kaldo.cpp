@@ -175,7 +175,8 @@ void usage(std::ostream& os) {
           "\n"
           "Exit status: 0 analysis completed and every case and combination converged fully (or was\n"
           "not asked for); 5 analysis completed, but a case or combination did not converge fully (its\n"
-          "piles failed, say) or an envelope lacks one; 4\n"
+          "piles failed, say) or an envelope leaves one out (an envelope holds only the analyses\n"
+          "that carried their whole load); 4\n"
           "stopped on request; 2 a usage error or a run that could not be prepared; 7 another run of\n"
           "the same input is going on; other values are the engine's error status (see README.md).\n"
           "\n"
@@ -374,20 +375,21 @@ void relayWarnings(const std::vector<std::string>& warnings, const SetAside& asi
 // completed, 9 that the input asked for none and 5 that a flexibility loop had no load to apply; every
 // other code (a partial load, no convergence, failed piles, a singular stiffness, an envelope that lacks
 // an analysis) is listed, with the lines that follow it to name the failed piles or the analyses left out
-// (indented below it), or the peaks of the piles' axial response passed or stopped at. cases receives the number of cases and combinations listed: a point of a
-// stiffness estimation may list its solution's line and its own flag, and a case several points.
-std::vector<std::string> unconverged(const std::string& caseStatus, std::size_t& cases) {
+// (indented below it), or the peaks of the piles' axial response passed or stopped at. cases receives the
+// number of cases and combinations listed: a point of a stiffness estimation may list its solution's line
+// and its own flag, and a case several points; envelopes the number of envelopes listed (an envelope that
+// leaves analyses out, or holds none).
+std::vector<std::string> unconverged(const std::string& caseStatus, std::size_t& cases, std::size_t& envelopes) {
     const std::vector<std::string> lines = linesOf(caseStatus);
     std::vector<std::string> out;
-    cases = 0;
+    cases = envelopes = 0;
     std::string counted;
     std::string heading, point;
     bool listed = false;  // the last status line was listed: the verdict's lines after it are too
     for (size_t i = 2; i < lines.size(); ++i) {
         const std::string t = trimmed(lines[i]);
         if (listed && (t.rfind("FAILED PILES,", 0) == 0 || t.rfind("FAILED CAP,", 0) == 0 ||
-                       t.rfind("WITHOUT LOAD C", 0) == 0 || t.rfind("WITH FAILED PILES OF", 0) == 0 ||
-                       t.rfind("PILES PASSED A PEAK", 0) == 0 || t.rfind("PILES AT A PEAK", 0) == 0)) {
+                       t.rfind("WITHOUT LOAD C", 0) == 0 || t.rfind("PILES PASSED A PEAK", 0) == 0 || t.rfind("PILES AT A PEAK", 0) == 0)) {
             out.push_back("  " + t);
             continue;
         }
@@ -410,8 +412,13 @@ std::vector<std::string> unconverged(const std::string& caseStatus, std::size_t&
         if (t.empty() || t[0] < '0' || t[0] > '9') continue;
         const int code = std::atoi(t.c_str());
         if (code == 1 || code == 5 || code == 9 || code == 10) continue;
-        // The headings of cases and combinations come in order, each once: a new one is a new case.
-        if (out.empty() || heading != counted) ++cases;
+        // The headings of cases and combinations come in order, each once: a new one is a new case. An
+        // envelope's heading comes twice (minimum, then maximum), each its own envelope.
+        const bool envelope = heading.find(" ENV :") != std::string::npos;
+        if (envelope)
+            ++envelopes;
+        else if (out.empty() || heading != counted)
+            ++cases;
         counted = heading;
         std::string entry = heading.empty() ? "" : heading + "  ";
         if (!point.empty()) entry += point + "  ";
@@ -682,14 +689,15 @@ int main(int argc, char** argv) {
     const std::string runtimeName = stem + ".run";
 
     if (status == 0) {
-        std::size_t cases = 0;
-        const std::vector<std::string> partial = unconverged(readWhole(folder / (stem + ".cst")), cases);
+        std::size_t cases = 0, envelopes = 0;
+        const std::vector<std::string> partial = unconverged(readWhole(folder / (stem + ".cst")), cases, envelopes);
         if (partial.empty()) {
             std::cout << "Analysis completed.\n";
             relayWarnings(warnings, aside, runtimeName);
             return 0;
         }
-        std::cout << "\nLoad cases and combinations that did not converge fully (" << stem << ".cst):\n";
+        std::cout << "\nLoad cases and combinations that did not converge fully"
+                  << (envelopes > 0 ? ", and envelopes that leave analyses out" : "") << " (" << stem << ".cst):\n";
         for (const std::string& line : partial) std::cout << "  " << line << "\n";
         // A cap that the piles leave free in some direction: what it is free to do, and why.
         for (const std::string& w : warnings)
@@ -697,9 +705,13 @@ int main(int argc, char** argv) {
                 std::cout << w << "\n";
                 break;
             }
-        std::cout << "Analysis completed, but " << cases
-                  << (cases == 1 ? " load case or combination" : " load cases or combinations")
-                  << " did not converge fully (exit status " << EXIT_NOT_CONVERGED << ").\n";
+        std::cout << "Analysis completed, but ";
+        if (cases > 0)
+            std::cout << cases << (cases == 1 ? " load case or combination" : " load cases or combinations")
+                      << " did not converge fully" << (envelopes > 0 ? " and " : "");
+        if (envelopes > 0)
+            std::cout << envelopes << (envelopes == 1 ? " envelope leaves" : " envelopes leave") << " analyses out";
+        std::cout << " (exit status " << EXIT_NOT_CONVERGED << ").\n";
         relayWarnings(warnings, aside, runtimeName);
         return EXIT_NOT_CONVERGED;
     }

@@ -488,7 +488,7 @@ void banner(const char* title) {
     }
     for (int u : {PILERES_UNIT, CASESTAT_UNIT}) U(u).line() << title;
     ENVCTL.ENVSERIES = 1;
-    ENVCTL.NENVLACK = ENVCTL.NENVFAIL = 0;
+    ENVCTL.NENVOUT = 0;
     if (CTLIN.ANTYPE == 2)
         ENVRST2D();
     else

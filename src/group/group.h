@@ -28,10 +28,12 @@ namespace kaldo {
 //   EQSEST       EQSSTATE (-1 until a point completes, 0 once accepted) and EQSDCMP
 //   RESCUR       the current results of piles 1..NPILES, cleared before the final results pass
 //   ENVCTL       ENVKPRINT and ENVNPREV for the envelope reports; ENVSERIES carried on after a
-//                total-load analysis
+//                total-load analysis that carried its whole load; the analyses the envelopes leave out
+//                (NENVOUT, ENVOUT, ENVWHY): one that did not, one without results, a flexible cap's
 //   through GRPRFDIR the multipliers PILEFAC and PILE.HEADYW; through FVEC and STIFF the times
 //   RUNTPAR and RUNTPRT, in the final pass the piles' results and envelopes (RESCUR, ENVMIN, ENVMAX),
-//   in the equivalent-stiffness pass EQSSOL; through CAPENV the cap envelopes; and what ENVEWR,
+//   in the equivalent-stiffness pass EQSSOL; through CAPENV the cap envelopes (taken back out again
+//   for an analysis that did not carry its whole load); and what ENVEWR,
 //   EQSTIFWR and FLEXREC write.
 // Units written: runtime (iteration trace, warnings), results, summary, summary collection and pile
 // results (Table L, the factors, the passive resistance, Table M, partial-load, final-pass and
@@ -341,7 +343,9 @@ void grpsolTableL(const Vec6& P, const Vec6& u, int its);
 void grpsolImbalanceWarning(const Vec6& unbalanced, double share, bool ofLoad);
 // The embedded cap's passive resistance: the magnitudes of its Y and Z forces and their position.
 void grpsolPassiveTable(double Hy, double Hz, double position);
-// The Table M headings before the final results pass.
+// The Table M headings of the results and summary reports before the final results pass (the summary
+// collection file takes its own once the case status is known, after the note of a case that did not
+// complete).
 void grpsolTableM();
 // Iteration log: the complete stiffness K of iteration it, then the vectors of the iteration.
 void grpsolLogStiffness(int it, const Mat6& K);

@@ -739,12 +739,13 @@ void CapSolution::failCase(const char* line) {
     caseStatus(estimationPoint() ? estimationFailureLine(line, eqsState) : std::string(line));
     // The piles that failed at the last load tried; a point of a stiffness estimation is one trial of its
     // search, whose failures the estimation reports.
+    const PileVerdict failedAt = estimationPoint() ? PileVerdict{} : judgeFailedSolution();
     if (!estimationPoint()) {
-        caseStatusVerdict(judgeFailedSolution());
+        caseStatusVerdict(failedAt);
         peaks.report();
     }
     // A total-load analysis ends its case here: the summary says so under the case's heading.
-    if (!flexibilityPoint() && !estimationPoint()) summaryNoResults(line, tlast);
+    if (!flexibilityPoint() && !estimationPoint()) summaryNoResults(line, tlast, failedAt.lines());
     if (flexibilityPoint()) FLEXREC(RUNPOINT.ILOOP, RUNPOINT.IPOINT, true, P, u);
     if (estimationPoint()) EQSEST.EQSSTATE = EST_FAILED;
     RUNSTATE.RUNPASS = PASS_ITERATING;
@@ -821,6 +822,7 @@ void CapSolution::reportLastLevel() {
     }
     grpsolTableL(P, u, it);
     if (EQSEST.EQSDOF >= 1 && EQSEST.EQSDOF <= 6) EQSEST.EQSDCMP = u[static_cast<std::size_t>(EQSEST.EQSDOF - 1)];
+    envelopeHold();
     CAPENV(P, u);
 }
 
@@ -928,6 +930,7 @@ void CapSolution::closeCase() {
     caseStatus(outcome);
     caseStatusVerdict(verdict);
     peaks.reportAt(u, pileAxialMovement);
+    reportedAnalysisEnds(outcome, verdict.lines(), CTLPAR.KPRINT > 0);
     envelopePrintLevel();
     try {
         ENVEWR(0, 0);
@@ -935,7 +938,6 @@ void CapSolution::closeCase() {
         RUNSTATE.RUNPASS = PASS_ITERATING;
         throw;
     }
-    if (RUNPOINT.PKIND == 0) ++ENVCTL.ENVSERIES;
     RUNSTATE.RUNPASS = PASS_ITERATING;
 }
 
@@ -952,6 +954,8 @@ void GRPSOL(int kind, int&, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P, Vec6& 
             [](double imbalance, double load, double tol) { return group::balancedIterate(imbalance, load, tol); },
             [] { return judgePlateState(); });
         RUNSTATE.RUNPASS = PASS_ITERATING;
+        // The plate's analysis keeps its results to its own files: none enters the envelopes.
+        if (status == ST_OK && RUNPOINT.PKIND == 0) envelopeLeaveOut(CTLIN.FLXCAP == 2 ? ENV_OUT_EXPORTED : ENV_OUT_PLATE);
         return;
     }
 

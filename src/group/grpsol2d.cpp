@@ -488,12 +488,13 @@ public:
         caseStatus(estimationPoint() ? estimationFailureLine(line, eqsState) : std::string(line));
         // The piles that failed at the last load tried; a point of a stiffness estimation is one trial of its
         // search, whose failures the estimation reports.
+        const PileVerdict failedAt = estimationPoint() ? PileVerdict{} : judgeFailedSolution();
         if (!estimationPoint()) {
-            caseStatusVerdict(judgeFailedSolution());
+            caseStatusVerdict(failedAt);
             peaks.report();
         }
         // A total-load analysis ends its case here: the summary says so under the case's heading.
-        if (!flexibilityPoint() && !estimationPoint()) summaryNoResults(line, tlast);
+        if (!flexibilityPoint() && !estimationPoint()) summaryNoResults(line, tlast, failedAt.lines());
         if (flexibilityPoint()) FLEXREC(RUNPOINT.ILOOP, RUNPOINT.IPOINT, true, {}, {});
         if (estimationPoint()) EQSEST.EQSSTATE = EST_FAILED;
         RUNSTATE.RUNPASS = PASS_ITERATING;
@@ -1016,6 +1017,7 @@ void PlaneCapSolution::reportLastLevel() {
     tableLHeading();
     if (pointCase) reportAtPoint();
     tableL(Pw, u, it);
+    envelopeHold();
     CAPENV2D({Pw[0], Pw[1], Pw[2], 0, 0, 0}, {u[0], u[1], u[2], 0, 0, 0});
 }
 
@@ -1107,6 +1109,7 @@ void PlaneCapSolution::closeCase() {
     caseStatus(outcome);
     caseStatusVerdict(verdict);
     peaks.reportAt(u, planeAxialMovement);
+    reportedAnalysisEnds(outcome, verdict.lines(), false);
     ENVCTL.ENVKPRINT = CTLPAR.KPRINT;
     ENVCTL.ENVNPREV = CTLPAR.NPREVRY;
     try {
@@ -1115,7 +1118,6 @@ void PlaneCapSolution::closeCase() {
         RUNSTATE.RUNPASS = PASS_ITERATING;
         throw;
     }
-    if (RUNPOINT.PKIND == 0) ++ENVCTL.ENVSERIES;
     RUNSTATE.RUNPASS = PASS_ITERATING;
 }
 

@@ -209,8 +209,6 @@ void grpsolTableM() {
         U(unit).blankLines(3);
         U(unit).line() << X{5} << "* TABLE M *   COMPUTATION ON INDIVIDUAL PILE";
     }
-    U(SUMCOLL_UNIT).endLine();
-    U(SUMCOLL_UNIT).line() << X{5} << "* TABLE M *   COMPUTATION ON INDIVIDUAL PILE";
 }
 
 void grpsolLogStiffness(int it, const Mat6& K) {

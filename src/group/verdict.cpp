@@ -143,7 +143,6 @@ PileVerdict judgeReportedState(std::span<const double> u, int n) {
     v.ranOff = ranOff(u, n);
     if (!v.failed()) return v;
     warnFailedPiles(v, true);
-    envelopeTakesFailedPiles();
     return v;
 }
 

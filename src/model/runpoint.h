@@ -24,12 +24,23 @@ struct EnvCtl {
     int ENVSERIES = 0;
     int ENVKPRINT = 0;  // print level and node step of the envelope being written
     int ENVNPREV = 0;
-    // Analyses of the current series (numbers of load cases, or of combinations) that the envelopes do
-    // not hold because they ended without results, and that they hold although their piles failed.
-    int NENVLACK = 0;
-    Arr<int, 1, MAXLC> ENVLACK;
-    int NENVFAIL = 0;
-    Arr<int, 1, MAXLC> ENVFAIL;
+    // Analyses of the current series (numbers of load cases, or of combinations) that the envelopes
+    // leave out, in the order they ended, and why each (EnvelopeLeftOut): the envelopes hold only the
+    // analyses that carried their whole load.
+    int NENVOUT = 0;
+    Arr<int, 1, MAXLC> ENVOUT;
+    Arr<int, 1, MAXLC> ENVWHY;
+};
+
+// Why an analysis stays out of the envelopes of its series.
+enum EnvelopeLeftOut : int {
+    ENV_OUT_NO_RESULTS = 1,   // it ended without results (no load step converged, or its piles failed)
+    ENV_OUT_SINGULAR,         // its stiffness turned singular: no results
+    ENV_OUT_PARTIAL,          // its load steps stopped short of the total load
+    ENV_OUT_NO_CONVERGENCE,   // its reported state does not balance the load on the cap
+    ENV_OUT_FAILED_PILES,     // piles failed in its reported state, or the cap ran off
+    ENV_OUT_PLATE,            // a flexible cap: the plate's analysis keeps its own results
+    ENV_OUT_EXPORTED,         // a flexible cap whose plate model was only exported
 };
 inline EnvCtl ENVCTL;
 

@@ -76,62 +76,42 @@ Vec6 kips6(const Vec6& v) {
 
 }  // namespace
 
-void envelopeRecord(int& count, Arr<int, 1, MAXLC>& list, int n) {
-    for (int k = 1; k <= count; ++k)
-        if (list(k) == n) return;
-    if (count < MAXLC) list(++count) = n;
-}
-
-void envelopeTakesFailedPiles() {
-    if (RUNPOINT.PKIND == 0) envelopeRecord(ENVCTL.NENVFAIL, ENVCTL.ENVFAIL, RUNPOINT.CURCASE);
-}
-
-namespace {
-
-// The numbers of a list of the envelope series, joined by commas.
-std::string analysisList(int count, const Arr<int, 1, MAXLC>& list) {
-    std::string text;
-    for (int k = 1; k <= count; ++k) text += (k == 1 ? "" : ", ") + std::to_string(list(k));
-    return text;
-}
-
-}  // namespace
-
-// An envelope over a series with an analysis that ended without results is not the envelope of every
-// analysis asked for, and one that holds a state whose piles failed holds values of a collapsed
-// foundation: the heading in the reports and the case status line say so, with the analyses named.
-void envelopeHeadings(int kind, int env) {
+// The headings of an envelope. An envelope holds only the analyses of its series that carried their
+// whole load: the heading in the reports and the case status lines name each analysis it leaves out and
+// why. An envelope that holds no analysis at all says so instead of printing tables (it has no values:
+// what the stores hold is their reset). False for such an envelope.
+bool envelopeHeadings(int kind, int env) {
     const bool comb = kind != 1;
     const char* n = env == 1 ? "1" : "2";
     const char* text = env == 1 ? "MINIMUM ENVELOPE" : "MAXIMUM ENVELOPE";
     const char* envTitle = comb ? "LOAD COMB. ENV : " : "LOAD CASE ENV : ";
-    const std::string analyses = comb ? "LOAD COMB. : " : "LOAD CASE : ";
-    std::vector<std::string> notes;
-    if (ENVCTL.NENVLACK > 0)
-        notes.push_back("WITHOUT " + analyses + analysisList(ENVCTL.NENVLACK, ENVCTL.ENVLACK) +
-                        " (NOT CONVERGED: SEE ITS CASE STATUS)");
-    if (ENVCTL.NENVFAIL > 0)
-        notes.push_back("WITH FAILED PILES OF " + analyses + analysisList(ENVCTL.NENVFAIL, ENVCTL.ENVFAIL));
+    const std::vector<std::string> notes = envelopeNotes(comb);
+    const bool holds = envelopeHoldsResults();
+    const char* empty = "NO ANALYSIS OF THE SERIES ENTERS THIS ENVELOPE: IT HOLDS NO RESULTS";
     for (int unitNo : {RESULTS_UNIT, SUMMARY_UNIT}) {
         io::Unit& u = io::unit(unitNo);
         u.blankLines(3);
         u.line() << io::X{5} << envTitle << n;
         u.line() << io::X{5} << (comb ? "COMB. NAME     : " : "CASE NAME     : ") << text;
         for (const std::string& note : notes) u.line() << io::X{5} << "** WARNING **  THIS ENVELOPE IS " << note;
+        if (!holds) u.line() << io::X{5} << "** WARNING **  " << empty;
     }
     // The summary for all cases at the end holds the envelope's tables too.
-    for (const std::string& note : notes)
-        io::unit(SUMCOLL_UNIT).line() << io::X{5} << "** WARNING **  " << envTitle << n << " IS " << note;
+    io::Unit& coll = io::unit(SUMCOLL_UNIT);
+    for (const std::string& note : notes) coll.line() << io::X{5} << "** WARNING **  " << envTitle << n << " IS " << note;
+    if (!holds) coll.line() << io::X{5} << "** WARNING **  " << envTitle << n << ": " << empty;
     io::unit(PILERES_UNIT).line() << envTitle << n;
     io::Unit& status = io::unit(CASESTAT_UNIT);
     status.line() << envTitle << n;
     status.line() << io::X{6} << text;
-    if (notes.empty()) {
+    if (!holds)
+        status.line() << "    12 NOT CALCULATED, IT HOLDS NO ANALYSIS";
+    else if (notes.empty())
         status.line() << "    1 CALCULATED AND PRINTED";
-        return;
-    }
-    status.line() << "    11 CALCULATED AND PRINTED, INCOMPLETE";
+    else
+        status.line() << "    11 CALCULATED AND PRINTED, INCOMPLETE";
     for (const std::string& note : notes) status.line() << io::X{6} << note;
+    return holds;
 }
 
 namespace {
@@ -391,7 +371,7 @@ void ENVEWR(int kind, int env) {
 
     if (env > 0) {
         const EnvStore& store = env == 1 ? ENVMIN : ENVMAX;
-        envelopeHeadings(kind, env);
+        if (!envelopeHeadings(kind, env)) return;
         capTable(store.ENVCAP);
         envelopeTableM(store.ENVCAP);
     }

@@ -184,7 +184,7 @@ void ENVEWR2D(int kind, int env) {
 
     if (env > 0) {
         const EnvStore& store = env == 1 ? ENVMIN : ENVMAX;
-        envelopeHeadings(kind, env);
+        if (!envelopeHeadings(kind, env)) return;
         capTable(store.ENVCAP);
         envelopeTableM(store.ENVCAP);
     }

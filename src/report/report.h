@@ -2,10 +2,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/arr.h"
 #include "model/capacity.h"
 #include "model/results.h"
+#include "model/runpoint.h"
 
 namespace kaldo {
 
@@ -21,8 +23,9 @@ void clearPileTables(PileTopTable& top, AlongPileTable& llp, int piles);
 // env 1 minimum, 2 maximum.
 void ENVEWR(int kind, int env);
 void ENVEWR2D(int kind, int env);
-// The envelope headings of the results, summary, pile results and case status files (both writers).
-void envelopeHeadings(int kind, int env);
+// The envelope headings of the results, summary, pile results and case status files (both writers),
+// naming the analyses the envelope leaves out; false when it holds no analysis (no tables follow).
+bool envelopeHeadings(int kind, int env);
 // The pile geometry records of pile p on the curve data file.
 void PLOTPILE(int p, int& status);
 
@@ -66,14 +69,37 @@ void PTSUM2D(int e, int npiles, int lcbcur, int allPiles, int antype, const ColF
 void PTTAB2D(int g, int t, int npiles, const ColFlags& flags);
 // Under the heading of a load case or combination whose solution ended without results, on the summary
 // report and the summary collection file: that it did not converge, its case status line (statusLine,
-// as written to the case status file) and the share of the total load that its last converged load step
-// reached (level, 0 when no step converged). The analysis is recorded as one that the envelopes of its
-// series lack (ENVCTL.ENVLACK).
-void summaryNoResults(const std::string& statusLine, double level);
-// Adds the analysis n (a load case's or a combination's number) to a list of the envelope series
-// (ENVCTL: NENVLACK and ENVLACK, or NENVFAIL and ENVFAIL), once.
-void envelopeRecord(int& count, Arr<int, 1, MAXLC>& list, int n);
-// An analysis whose piles failed in its reported state enters the envelopes of its series: they say so.
-void envelopeTakesFailedPiles();
+// as written to the case status file), the lines naming its failed piles (verdictLines) and the share of
+// the total load that its last converged load step reached (level, 0 when no step converged). The
+// analysis is recorded as one that the envelopes of its series leave out.
+void summaryNoResults(const std::string& statusLine, double level, const std::vector<std::string>& verdictLines = {});
+// Under the cap table of a reported analysis that did not carry its whole load, on the summary
+// collection file (the summary for all cases at the end of the summary report; the report itself
+// already warns there): what its results are, its case status line and the lines naming its failed
+// piles.
+void summaryIncomplete(const std::string& statusLine, const std::vector<std::string>& verdictLines);
+
+// ---- The analyses an envelope series holds ------------------------------------------------------
+// The code of a case status line ("    2 SOLUTION AT ..." is 2), and whether it says the analysis
+// carried its whole load (code 1, "ANALYSIS COMPLETED").
+int caseStatusCode(const std::string& statusLine);
+bool carriedWholeLoad(const std::string& statusLine);
+// Records the analysis under way (RUNPOINT.CURCASE) as one the envelopes of its series leave out, once.
+void envelopeLeaveOut(EnvelopeLeftOut why);
+// Before a reported analysis enters the envelopes (its cap record, then the final results pass): keeps
+// what they hold, so that it can be taken out again.
+void envelopeHold();
+// The end of a reported analysis, once its case status line (statusLine) and the lines naming its failed
+// piles are written: an incomplete one gets its summary note (summaryIncomplete), then, with
+// collectionTableM, the summary collection file its Table M heading; a total-load analysis that carried
+// its whole load stays in the envelopes and carries the series on, any other is taken out of them
+// again and recorded as left out, with why.
+void reportedAnalysisEnds(const std::string& statusLine, const std::vector<std::string>& verdictLines,
+                          bool collectionTableM);
+// Whether any analysis of the series entered the envelopes.
+bool envelopeHoldsResults();
+// The lines naming the analyses the envelopes leave out, one per reason: "WITHOUT LOAD CASE : 2, 4
+// (...)" (LOAD COMB. with comb).
+std::vector<std::string> envelopeNotes(bool comb);
 
 }  // namespace kaldo

@@ -604,20 +604,42 @@ void PTSUM2D(int e, int npiles, int lcbcur, int allPiles, int antype, const ColF
     PTTAB2D(3, 2, npiles, flags);
 }
 
-void summaryNoResults(const std::string& statusLine, double level) {
-    envelopeRecord(ENVCTL.NENVLACK, ENVCTL.ENVLACK, RUNPOINT.CURCASE);
-    // The status line as the case status file holds it, without the blanks around it.
+namespace {
+
+// A case status line as the case status file holds it, without the blanks around it.
+std::string statusText(const std::string& statusLine) {
     const std::size_t from = statusLine.find_first_not_of(' ');
-    const std::string status =
-        from == std::string::npos ? std::string() : statusLine.substr(from, statusLine.find_last_not_of(' ') - from + 1);
+    return from == std::string::npos ? std::string()
+                                     : statusLine.substr(from, statusLine.find_last_not_of(' ') - from + 1);
+}
+
+}  // namespace
+
+void summaryNoResults(const std::string& statusLine, double level, const std::vector<std::string>& verdictLines) {
+    envelopeLeaveOut(caseStatusCode(statusLine) == 7 ? ENV_OUT_SINGULAR : ENV_OUT_NO_RESULTS);
+    const std::string status = statusText(statusLine);
     for (int unitNo : {SUMMARY_UNIT, SUMCOLL_UNIT}) {
         io::Unit& u = io::unit(unitNo);
         u.endLine();
         u.line() << io::X{5} << "** NO RESULTS **  THE ANALYSIS DID NOT CONVERGE";
         u.line() << io::X{5} << "                  CASE STATUS : " << status;
+        for (const std::string& line : verdictLines) u.line() << io::X{5} << "                  " << line;
         u.line() << io::X{5} << "                  LAST CONVERGED LOAD STEP AT " << io::F{8, 2, 100.0 * level}
                  << "% OF THE TOTAL LOAD";
     }
+}
+
+void summaryIncomplete(const std::string& statusLine, const std::vector<std::string>& verdictLines) {
+    const int code = caseStatusCode(statusLine);
+    const char* what = code == 2   ? "THE LOAD STEPS STOPPED SHORT OF THE TOTAL LOAD: THE RESULTS ARE OF THE LOAD REACHED"
+                       : code == 3 ? "THE PILE FORCES DO NOT BALANCE THE LOAD ON THE CAP"
+                       : code == 6 ? "PILES HAVE FAILED IN THE REPORTED STATE"
+                                   : "THE ANALYSIS DID NOT COMPLETE";
+    io::Unit& u = io::unit(SUMCOLL_UNIT);
+    u.endLine();
+    u.line() << io::X{5} << "** NOT COMPLETED **  " << what;
+    u.line() << io::X{5} << "                     CASE STATUS : " << statusText(statusLine);
+    for (const std::string& line : verdictLines) u.line() << io::X{5} << "                     " << line;
 }
 
 void SUMTABS(int e, int npiles, int lcbcur, int allPiles, int antype, const ColFlags& flags) {

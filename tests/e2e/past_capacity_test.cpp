@@ -191,9 +191,10 @@ TEST(PastCapacity, ThreeFixedPilesPulledOutPastTheirCurvesHaveRunOff) {
 }
 
 // The abutment at 1.5 times its loads: Strength I (combination 2, the governing one) fails on its piles,
-// Service I and the third combination complete. Both envelopes of the combinations lack combination 2,
-// or hold its run-off state on failed piles: they say so in the case status file, under their headings
-// in the results and summary reports, and the host lists them and exits with 5.
+// Service I and the third combination complete. Both envelopes of the combinations leave combination 2
+// out, whether it ends without results or reports its run-off state on failed piles: they say so in the
+// case status file, under their headings in the results and summary reports, and the host lists them and
+// exits with 5.
 TEST(PastCapacity, AnEnvelopeThatLacksAFailedCombinationNamesIt) {
     const Reports r = runFixture("abutment-hpiles-x1.5-combinations");
     EXPECT_EQ(r.host.exit, 5) << r.host.out;
@@ -203,16 +204,16 @@ TEST(PastCapacity, AnEnvelopeThatLacksAFailedCombinationNamesIt) {
         ASSERT_EQ(block.size(), 3u) << env << "\n" << r.cst;
         EXPECT_EQ(block[1], "    11 CALCULATED AND PRINTED, INCOMPLETE") << env;
         // Combination 2 ends without results, or with its run-off state reported on failed piles: either way
-        // the envelope names it.
+        // the envelope names it, with why.
         EXPECT_TRUE(block[2] == "      WITHOUT LOAD COMB. : 2 (NOT CONVERGED: SEE ITS CASE STATUS)" ||
-                    block[2] == "      WITH FAILED PILES OF LOAD COMB. : 2")
+                    block[2] == "      WITHOUT LOAD COMB. : 2 (FAILED PILES IN THE REPORTED STATE)")
             << env << ": " << block[2];
         EXPECT_NE(r.host.out.find(std::string(env) + "  " + block[0].substr(6) + "  11 CALCULATED AND PRINTED, INCOMPLETE"),
                   std::string::npos)
             << r.host.out;
     }
     EXPECT_TRUE(r.host.out.find("WITHOUT LOAD COMB. : 2 (NOT CONVERGED") != std::string::npos ||
-                r.host.out.find("WITH FAILED PILES OF LOAD COMB. : 2") != std::string::npos)
+                r.host.out.find("WITHOUT LOAD COMB. : 2 (FAILED PILES") != std::string::npos)
         << r.host.out;
     // The case envelopes lack nothing: every case completed.
     for (const char* env : {"LOAD CASE ENV : 1", "LOAD CASE ENV : 2"}) {
@@ -222,8 +223,7 @@ TEST(PastCapacity, AnEnvelopeThatLacksAFailedCombinationNamesIt) {
     }
     for (const std::string* report : {&r.out, &r.sum}) {
         size_t count = 0;
-        for (const std::string warning : {"** WARNING **  THIS ENVELOPE IS WITHOUT LOAD COMB. : 2",
-                                          "** WARNING **  THIS ENVELOPE IS WITH FAILED PILES OF LOAD COMB. : 2"})
+        for (const std::string warning : {"** WARNING **  THIS ENVELOPE IS WITHOUT LOAD COMB. : 2"})
             for (size_t at = report->find(warning); at != std::string::npos; at = report->find(warning, at + 1)) ++count;
         EXPECT_EQ(count, 2u) << "one under each envelope's heading";
     }

@@ -1,8 +1,9 @@
 // End to end: a load case whose solution ends without results says so in the summary report, under its
-// heading and under its number in the summary for all cases, with its case status line and the share of
-// the load its last converged step reached. That share is read independently from the load steps of the
-// runtime file: a step's number goes up only after a converged step, so the last converged level is the
-// last level of the last step whose number was followed by the next one.
+// heading and under its number in the summary for all cases, with its case status line, the lines naming
+// its failed piles and the share of the load its last converged step reached. That share is read
+// independently from the load steps of the runtime file: a step's number goes up only after a converged
+// step, so the last converged level is the last level of the last step whose number was followed by the
+// next one.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -69,12 +70,29 @@ TEST(SummaryWithoutResults, ACaseThatDidNotConvergeSaysHowFarItGot) {
         const double level = lastConvergedLevel(dir.read(stem + ".run"), c.failed);
         EXPECT_GT(level, 0.0) << "some load steps converged before the case failed";
         EXPECT_LT(level, 1.0);
+        // The lines that name the case's failed piles, as its case status file holds them after its line.
+        std::string failedPiles;
+        {
+            const std::vector<std::string> cst = lines(dir.read(stem + ".cst"));
+            char number[8];
+            std::snprintf(number, sizeof number, "%5d", c.failed);
+            bool in = false, after = false;
+            for (const std::string& line : cst) {
+                if (line.rfind("LOAD CASE : ", 0) == 0 || line.rfind("LOAD COMB", 0) == 0) {
+                    in = line == "LOAD CASE : " + std::string(number);
+                    after = false;
+                } else if (in && line.find(c.status) != std::string::npos) {
+                    after = true;
+                } else if (after && line.rfind("      FAILED ", 0) == 0) {
+                    failedPiles += "                       " + line.substr(6) + "\n";
+                }
+            }
+        }
         const std::string note = "     ** NO RESULTS **  THE ANALYSIS DID NOT CONVERGE\n"
                                  "                       CASE STATUS : " +
-                                 std::string(c.status) +
-                                 "\n"
-                                 "                       LAST CONVERGED LOAD STEP AT " +
-                                 percent(level) + "% OF THE TOTAL LOAD\n";
+                                 std::string(c.status) + "\n" + failedPiles +
+                                 "                       LAST CONVERGED LOAD STEP AT " + percent(level) +
+                                 "% OF THE TOTAL LOAD\n";
         // Under the case's heading: its load type line, an empty line, the note.
         char number[8];
         std::snprintf(number, sizeof number, "%5d", c.failed);

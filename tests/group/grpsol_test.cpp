@@ -524,13 +524,15 @@ TEST_F(GroupSolution, StopRequestEndsTheCaseWithStatusFourAndNoCodeLine) {
 namespace kaldo::test {
 namespace {
 
-std::string noResultsNote(const std::string& status, const std::string& percent) {
-    return "     ** NO RESULTS **  THE ANALYSIS DID NOT CONVERGE\n"
-           "                       CASE STATUS : " +
-           status +
-           "\n"
-           "                       LAST CONVERGED LOAD STEP AT " +
-           percent + "% OF THE TOTAL LOAD\n";
+// The note of a case without results: its status line, the lines naming its failed piles (as the case
+// status file holds them), the load its last converged step reached.
+std::string noResultsNote(const std::string& status, const std::string& percent,
+                          const std::vector<std::string>& failedPiles = {}) {
+    std::string note = "     ** NO RESULTS **  THE ANALYSIS DID NOT CONVERGE\n"
+                       "                       CASE STATUS : " +
+                       status + "\n";
+    for (const std::string& line : failedPiles) note += "                       " + line + "\n";
+    return note + "                       LAST CONVERGED LOAD STEP AT " + percent + "% OF THE TOTAL LOAD\n";
 }
 
 TEST_F(GroupSolution, ACaseWithoutAConvergedStepSaysSoInTheSummary) {
@@ -550,7 +552,10 @@ TEST_F(GroupSolution, ACaseThatFailsAfterAConvergedLevelGivesThatLevel) {
     std::array<double, 6> P{1000.0, 0, 0, 0, 0, 0};
     solve(P);
     EXPECT_EQ(text(19), "    7 SINGULAR STIFFNESS MATRIX \n      FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-4\n");
-    for (int unit : {18, 30}) EXPECT_EQ(text(unit), "\n" + noResultsNote("7 SINGULAR STIFFNESS MATRIX", "   50.00")) << unit;
+    for (int unit : {18, 30})
+        EXPECT_EQ(text(unit), "\n" + noResultsNote("7 SINGULAR STIFFNESS MATRIX", "   50.00",
+                                                   {"FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-4"}))
+            << unit;
 }
 
 TEST_F(GroupSolution, AFailedStiffnessEstimationPointLeavesTheSummaryToItsCase) {

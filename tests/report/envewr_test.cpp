@@ -83,6 +83,8 @@ protected:
         LCCNT(1, 11 + 24) = 1;
         ENVCTL.ENVKPRINT = 2;
         ENVCTL.ENVNPREV = 2;
+        // Two analyses of the series have entered the envelopes that the stores above stand for.
+        ENVCTL.ENVSERIES = 3;
     }
     void TearDown() override { io::closeAllUnits(); }
 
@@ -155,6 +157,105 @@ TEST_F(ResultsWriter, EnvelopeHeadingsCaseStatusAndCapTable) {
     // Level 1 of the case envelopes shows the along-pile table, every node.
     EXPECT_EQ(countStarting(u16, "        * EFFECTS FOR LATERALLY LOADED PILE *"), 2);
     EXPECT_EQ(countStarting(u16, "       2.0000"), 2);
+}
+
+// The analyses an envelope leaves out, one line per reason with their numbers in the order they ended;
+// an envelope that no analysis entered has its headings and those lines, and no table.
+TEST_F(ResultsWriter, AnEnvelopeNamesWhatItLeavesOutAndOneOfNoAnalysisPrintsNoValues) {
+    auto leaveOut = [](int n, EnvelopeLeftOut why) {
+        RUNPOINT.CURCASE = n;
+        envelopeLeaveOut(why);
+    };
+    leaveOut(5, ENV_OUT_PARTIAL);
+    leaveOut(4, ENV_OUT_FAILED_PILES);
+    leaveOut(2, ENV_OUT_PARTIAL);
+    leaveOut(4, ENV_OUT_PARTIAL);  // named once, for what it ended with
+    ENVEWR(1, 1);
+    EXPECT_EQ(file(19), (std::vector<std::string>{
+                            "LOAD CASE ENV : 1", "      MINIMUM ENVELOPE", "    11 CALCULATED AND PRINTED, INCOMPLETE",
+                            "      WITHOUT LOAD CASE : 5, 2 (PARTIAL LOAD: THE SOLUTION STOPPED SHORT OF THE TOTAL LOAD)",
+                            "      WITHOUT LOAD CASE : 4 (FAILED PILES IN THE REPORTED STATE)"}));
+    EXPECT_TRUE(has(file(16), "     ** WARNING **  THIS ENVELOPE IS WITHOUT LOAD CASE : 4 (FAILED PILES IN THE REPORTED STATE)"));
+    EXPECT_EQ(countStarting(file(16), "     * TABLE L *"), 1);
+
+    SetUp();
+    ENVCTL.ENVSERIES = 1;  // the series has begun, and nothing entered it
+    leaveOut(1, ENV_OUT_PLATE);
+    leaveOut(2, ENV_OUT_PLATE);
+    RUNPOINT.CURCOMB = 2;
+    ENVEWR(2, 2);
+    EXPECT_EQ(file(19), (std::vector<std::string>{"LOAD COMB. ENV : 2", "      MAXIMUM ENVELOPE",
+                                                  "    12 NOT CALCULATED, IT HOLDS NO ANALYSIS",
+                                                  "      WITHOUT LOAD COMB. : 1, 2 (SOLVED BY THE PLATE OF THE FLEXIBLE "
+                                                  "CAP: ITS RESULTS ARE IN THE SLAB LISTING)"}));
+    EXPECT_EQ(file(14), (std::vector<std::string>{"LOAD COMB. ENV : 2"}));
+    for (int u : {16, 18}) {
+        const auto report = file(u);
+        EXPECT_TRUE(has(report, "     ** WARNING **  NO ANALYSIS OF THE SERIES ENTERS THIS ENVELOPE: IT HOLDS NO RESULTS"));
+        EXPECT_EQ(countStarting(report, "     * TABLE"), 0) << u;
+        EXPECT_EQ(countStarting(report, "       * PILE"), 0) << u;
+    }
+}
+
+// A reported analysis enters the envelopes as its piles are stored; once its case status line is known,
+// one that did not carry its whole load is taken out again (every entry back to what it held, the series
+// not carried on) and recorded as left out, and one that did stays and carries the series on.
+TEST_F(ResultsWriter, AnAnalysisThatDidNotCarryItsWholeLoadIsTakenOutOfTheEnvelopes) {
+    std::vector<double> before;
+    auto entries = [] {
+        std::vector<double> v;
+        for (const EnvStore* e : {&ENVMIN, &ENVMAX}) {
+            for (int k = 1; k <= NCAPENV; ++k) v.push_back(e->ENVCAP(k));
+            for (int p = 1; p <= 3; ++p) {
+                for (int r = 1; r <= NTOPROW; ++r) v.push_back(e->TOP(p, r));
+                for (int q = 1; q <= NLLPQTY; ++q)
+                    for (int k = 1; k <= NODESLOTS; ++k) v.push_back(e->LLP(p, k, q));
+            }
+        }
+        return v;
+    };
+    auto enter = [] {
+        ENVMIN.ENVCAP(3) = -7.0;
+        ENVMAX.TOP(2, 9) = 1e6;
+        ENVMIN.LLP(1, 5, 9) = -1e6;
+        ENVMAX.LLP(3, 4, 2) = 3.0;  // the embedded cap's pseudo-pile
+    };
+    RUNPOINT.PKIND = 0;
+    for (const char* line : {"    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD", "    3 NO CONVERGENCE ON PILE CAP",
+                             "    6 NO CONVERGENCE ON PILES   "}) {
+        SCOPED_TRACE(line);
+        SetUp();
+        RUNPOINT.PKIND = 0;
+        RUNPOINT.CURCASE = 4;
+        before = entries();
+        envelopeHold();
+        enter();
+        reportedAnalysisEnds(line, {"FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-2"}, true);
+        EXPECT_EQ(entries(), before);
+        EXPECT_EQ(ENVCTL.ENVSERIES, 3);
+        ASSERT_EQ(ENVCTL.NENVOUT, 1);
+        EXPECT_EQ(ENVCTL.ENVOUT(1), 4);
+        const int code = line[4] - '0';
+        EXPECT_EQ(ENVCTL.ENVWHY(1), code == 2 ? ENV_OUT_PARTIAL : code == 3 ? ENV_OUT_NO_CONVERGENCE : ENV_OUT_FAILED_PILES);
+        // The summary for all cases: the note under the cap table, then the Table M heading.
+        const auto coll = file(30);
+        ASSERT_EQ(coll.size(), 6u);
+        EXPECT_EQ(coll[1].substr(0, 26), "     ** NOT COMPLETED **  ");
+        EXPECT_EQ(coll[2], "                          CASE STATUS : " + std::string(line).substr(4, std::string(line).find_last_not_of(' ') - 3));
+        EXPECT_EQ(coll[3], "                          FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-2");
+        EXPECT_EQ(coll[5], "     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
+    }
+
+    SetUp();
+    RUNPOINT.PKIND = 0;
+    envelopeHold();
+    enter();
+    const std::vector<double> entered = entries();
+    reportedAnalysisEnds("    1 ANALYSIS COMPLETED", {}, true);
+    EXPECT_EQ(entries(), entered);
+    EXPECT_EQ(ENVCTL.ENVSERIES, 4);
+    EXPECT_EQ(ENVCTL.NENVOUT, 0);
+    EXPECT_EQ(file(30), (std::vector<std::string>{"", "     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE"}));
 }
 
 TEST_F(ResultsWriter, CombinationEnvelopeShowsTheAlongPileTableFromLevelTwo) {

@@ -1,0 +1,150 @@
+// The analyses that an envelope series holds. An envelope is what a designer takes forward, so it holds
+// only the states that carried their whole load: a reported analysis enters the envelopes while its
+// piles are stored (the cap record, then the final results pass), and once its case status line is
+// known, one that did not carry its whole load (a partial load, a state out of balance, failed piles) is
+// taken out again. Every analysis left out is named, with why, under the envelope's headings and in its
+// case status lines.
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "io/format.h"
+#include "io/units.h"
+#include "model/blocks.h"
+#include "model/piles.h"
+#include "model/results.h"
+#include "model/runpoint.h"
+#include "report/report.h"
+#include "services/unitno.h"
+
+namespace kaldo {
+
+namespace {
+
+// What the envelopes held before the analysis under way entered them: the cap record and the tables
+// of piles 1..NPILES and the embedded cap's pseudo-pile (each pile's entries are together, piles in
+// order, so they are the start of each table).
+struct Held {
+    bool active = false;
+    std::size_t top = 0, llp = 0;
+    std::array<double, NCAPENV> capMin{}, capMax{};
+    std::vector<double> topMin, topMax, llpMin, llpMax;
+};
+Held held;
+
+void keep(std::vector<double>& into, const double* from, std::size_t n) { into.assign(from, from + n); }
+
+void putBack(const std::vector<double>& from, double* into) { std::copy(from.begin(), from.end(), into); }
+
+void release() {
+    held.active = false;
+    std::vector<double>().swap(held.topMin);
+    std::vector<double>().swap(held.topMax);
+    std::vector<double>().swap(held.llpMin);
+    std::vector<double>().swap(held.llpMax);
+}
+
+// Why an analysis left out is not in the envelope, as its heading names it.
+const char* whyText(int why) {
+    switch (why) {
+        case ENV_OUT_SINGULAR: return "SINGULAR STIFFNESS MATRIX: NO RESULTS";
+        case ENV_OUT_PARTIAL: return "PARTIAL LOAD: THE SOLUTION STOPPED SHORT OF THE TOTAL LOAD";
+        case ENV_OUT_NO_CONVERGENCE: return "NO CONVERGENCE ON PILE CAP: THE PILE FORCES DO NOT BALANCE THE LOAD";
+        case ENV_OUT_FAILED_PILES: return "FAILED PILES IN THE REPORTED STATE";
+        case ENV_OUT_PLATE: return "SOLVED BY THE PLATE OF THE FLEXIBLE CAP: ITS RESULTS ARE IN THE SLAB LISTING";
+        case ENV_OUT_EXPORTED: return "FLEXIBLE CAP: ONLY THE PLATE MODEL WAS EXPORTED";
+        default: return "NOT CONVERGED: SEE ITS CASE STATUS";
+    }
+}
+
+// The reason of a reported analysis's case status line (one that did not complete).
+EnvelopeLeftOut reasonOf(int code) {
+    switch (code) {
+        case 2: return ENV_OUT_PARTIAL;
+        case 3: return ENV_OUT_NO_CONVERGENCE;
+        case 6: return ENV_OUT_FAILED_PILES;
+        case 7: return ENV_OUT_SINGULAR;
+        default: return ENV_OUT_NO_CONVERGENCE;
+    }
+}
+
+}  // namespace
+
+int caseStatusCode(const std::string& statusLine) { return std::atoi(statusLine.c_str()); }
+
+bool carriedWholeLoad(const std::string& statusLine) { return caseStatusCode(statusLine) == 1; }
+
+void envelopeLeaveOut(EnvelopeLeftOut why) {
+    const int n = RUNPOINT.CURCASE;
+    for (int k = 1; k <= ENVCTL.NENVOUT; ++k)
+        if (ENVCTL.ENVOUT(k) == n) return;
+    if (ENVCTL.NENVOUT >= MAXLC) return;
+    ++ENVCTL.NENVOUT;
+    ENVCTL.ENVOUT(ENVCTL.NENVOUT) = n;
+    ENVCTL.ENVWHY(ENVCTL.NENVOUT) = why;
+}
+
+void envelopeHold() {
+    const std::size_t piles = static_cast<std::size_t>(std::clamp(PILE.NPILES + 1, 0, RESPILES));
+    held.top = piles * NTOPROW;
+    held.llp = piles * NODESLOTS * NLLPQTY;
+    for (int k = 1; k <= NCAPENV; ++k) {
+        held.capMin[static_cast<std::size_t>(k - 1)] = ENVMIN.ENVCAP(k);
+        held.capMax[static_cast<std::size_t>(k - 1)] = ENVMAX.ENVCAP(k);
+    }
+    keep(held.topMin, ENVMIN.TOP.data(), held.top);
+    keep(held.topMax, ENVMAX.TOP.data(), held.top);
+    keep(held.llpMin, ENVMIN.LLP.data(), held.llp);
+    keep(held.llpMax, ENVMAX.LLP.data(), held.llp);
+    held.active = true;
+}
+
+void reportedAnalysisEnds(const std::string& statusLine, const std::vector<std::string>& verdictLines,
+                          bool collectionTableM) {
+    if (!carriedWholeLoad(statusLine)) summaryIncomplete(statusLine, verdictLines);
+    if (collectionTableM) {
+        io::Unit& coll = io::unit(SUMCOLL_UNIT);
+        coll.endLine();
+        coll.line() << io::X{5} << "* TABLE M *   COMPUTATION ON INDIVIDUAL PILE";
+    }
+    // Only a total-load analysis belongs to the envelope series.
+    if (RUNPOINT.PKIND != 0) {
+        release();
+        return;
+    }
+    if (carriedWholeLoad(statusLine)) {
+        ++ENVCTL.ENVSERIES;
+        release();
+        return;
+    }
+    if (held.active) {
+        for (int k = 1; k <= NCAPENV; ++k) {
+            ENVMIN.ENVCAP(k) = held.capMin[static_cast<std::size_t>(k - 1)];
+            ENVMAX.ENVCAP(k) = held.capMax[static_cast<std::size_t>(k - 1)];
+        }
+        putBack(held.topMin, ENVMIN.TOP.data());
+        putBack(held.topMax, ENVMAX.TOP.data());
+        putBack(held.llpMin, ENVMIN.LLP.data());
+        putBack(held.llpMax, ENVMAX.LLP.data());
+    }
+    release();
+    envelopeLeaveOut(reasonOf(caseStatusCode(statusLine)));
+}
+
+bool envelopeHoldsResults() { return ENVCTL.ENVSERIES > 1; }
+
+std::vector<std::string> envelopeNotes(bool comb) {
+    const std::string analyses = comb ? "LOAD COMB. : " : "LOAD CASE : ";
+    std::vector<std::string> notes;
+    for (int why = ENV_OUT_NO_RESULTS; why <= ENV_OUT_EXPORTED; ++why) {
+        std::string list;
+        for (int k = 1; k <= ENVCTL.NENVOUT; ++k)
+            if (ENVCTL.ENVWHY(k) == why) list += (list.empty() ? "" : ", ") + std::to_string(ENVCTL.ENVOUT(k));
+        if (!list.empty()) notes.push_back("WITHOUT " + analyses + list + " (" + whyText(why) + ")");
+    }
+    return notes;
+}
+
+}  // namespace kaldo
