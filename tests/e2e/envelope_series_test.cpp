@@ -316,7 +316,7 @@ TEST(Envelopes, HoldOnlyTheAnalysesThatCarriedTheirWholeLoad) {
         {fixture("nine-precast-five-combinations-one-fails.inp"), 2},
         // The first case stops at part of its load (code 2): the second alone makes the envelopes.
         {fixture("envelope-first-case-partial.inp"), 2},
-        // The first case's reported state does not balance its load (code 3).
+        // The first case, held to two iterations of the cap, ends without convergence (code 3).
         {fixture("envelope-first-case-out-of-balance-si.inp"), 2},
         // A plane run whose second case fails on its piles with tables: its first case alone.
         {fixture("wall-footing-plane-x3-envelopes.inp"), 2},

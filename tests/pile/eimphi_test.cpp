@@ -110,7 +110,7 @@ TEST_F(MomentCurvature, FarBeyondTheEndsAndAtNaN) {
 // of the secant at the last point. Worked by hand on the set above:
 //   load 0, phi 6e-4 (past 3e-4): slope 0, K = 0.01 * 1500 / 3e-4 = 5e4, Mh = 1500 - 5e4 * 6e-4 = 1470;
 //   load 50, phi 2.5e-4, curve 1 within (M 1375, slope 2.5e6), curve 2 past (2600, slope 0), half each:
-//   K = 1.25e6, M = 1987.5, Mh = 1987.5 - 1.25e6 * 2.5e-4 = 1675, the spec's secant moment
+//   K = 1.25e6, M = 1987.5, Mh = 1987.5 - 1.25e6 * 2.5e-4 = 1675, the secant's moment
 //   (0.5 (1375 + 2600) / 2.5e-4) * 2.5e-4 again. The curvature against the last: 2 and 1.25.
 TEST_F(MomentCurvature, PastTheLastPointTheMomentIsHeldAsALoad) {
     struct Case {
