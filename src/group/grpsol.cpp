@@ -241,7 +241,7 @@ private:
     void recordStiffness();
     bool solveIncrement();
     void applyIncrement();
-    void holdToTheNearSideOfTheSoil();
+    void holdToTheNearSideOfTheSoil(const Vec6& last);
     bool converged();
     bool targetDeflectionMissed();
     void equivalentStiffnessPass();
@@ -339,8 +339,9 @@ StepEnd CapSolution::iterateToEquilibrium() {
         residual();
         if (pilesFailed()) return StepEnd::Failed;
         recordStiffness();
+        const Vec6 last = du;
         if (!solveIncrement()) return StepEnd::Failed;
-        holdToTheNearSideOfTheSoil();
+        holdToTheNearSideOfTheSoil(last);
         applyIncrement();
         if (converged()) {
             const StepEnd c = confirm();
@@ -606,9 +607,10 @@ bool CapSolution::solveBordered() {
 
 // The cap moves by the increment, which also adds to the displacement of the step.
 // In moving soil an increment that would carry a pile head through the soil to beyond a quarter of
-// where it stood is shortened (group/soilcross.h), and with a point held the whole bordered step with it.
-void CapSolution::holdToTheNearSideOfTheSoil() {
-    const double share = group::shareNotCrossingTheSoil(u, du);
+// where it stood, or that swings the heads back along the way the step's last increment carried them,
+// is shortened (group/soilcross.h), and with a point held the whole bordered step with it.
+void CapSolution::holdToTheNearSideOfTheSoil(const Vec6& last) {
+    const double share = std::min(group::shareNotCrossingTheSoil(u, du), group::shareNotSwingingBack(last, du));
     if (!(share < 1.0)) return;
     for (double& d : du) d *= share;
     if (pointCase)

@@ -543,7 +543,7 @@ private:
     bool solveBordered();
     bool singular();
     void applyIncrement();
-    void holdToTheNearSideOfTheSoil();
+    void holdToTheNearSideOfTheSoil(const V3& last);
     bool converged();
     void reportAtPoint();
     void equivalentStiffnessPass();
@@ -684,8 +684,9 @@ StepEnd PlaneCapSolution::iterateToEquilibrium() {
             for (std::size_t i = 0; i < 3; ++i)
                 for (std::size_t j = i + 1; j < 3; ++j) K[i + 3 * j] = K[j + 3 * i] = 0.5 * (K[i + 3 * j] + K[j + 3 * i]);
         }
+        const V3 last = du;
         if (!solveIncrement()) return StepEnd::Failed;
-        holdToTheNearSideOfTheSoil();
+        holdToTheNearSideOfTheSoil(last);
         applyIncrement();
         if (converged()) {
             const Confirmation c = confirm();
@@ -846,9 +847,10 @@ bool PlaneCapSolution::solveBordered() {
 }
 
 // In moving soil an increment that would carry a pile head through the soil to beyond a quarter of
-// where it stood is shortened (group/soilcross.h), and with a point held the whole bordered step with it.
-void PlaneCapSolution::holdToTheNearSideOfTheSoil() {
-    const double share = group::shareNotCrossingTheSoil(u, du);
+// where it stood, or that swings the heads back along the way the step's last increment carried them,
+// is shortened (group/soilcross.h), and with a point held the whole bordered step with it.
+void PlaneCapSolution::holdToTheNearSideOfTheSoil(const V3& last) {
+    const double share = std::min(group::shareNotCrossingTheSoil(u, du), group::shareNotSwingingBack(last, du));
     if (!(share < 1.0)) return;
     for (double& d : du) d *= share;
     if (pointCase)

@@ -20,6 +20,11 @@ namespace {
 // A head may land on the other side of the soil at most this share of where it stood.
 constexpr double OTHER_SIDE_SHARE = 0.25;
 
+// An increment swings back on the last one when the two are opposed within 25 degrees (cosine below
+// -0.9) and the new one is more than half the last one's size.
+constexpr double SWING_COSINE = -0.9;
+constexpr double SWING_RATIO = 0.5;
+
 // The sideways movement (local y, z) of pile p's head for the cap displacement u.
 std::array<double, 2> headSideways(int p, std::span<const double> u) {
     if (u.size() == 3) {
@@ -66,6 +71,23 @@ double shareNotCrossingTheSoil(std::span<const double> u, std::span<const double
         share = std::min(share, (1.0 + OTHER_SIDE_SHARE) * size / (size - along));
     }
     return share;
+}
+
+double shareNotSwingingBack(std::span<const double> last, std::span<const double> du) {
+    if (SMOV.NSMOV <= 0) return 1.0;
+    // The sideways movements of every head by each increment (headSideways is linear in the cap's
+    // displacement), their products summed over the piles.
+    double lastSize = 0.0, newSize = 0.0, along = 0.0;
+    for (int p = 1; p <= PILE.NPILES; ++p) {
+        const std::array<double, 2> a = headSideways(p, last), b = headSideways(p, du);
+        lastSize += a[0] * a[0] + a[1] * a[1];
+        newSize += b[0] * b[0] + b[1] * b[1];
+        along += a[0] * b[0] + a[1] * b[1];
+    }
+    if (!(lastSize > 0.0) || !(newSize > 0.0)) return 1.0;
+    const double ratio = std::sqrt(newSize / lastSize);
+    if (!(along < SWING_COSINE * std::sqrt(lastSize * newSize)) || !(ratio > SWING_RATIO)) return 1.0;
+    return 1.0 / (1.0 + ratio);
 }
 
 }  // namespace kaldo::group

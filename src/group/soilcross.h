@@ -21,6 +21,21 @@ namespace kaldo::group {
 // stands within YMIN of the soil is not held.
 double shareNotCrossingTheSoil(std::span<const double> u, std::span<const double> du);
 
+// In moving soil the head forces have a cusp not only where a head rides with the soil: wherever a node
+// below it does (a fixed head moves its top nodes almost as one, so that they cross the soil together)
+// the forces rise like a root of the cap's distance from that state, and a cap that stands beside the
+// cusp swings across it and back for ever (a fixed head in soft clay over sand, the soil moving 35 mm to
+// a step at 5.1 m: 2.4204 and 2.4443 mm into the step, 300 times, until the step was cut below its
+// smallest size). An increment that carries the pile heads back along the way the step's last increment
+// carried them, by more than half of it (the two increments of the heads' sideways movement opposed
+// within 25 degrees), has found the balance between the last two iterates: it is shortened to
+// 1 / (1 + r) of itself, r the ratio of its size to the last one's, which lands where the straight line
+// between the two iterates does when the stiffness is the same at both. Each swing then at least halves,
+// as the bracket of a bisection does, until Newton closes. last: the step's last increment (0 at the
+// step's first iteration), du the new one. Returns the share of the new increment to take; the caller
+// scales the whole Newton step by it. Only while the soil moves.
+double shareNotSwingingBack(std::span<const double> last, std::span<const double> du);
+
 // The free-field movement at pile p's head along the pile's lateral axis (the plane's pile: its only
 // lateral axis), at the current load fraction: where the head stands sideways still relative to the
 // soil, the cusp of its forces. 0 while the soil stands still.
