@@ -40,7 +40,8 @@ struct Problem {
     double ground;              // free length above the ground, m
     std::vector<Point> points;  // the movement profile; none above the first point or below the last
     // Where a sand (friction angle 36 degrees, k 16300 kN/m3, effective unit weight 10 kN/m3) takes
-    // over from the clay, m below the head; 0: the clay reaches all the way down.
+    // over from the clay, m below the head; 0: the clay reaches all the way down; at the ground: sand
+    // alone.
     double sand = 0.0;
 };
 
@@ -97,12 +98,15 @@ std::string input(const Problem& pb, int increments, bool plane) {
          "7.7e7 2.38152515e4 1.06112098e9 1.06112098e9 0.0 1.63412631e5 0.0 0.0 2.0e8 0.0 0\n"
          "0 0 0.0 0 0\n"
          "none\n"
-         "SOIL LAYERS\n"
-      << (pb.sand > 0.0 ? 2 : 1) << "\n1 1\n"
-      << num(pb.ground) << " " << (pb.sand > 0.0 ? num(pb.sand) : "40.0") << "\n"
-      << "2 9\n7 35 0 0 0 0.01 0.5 0 0\n7 35 0 0 0 0.01 0.5 0 0\n";
-    if (pb.sand > 0.0)
-        s << "2 4\n" << num(pb.sand) << " 40.0\n2 9\n"
+         "SOIL LAYERS\n";
+    const bool clay = !(pb.sand > 0.0) || pb.sand > pb.ground, sand = pb.sand > 0.0;
+    s << (clay && sand ? 2 : 1) << "\n";
+    if (clay)
+        s << "1 1\n"
+          << num(pb.ground) << " " << (sand ? num(pb.sand) : "40.0") << "\n"
+          << "2 9\n7 35 0 0 0 0.01 0.5 0 0\n7 35 0 0 0 0.01 0.5 0 0\n";
+    if (sand)
+        s << (clay ? 2 : 1) << " 4\n" << num(pb.sand) << " 40.0\n2 9\n"
           << GAMMA_SAND << " 0 " << PHI << " " << K_SAND << " 0 0 0 0 0\n"
           << GAMMA_SAND << " 0 " << PHI << " " << K_SAND << " 0 0 0 0 0\n";
     s << "GENERATED AXIAL CURVES\n1\n1\n";
@@ -155,7 +159,8 @@ Answer reference(const Problem& pb) {
     // t, the sand's wedge starts at the depth where the sand alone would have built up the clay's
     // integrated ultimate resistance (3 + (gamma / c + J / b) t / 2) c b t; its overburden is the clay's
     // weight and its own.
-    const double g = pb.ground, t = pb.sand > 0.0 ? pb.sand - g : 0.0, phi = PHI * std::atan(1.0) / 45.0;
+    const bool layered = pb.sand > 0.0;
+    const double g = pb.ground, t = layered ? pb.sand - g : 0.0, phi = PHI * std::atan(1.0) / 45.0;
     const double F = (3.0 + 0.5 * (GAMMA / C + J / B) * t) * C * B * t;
     const double top = t > 0.0 ? sandEquivalentDepth(F, phi, GAMMA, B, t) : 0.0;
     sandSprings(
@@ -164,7 +169,7 @@ Answer reference(const Problem& pb) {
     // The soil at depth x below the head: none, the clay or the sand.
     const auto soil = [=](double x) -> const SpringPile* {
         if (x < g) return nullptr;
-        return t > 0.0 && x >= pb.sand ? &sand : &clay;
+        return layered && x >= pb.sand ? &sand : &clay;
     };
     pile.p = [=](double x, double r) { const SpringPile* s = soil(x); return s ? s->p(x - g, r) : 0.0; };
     pile.dp = [=](double x, double r) { const SpringPile* s = soil(x); return s ? s->dp(x - g, r) : 0.0; };
@@ -247,30 +252,40 @@ TEST(SoilMovementSteps, APointOnANodeActsAsThePointBesideIt) {
     }
 }
 
-// The movement's first point below a layer boundary: soft clay from the head down to 1.8288 m over
-// sand, a block moving 80 mm from 4.02336 m (on node 23 at 100 increments, half-way between nodes at
-// 25). The sand's curves start from its equivalent depth below the clay. The pile rides with the block
-// (some 68 mm), and the head, pulled back by the load, moves only the small difference of that bending
-// (a step 2 cm deeper moves it by 0.7 mm): it converges with the increments and at 100 is within 1 %
-// of the pile's largest deflection from the reference, the largest moment within 1 % of it. The point
-// on the node and a micrometre beside it give one answer.
-TEST(SoilMovementSteps, AStepInSandBelowSoftClayConvergesToTheBeamOnSprings) {
-    Problem pb{"soft clay over sand", 0.0, {{4.02336, 0.08}, {6.0, 0.08}, {10.0, 0.0}, {40.0, 0.0}}, 1.8288};
-    const Answer ref = reference(pb);
-    std::vector<Answer> a;
-    for (int n : {25, 50, 100}) a.push_back(analyse(pb, n));
-    EXPECT_LT(std::fabs(a[2].head - a[1].head), std::fabs(a[1].head - a[0].head));
-    for (std::size_t k = 1; k < 3; ++k)
-        EXPECT_LT(std::fabs(a[k].head - ref.head), std::fabs(a[k - 1].head - ref.head)) << a[k].head;
-    EXPECT_NEAR(a[2].head, ref.head, 0.01 * ref.largest);
-    EXPECT_NEAR(a[2].largest, ref.largest, 0.01 * ref.largest);
-    EXPECT_NEAR(a[2].moment, ref.moment, 0.01 * ref.moment);
-    for (double shift : {-1e-6, 1e-6}) {
-        Problem beside = pb;
-        beside.points.front().x += shift;
-        const Answer b = analyse(beside, 100);
-        EXPECT_NEAR(b.head, a[2].head, 1e-4 * a[2].largest) << shift;
-        EXPECT_NEAR(b.moment, a[2].moment, 1e-4 * a[2].moment) << shift;
+// A step in sand: a block moving 80 mm from 4 m below the head, in sand under a 2 m free length; and
+// the block from 4.02336 m (on node 23 at 100 increments, half-way between nodes at 25) in sand below
+// soft clay that reaches from the head down to 1.8288 m, the sand's curves starting from its
+// equivalent depth below the clay. The pile rides with the block; below the clay the head, pulled back
+// by the load, moves only the small difference of that bending (a step 2 cm deeper moves it by
+// 0.7 mm). As the increments grow the head comes closer to the fine reference; at 100 it is within
+// 1 % of the pile's largest deflection from it, the largest moment within 1 % (at every mesh its error
+// is a few kN m in some 2,000). Where the ground falls at another place between nodes at each mesh, the head's changes from
+// mesh to mesh need not shrink at each doubling; below the clay (ground and boundary on nodes) they do,
+// and the point on the node and a micrometre beside it give one answer.
+TEST(SoilMovementSteps, StepsInSandConvergeToTheBeamOnSprings) {
+    const Problem sands[] = {
+        {"sand under a 2 m free length", 2.0, {{4.0, 0.08}, {6.0, 0.08}, {10.0, 0.0}, {40.0, 0.0}}, 2.0},
+        {"soft clay over sand", 0.0, {{4.02336, 0.08}, {6.0, 0.08}, {10.0, 0.0}, {40.0, 0.0}}, 1.8288},
+    };
+    for (const Problem& pb : sands) {
+        SCOPED_TRACE(pb.name);
+        const Answer ref = reference(pb);
+        std::vector<Answer> a;
+        for (int n : {25, 50, 100}) a.push_back(analyse(pb, n));
+        for (std::size_t k = 1; k < 3; ++k)
+            EXPECT_LT(std::fabs(a[k].head - ref.head), std::fabs(a[k - 1].head - ref.head)) << a[k].head;
+        EXPECT_NEAR(a[2].head, ref.head, 0.01 * ref.largest);
+        EXPECT_NEAR(a[2].largest, ref.largest, 0.01 * ref.largest);
+        EXPECT_NEAR(a[2].moment, ref.moment, 0.01 * ref.moment);
+        if (pb.ground > 0.0) continue;
+        EXPECT_LT(std::fabs(a[2].head - a[1].head), std::fabs(a[1].head - a[0].head));
+        for (double shift : {-1e-6, 1e-6}) {
+            Problem beside = pb;
+            beside.points.front().x += shift;
+            const Answer b = analyse(beside, 100);
+            EXPECT_NEAR(b.head, a[2].head, 1e-4 * a[2].largest) << shift;
+            EXPECT_NEAR(b.moment, a[2].moment, 1e-4 * a[2].moment) << shift;
+        }
     }
 }
 
