@@ -433,7 +433,14 @@ EnvironmentSwitch pileNewton{"KALDO_PILE_NEWTON", true};
 
 
 // The tangent springs at the planes' deflections from the secant moduli esNode there and their slopes,
-// by the nodes' movements relative to the soil (soilTangent); each plane's own spring never below 0.
+// by the nodes' movements relative to the soil (soilTangent); each plane's own spring never below 0, and
+// where one is held at 0 their coupling no larger than the two allow (|kyz| at most the root of ky kz),
+// so that a node's tangent never pulls: a curve that drops (vuggy limestone falls from su b to its residual at the end of
+// its second line) has a slope there, read across the drop, of some 1e4 times its secant over the
+// movement, which sent both planes' springs below 0 and left the coupling at 360 times the secant. The
+// head stiffness condensed on such a node grew by the alternation of the planes to 1e190, and the cap
+// took it as a singular stiffness: a free head in moving vuggy limestone, loaded across the movement at
+// 45 degrees, stopped where it completes in still soil or with the stiffness by differences.
 void tangentFromSlopes(Solve& w, NewtonWork& t) {
     for (int j = 1; j <= w.n + 1; ++j) {
         const int s = j + 3;
@@ -443,6 +450,10 @@ void tangentFromSlopes(Solve& w, NewtonWork& t) {
         t.ky(s) = std::max(0.0, k.ky);
         t.kz(s) = std::max(0.0, k.kz);
         t.kyz(s) = k.kyz;
+        if (k.ky < 0.0 || k.kz < 0.0) {
+            const double bound = std::sqrt(t.ky(s) * t.kz(s));
+            t.kyz(s) = std::clamp(k.kyz, -bound, bound);
+        }
     }
 }
 

@@ -374,6 +374,7 @@ struct Row {
     double H;  // kN
     Image image;
     bool plane;
+    int increments = 50;
 };
 
 Problem problemOf(const Row& r) {
@@ -381,6 +382,7 @@ Problem problemOf(const Row& r) {
     pb.soil = *r.soil;
     pb.profile = r.profile;
     pb.fixed = r.fixed;
+    pb.increments = r.increments;
     pb.dy = r.dy, pb.dz = r.dz;
     switch (r.load) {
         case Load::None: break;
@@ -404,7 +406,10 @@ const Row ROWS[] = {
     {&API_SAND, lastStep(), false, D45, D45, Load::Across, 100.0, Image::Turn, false},
     {&SILT, block(), false, 0.0, 1.0, Load::With, 100.0, Image::MirrorZ, false},
     {&WEAK_ROCK, firstStep(3.3, 0.01), true, 1.0, 0.0, Load::Against, 300.0, Image::MirrorY, true},
-    {&VUGGY, tapering(0.01), false, 0.0, -1.0, Load::Across, 300.0, Image::Turn, false},
+    // A curve that drops (vuggy limestone falls to its residual at the end of its second line) at a node
+    // that moves in both planes: the head stiffness condensed on its tangent grew to 1e190 and the cap
+    // ended singular.
+    {&VUGGY, lastStep(5.1537632828103, 0.1), false, D45, D45, Load::Across, 200.0, Image::Turn, false, 100},
     {&ELASTIC, lastStep(), false, -1.0, 0.0, Load::None, 0.0, Image::MirrorY, true},
     {&USER_PILE, firstStep(), false, 1.0, 0.0, Load::Against, 100.0, Image::Turn, true},
     {&LIQUEFIED, firstStep(2.0, 0.3), true, 0.0, 1.0, Load::Across, 50.0, Image::MirrorZ, false},
