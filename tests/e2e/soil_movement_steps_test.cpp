@@ -39,7 +39,13 @@ struct Problem {
     const char* name;
     double ground;              // free length above the ground, m
     std::vector<Point> points;  // the movement profile; none above the first point or below the last
+    // Where a sand (friction angle 36 degrees, k 16300 kN/m3, effective unit weight 10 kN/m3) takes
+    // over from the clay, m below the head; 0: the clay reaches all the way down; at the ground: sand
+    // alone.
+    double sand = 0.0;
 };
+
+constexpr double PHI = 36.0, K_SAND = 16300.0, GAMMA_SAND = 10.0;
 
 std::string num(double v) {
     std::ostringstream s;
@@ -92,12 +98,18 @@ std::string input(const Problem& pb, int increments, bool plane) {
          "7.7e7 2.38152515e4 1.06112098e9 1.06112098e9 0.0 1.63412631e5 0.0 0.0 2.0e8 0.0 0\n"
          "0 0 0.0 0 0\n"
          "none\n"
-         "SOIL LAYERS\n"
-         "1\n"
-         "1 1\n"
-      << num(pb.ground) << " 40.0\n"
-      << "2 9\n7 35 0 0 0 0.01 0.5 0 0\n7 35 0 0 0 0.01 0.5 0 0\n"
-         "GENERATED AXIAL CURVES\n1\n1\n";
+         "SOIL LAYERS\n";
+    const bool clay = !(pb.sand > 0.0) || pb.sand > pb.ground, sand = pb.sand > 0.0;
+    s << (clay && sand ? 2 : 1) << "\n";
+    if (clay)
+        s << "1 1\n"
+          << num(pb.ground) << " " << (sand ? num(pb.sand) : "40.0") << "\n"
+          << "2 9\n7 35 0 0 0 0.01 0.5 0 0\n7 35 0 0 0 0.01 0.5 0 0\n";
+    if (sand)
+        s << (clay ? 2 : 1) << " 4\n" << num(pb.sand) << " 40.0\n2 9\n"
+          << GAMMA_SAND << " 0 " << PHI << " " << K_SAND << " 0 0 0 0 0\n"
+          << GAMMA_SAND << " 0 " << PHI << " " << K_SAND << " 0 0 0 0 0\n";
+    s << "GENERATED AXIAL CURVES\n1\n1\n";
     if (!plane) s << "GENERATED TORQUE CURVES\n1\n1\n";
     s << "SECTION MOMENT CURVATURE\n1\n1 0\n" << (plane ? "" : "1 0\n") << "SOIL MOVEMENT\n" << pb.points.size() << "\n";
     for (const Point& p : pb.points) s << num(p.x) << " " << num(p.move) << " 0\n";
@@ -105,8 +117,9 @@ std::string input(const Problem& pb, int increments, bool plane) {
 }
 
 struct Answer {
-    double head = NAN;    // deflection of the head along Y, m
-    double moment = NAN;  // the largest bending moment along the pile, kN m
+    double head = NAN;     // deflection of the head along Y, m
+    double moment = NAN;   // the largest bending moment along the pile, kN m
+    double largest = NAN;  // the largest deflection along the pile, m
 };
 
 Answer analyse(const Problem& pb, int increments, bool plane = false) {
@@ -119,8 +132,11 @@ Answer analyse(const Problem& pb, int increments, bool plane = false) {
     Answer a;
     if (rows.empty()) return a;
     a.head = rows[0].q[2];
-    a.moment = 0.0;
-    for (const AlongPileRow& r : rows) a.moment = std::max(a.moment, std::fabs(r.q[9]));
+    a.moment = a.largest = 0.0;
+    for (const AlongPileRow& r : rows) {
+        a.moment = std::max(a.moment, std::fabs(r.q[9]));
+        a.largest = std::max(a.largest, std::fabs(r.q[2]));
+    }
     return a;
 }
 
@@ -137,20 +153,38 @@ Answer reference(const Problem& pb) {
     pile.length = LENGTH;
     pile.EI = EI;
     pile.elements = 3200;
-    SpringPile clay;
+    SpringPile clay, sand;
     softClaySprings(clay, C, GAMMA, E50, J, B);
-    // The clay's curves from its own surface down; nothing above it.
-    const double g = pb.ground;
-    pile.p = [=](double x, double r) { return x < g ? 0.0 : clay.p(x - g, r); };
-    pile.dp = [=](double x, double r) { return x < g ? 0.0 : clay.dp(x - g, r); };
-    pile.energy = [=](double x, double r) { return x < g ? 0.0 : clay.energy(x - g, r); };
+    // The curves by the depth z below the ground surface, none above it. Below the clay, of thickness
+    // t, the sand's wedge starts at the depth where the sand alone would have built up the clay's
+    // integrated ultimate resistance (3 + (gamma / c + J / b) t / 2) c b t; its overburden is the clay's
+    // weight and its own.
+    const bool layered = pb.sand > 0.0;
+    const double g = pb.ground, t = layered ? pb.sand - g : 0.0, phi = PHI * std::atan(1.0) / 45.0;
+    const double F = (3.0 + 0.5 * (GAMMA / C + J / B) * t) * C * B * t;
+    const double top = t > 0.0 ? sandEquivalentDepth(F, phi, GAMMA, B, t) : 0.0;
+    sandSprings(
+        sand, phi, K_SAND, B, [=](double z) { return GAMMA * t + GAMMA_SAND * (z - t); },
+        [=](double z) { return top + (z - t); });
+    // The soil at depth x below the head: none, the clay or the sand.
+    const auto soil = [=](double x) -> const SpringPile* {
+        if (x < g) return nullptr;
+        return layered && x >= pb.sand ? &sand : &clay;
+    };
+    pile.p = [=](double x, double r) { const SpringPile* s = soil(x); return s ? s->p(x - g, r) : 0.0; };
+    pile.dp = [=](double x, double r) { const SpringPile* s = soil(x); return s ? s->dp(x - g, r) : 0.0; };
+    pile.energy = [=](double x, double r) { const SpringPile* s = soil(x); return s ? s->energy(x - g, r) : 0.0; };
     const std::vector<Point> pts = pb.points;
     pile.ys = [=](double x) { return profileAt(pts, x); };
+    // The ground, the layer boundary and the profile's ends cut nodes' lengths.
+    pile.breaks = {g, pb.sand, pts.front().x, pts.back().x};
     pile.Hy = LOAD;
     const SpringPileResult res = solveSpringPile(pile);
     EXPECT_TRUE(res.converged) << pb.name;
     Answer a;
     a.head = res.y.empty() ? NAN : res.y[0];
+    a.largest = 0.0;
+    for (double y : res.y) a.largest = std::max(a.largest, std::fabs(y));
     // The largest moment from the deflected shape, EI times the central second difference.
     a.moment = 0.0;
     const double h = LENGTH / pile.elements;
@@ -214,6 +248,43 @@ TEST(SoilMovementSteps, APointOnANodeActsAsThePointBesideIt) {
         for (const Answer& a : answers) {
             EXPECT_NEAR(a.head, on.head, 1e-4 * std::fabs(on.head));
             EXPECT_NEAR(a.moment, on.moment, 1e-4 * on.moment);
+        }
+    }
+}
+
+// A step in sand: a block moving 80 mm from 4 m below the head, in sand under a 2 m free length; and
+// the block from 4.02336 m (on node 23 at 100 increments, half-way between nodes at 25) in sand below
+// soft clay that reaches from the head down to 1.8288 m, the sand's curves starting from its
+// equivalent depth below the clay. The pile rides with the block; below the clay the head, pulled back
+// by the load, moves only the small difference of that bending (a step 2 cm deeper moves it by
+// 0.7 mm). As the increments grow the head comes closer to the fine reference; at 100 it is within
+// 1 % of the pile's largest deflection from it, the largest moment within 1 % (at every mesh its error
+// is a few kN m in some 2,000). Where the ground falls at another place between nodes at each mesh, the head's changes from
+// mesh to mesh need not shrink at each doubling; below the clay (ground and boundary on nodes) they do,
+// and the point on the node and a micrometre beside it give one answer.
+TEST(SoilMovementSteps, StepsInSandConvergeToTheBeamOnSprings) {
+    const Problem sands[] = {
+        {"sand under a 2 m free length", 2.0, {{4.0, 0.08}, {6.0, 0.08}, {10.0, 0.0}, {40.0, 0.0}}, 2.0},
+        {"soft clay over sand", 0.0, {{4.02336, 0.08}, {6.0, 0.08}, {10.0, 0.0}, {40.0, 0.0}}, 1.8288},
+    };
+    for (const Problem& pb : sands) {
+        SCOPED_TRACE(pb.name);
+        const Answer ref = reference(pb);
+        std::vector<Answer> a;
+        for (int n : {25, 50, 100}) a.push_back(analyse(pb, n));
+        for (std::size_t k = 1; k < 3; ++k)
+            EXPECT_LT(std::fabs(a[k].head - ref.head), std::fabs(a[k - 1].head - ref.head)) << a[k].head;
+        EXPECT_NEAR(a[2].head, ref.head, 0.01 * ref.largest);
+        EXPECT_NEAR(a[2].largest, ref.largest, 0.01 * ref.largest);
+        EXPECT_NEAR(a[2].moment, ref.moment, 0.01 * ref.moment);
+        if (pb.ground > 0.0) continue;
+        EXPECT_LT(std::fabs(a[2].head - a[1].head), std::fabs(a[1].head - a[0].head));
+        for (double shift : {-1e-6, 1e-6}) {
+            Problem beside = pb;
+            beside.points.front().x += shift;
+            const Answer b = analyse(beside, 100);
+            EXPECT_NEAR(b.head, a[2].head, 1e-4 * a[2].largest) << shift;
+            EXPECT_NEAR(b.moment, a[2].moment, 1e-4 * a[2].moment) << shift;
         }
     }
 }

@@ -49,7 +49,15 @@ struct Model {
     const SpringPile& pile;
     int n = 0, N = 0;
     double L = 0.0;
-    std::vector<double> x, w, ys, zs;
+    std::vector<double> x, w;
+
+    // The springs: each node's length (half an element on each side) in one part, or in several where
+    // breaks cut it, each part read at a depth inside it.
+    struct Part {
+        int node;
+        double w, x, ys, zs;
+    };
+    std::vector<Part> parts;
 
     explicit Model(const SpringPile& p) : pile(p) {
         n = p.elements;
@@ -58,8 +66,24 @@ struct Model {
         for (int i = 0; i <= n; ++i) {
             x.push_back(i * L);
             w.push_back(i == 0 || i == n ? 0.5 * L : L);
-            ys.push_back(p.ys(x.back()));
-            zs.push_back(p.zs(x.back()));
+            const double top = std::max(0.0, x[i] - 0.5 * L), bottom = std::min(p.length, x[i] + 0.5 * L);
+            std::vector<double> cuts{top};
+            for (double b : p.breaks)
+                if (b > top && b < bottom) cuts.push_back(b);
+            std::sort(cuts.begin() + 1, cuts.end());
+            cuts.push_back(bottom);
+            if (cuts.size() == 2) {
+                parts.push_back({i, w[i], x[i], p.ys(x[i]), p.zs(x[i])});
+                continue;
+            }
+            // A part is read at the node where the node lies inside it, otherwise just inside its end
+            // nearest the node: the side of the break it stands for.
+            const double inset = 1e-9 * p.length;
+            for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+                const double a = cuts[k], b = cuts[k + 1];
+                const double at = x[i] > a && x[i] < b ? x[i] : (x[i] <= a ? a + inset : b - inset);
+                parts.push_back({i, b - a, at, p.ys(at), p.zs(at)});
+            }
         }
     }
 
@@ -106,9 +130,9 @@ struct Model {
                 for (int i = 0; i < 4; ++i)
                     for (int j = 0; j < 4; ++j) E += 0.5 * u[idx[i]] * k[i][j] * u[idx[j]];
             }
-        for (int i = 0; i <= n; ++i) {
-            const double dy = u[dof(i, 0)] - ys[i], dz = u[dof(i, 1)] - zs[i];
-            E += w[i] * pile.energy(x[i], std::sqrt(dy * dy + dz * dz));
+        for (const Part& q : parts) {
+            const double dy = u[dof(q.node, 0)] - q.ys, dz = u[dof(q.node, 1)] - q.zs;
+            E += q.w * pile.energy(q.x, std::sqrt(dy * dy + dz * dz));
         }
         return E - pile.Hy * u[dof(0, 0)] - pile.Hz * u[dof(0, 1)];
     }
@@ -150,28 +174,28 @@ struct Model {
                     }
             }
         constexpr double FLOOR = 1e-9;
-        for (int i = 0; i <= n; ++i) {
-            const int iy = dof(i, 0), iz = dof(i, 1);
-            const double dy = u[iy] - ys[i], dz = u[iz] - zs[i];
+        for (const Part& q : parts) {
+            const int iy = dof(q.node, 0), iz = dof(q.node, 1);
+            const double dy = u[iy] - q.ys, dz = u[iz] - q.zs;
             const double r = std::sqrt(dy * dy + dz * dz);
             if (r > 0.0) {
-                const double p = pile.p(x[i], r);
-                g[iy] += w[i] * p * dy / r;
-                g[iz] += w[i] * p * dz / r;
+                const double p = pile.p(q.x, r);
+                g[iy] += q.w * p * dy / r;
+                g[iz] += q.w * p * dz / r;
             }
             if (H == nullptr) continue;
             const double rt = std::max(r, FLOOR);
             // The curve's slope along d, but no less than its secant: a curve that rises like a root has
             // a slope a quarter or a third of its secant near zero, and Newton's step on it overshoots the
             // node through the soil and back (the secant step settles it, and the energy decides).
-            const double Es = pile.p(x[i], rt) / rt, along = std::max(pile.dp(x[i], rt), Es);
+            const double Es = pile.p(q.x, rt) / rt, along = std::max(pile.dp(q.x, rt), Es);
             // Es across d, the curve's slope along it.
             double ey = 1.0, ez = 0.0;
             if (r > 0.0) ey = dy / r, ez = dz / r;
-            H->at(iy, iy) += w[i] * (Es + (along - Es) * ey * ey);
-            H->at(iz, iz) += w[i] * (Es + (along - Es) * ez * ez);
-            H->at(iy, iz) += w[i] * (along - Es) * ey * ez;
-            H->at(iz, iy) += w[i] * (along - Es) * ey * ez;
+            H->at(iy, iy) += q.w * (Es + (along - Es) * ey * ey);
+            H->at(iz, iz) += q.w * (Es + (along - Es) * ez * ez);
+            H->at(iy, iz) += q.w * (along - Es) * ey * ez;
+            H->at(iz, iy) += q.w * (along - Es) * ey * ez;
         }
         g[dof(0, 0)] -= pile.Hy;
         g[dof(0, 1)] -= pile.Hz;
@@ -227,11 +251,11 @@ struct Model {
 SpringPileResult solveSpringPile(const SpringPile& pile) {
     const Model m(pile);
     SpringPileResult res;
-    std::vector<double> u(m.N, 0.0), g(m.N), step(m.N), trial(m.N);
+    std::vector<double> u(m.N, 0.0), g(m.N), gt(m.N), step(m.N), trial(m.N);
     // The balance is judged against the head load, or without one against the load the moving soil
     // would put on the pile held still.
     double soilLoad = 0.0;
-    for (int i = 0; i <= m.n; ++i) soilLoad += m.w[i] * pile.p(m.x[i], std::hypot(m.ys[i], m.zs[i]));
+    for (const Model::Part& q : m.parts) soilLoad += q.w * pile.p(q.x, std::hypot(q.ys, q.zs));
     const double load = std::hypot(pile.Hy, pile.Hz);
     const double scale = std::max(load > 0.0 ? load : soilLoad, 1e-12);
     double E = m.energy(u);
@@ -257,6 +281,21 @@ SpringPileResult solveSpringPile(const SpringPile& pile) {
             if (Et <= E + 1e-4 * alpha * slope) {
                 u = trial;
                 E = Et;
+                fell = true;
+                break;
+            }
+        }
+        // Near the balance the energy, a sum of large terms, no longer resolves a step: there the step,
+        // or a part of it, that lowers the largest out-of-balance force goes on.
+        if (!fell) alpha = 1.0;
+        for (int halving = 0; !fell && halving < 40; ++halving, alpha *= 0.5) {
+            for (int i = 0; i < m.N; ++i) trial[i] = u[i] + alpha * step[i];
+            m.gradient(trial, gt, nullptr);
+            double tnorm = 0.0;
+            for (double v : gt) tnorm = std::max(tnorm, std::fabs(v));
+            if (tnorm < gnorm) {
+                u = trial;
+                E = m.energy(u);
                 fell = true;
                 break;
             }
@@ -350,6 +389,122 @@ void stiffClaySprings(SpringPile& pile, double c, double gamma, double e50, doub
         return r < 16.0 * y50 ? 0.4 * pu(x) * y50 * std::pow(r / y50, 1.25)
                               : pu(x) * (12.8 * y50 + (r - 16.0 * y50));
     };
+}
+
+namespace {
+
+// The static sand factors A and B against the wedge depth over the diameter, linear between points and
+// along the end segments beyond them.
+constexpr double SAND_RATIO[10] = {0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0};
+constexpr double SAND_A[10] = {2.83, 2.48, 2.11, 1.76, 1.48, 1.23, 1.06, 0.90, 0.88, 0.88};
+constexpr double SAND_B[10] = {2.14, 1.83, 1.54, 1.27, 1.05, 0.86, 0.71, 0.53, 0.50, 0.50};
+
+double sandFactor(const double (&v)[10], double ratio) {
+    int k = 1;
+    while (k < 9 && ratio >= SAND_RATIO[k]) ++k;
+    return v[k - 1] + (v[k] - v[k - 1]) * (ratio - SAND_RATIO[k - 1]) / (SAND_RATIO[k] - SAND_RATIO[k - 1]);
+}
+
+// The wedge geometry of a sand: its angles and earth pressure coefficients.
+struct Wedge {
+    double phi, alpha, beta, K0 = 0.4, Ka;
+    explicit Wedge(double f) : phi(f), alpha(f / 2.0), beta(std::atan(1.0) + f / 2.0) {
+        Ka = std::pow(std::tan(std::atan(1.0) - f / 2.0), 2);
+    }
+    // The wedge resistance per unit overburden at the wedge depth xe on a pile of diameter b.
+    double wedge(double xe, double b) const {
+        const double tb = std::tan(beta), tbp = std::tan(beta - phi), ta = std::tan(alpha), tp = std::tan(phi);
+        return K0 * xe * tp * std::sin(beta) / (tbp * std::cos(alpha)) + tb / tbp * (b + xe * tb * ta) +
+               K0 * xe * tb * (tp * std::sin(beta) - ta) - Ka * b;
+    }
+    // The flow-around resistance per unit overburden.
+    double flow(double b) const {
+        const double tb = std::tan(beta);
+        return Ka * b * (std::pow(tb, 8) - 1.0) + K0 * b * std::tan(phi) * std::pow(tb, 4);
+    }
+};
+
+}  // namespace
+
+SandCurve sandCurve(double phi, double k, double b, double sigma, double xe) {
+    SandCurve c;
+    c.yu = 3.0 * b / 80.0;
+    c.ym = b / 60.0;
+    if (!(xe > 0.0)) {
+        c.yk = 2.0 * b;
+        return c;
+    }
+    const Wedge w(phi);
+    const double pc = sigma * std::min(w.wedge(xe, b), w.flow(b));
+    c.pu = sandFactor(SAND_A, xe / b) * pc;
+    c.pm = sandFactor(SAND_B, xe / b) * pc;
+    c.kx = k * xe;
+    c.m = (c.pu - c.pm) / (c.yu - c.ym);
+    c.n = c.pm / (c.m * c.ym);
+    c.C = c.pm / std::pow(c.ym, 1.0 / c.n);
+    c.yk = std::pow(c.C / c.kx, c.n / (c.n - 1.0));
+    return c;
+}
+
+double SandCurve::p(double r) const {
+    if (r >= ym) return std::min(r >= yu ? pu : pm + m * (r - ym), kx * r);
+    if (r > yk) return std::min(C * std::pow(r, 1.0 / n), kx * r);
+    return kx * r;
+}
+
+double SandCurve::slope(double r) const {
+    const double v = p(r);
+    if (v == kx * r) return kx;
+    if (r >= yu) return 0.0;
+    if (r >= ym) return m;
+    return v / (n * r);
+}
+
+double SandCurve::energy(double r) const {
+    // The curve is smooth between its corners: the piece ends and where the cap k xe r meets the
+    // straight line or the ultimate resistance. Eight-point Gauss quadrature on each smooth stretch.
+    static constexpr double X[8] = {0.01985507175123188, 0.10166676129318664, 0.23723379504183550, 0.40828267875217510,
+                                    0.59171732124782490, 0.76276620495816450, 0.89833323870681336, 0.98014492824876812};
+    static constexpr double W[8] = {0.05061426814518813, 0.11119051722668724, 0.15685332293894364, 0.18134189168918099,
+                                    0.18134189168918099, 0.15685332293894364, 0.11119051722668724, 0.05061426814518813};
+    std::vector<double> corners{0.0, yk, ym, yu};
+    if (kx != m) corners.push_back((pm - m * ym) / (kx - m));
+    if (kx > 0.0) corners.push_back(pu / kx);
+    std::vector<double> at{0.0};
+    for (double c : corners)
+        if (c > 0.0 && c < r) at.push_back(c);
+    std::sort(at.begin(), at.end());
+    at.push_back(r);
+    double E = 0.0;
+    for (std::size_t k = 0; k + 1 < at.size(); ++k) {
+        const double a = at[k], len = at[k + 1] - at[k];
+        for (int q = 0; q < 8; ++q) E += W[q] * len * p(a + X[q] * len);
+    }
+    return E;
+}
+
+void sandSprings(SpringPile& pile, double phi, double k, double b, std::function<double(double x)> sigma,
+                 std::function<double(double x)> xe) {
+    auto curve = [=](double x) { return sandCurve(phi, k, b, sigma(x), xe(x)); };
+    pile.p = [=](double x, double r) { return curve(x).p(r); };
+    pile.dp = [=](double x, double r) { return curve(x).slope(r); };
+    pile.energy = [=](double x, double r) { return curve(x).energy(r); };
+}
+
+double sandEquivalentDepth(double F, double phi, double gamma, double b, double x) {
+    const Wedge w(phi);
+    const double tb = std::tan(w.beta), ta = std::tan(w.alpha), tp = std::tan(phi), T = tb * tb;
+    const double C1 = tb * (T * ta + w.K0 * (std::sin(w.beta) * (1.0 / std::cos(w.alpha) + 1.0) * tp - ta));
+    const double C2 = T - w.Ka, C3 = T * T * (T + w.K0 * tp) - w.Ka;
+    const double xt = (C3 - C2) * b / C1, dx = xt / 50.0;
+    double S = 0.0;
+    for (int i = 1; i <= 50; ++i) {
+        const double xi = i * dx;
+        const double next = S + sandFactor(SAND_A, xi / b) * gamma * dx * xi * w.wedge(xi, b);
+        if (next > F) return xi - dx * (next - F) / (next - S);
+        S = next;
+    }
+    return xt + (F - S) / (0.88 * x * C3 * gamma * b);
 }
 
 }  // namespace kaldo::test

@@ -30,6 +30,11 @@ struct SpringPile {
     std::function<double(double x)> ys = [](double) { return 0.0; };
     std::function<double(double x)> zs = [](double) { return 0.0; };
     double Hy = 0.0, Hz = 0.0;  // the shear at the head along the two axes
+    // Depths where the springs or the soil movement change abruptly (a layer boundary, a step of the
+    // movement). A node whose length (half an element on each side) a break cuts takes a spring for each
+    // part, read just inside the part at its own movement, for the part's share of the length; without
+    // breaks every node's spring is read at the node.
+    std::vector<double> breaks;
     // A section that bends on a moment-curvature law in place of EI, in each lateral direction on its
     // own curvature: the moment at the curvature k >= 0, its slope dM/dk, and the energy per unit
     // length, the integral of the moment from 0 to k. Unset: the elastic EI.
@@ -63,5 +68,34 @@ void momentCurvatureSection(SpringPile& pile, const std::vector<std::pair<double
 // pu = min((gamma x + 3 c) b + 0.5 c x, 9 c b) at depth x, and p = pu (r / y50)^(1/4) / 2 up to
 // r = 16 y50, y50 = 2.5 e50 b, pu beyond: a vertical tangent at r = 0.
 void stiffClaySprings(SpringPile& pile, double c, double gamma, double e50, double b);
+
+// The static sand curve of four pieces (a straight line of slope k xe, a parabola, a straight line and
+// the ultimate resistance) of a sand with friction angle phi (radians) and subgrade modulus k on a pile
+// of diameter b, at a depth where the effective overburden is sigma (the average unit weight down to
+// the depth times the depth) and the failure wedge reaches xe deep (the depth itself in a sand from the
+// ground surface down; below other soils the equivalent depth of the sand's top plus the distance
+// below it). The resistance is the smaller of the wedge and the flow-around values times the depth
+// factors A (ultimate) and B (at b/60) of the static tables against xe / b; every piece is capped by
+// k xe times the movement.
+struct SandCurve {
+    double kx = 0.0, yk = 0.0, ym = 0.0, yu = 0.0, pm = 0.0, pu = 0.0, m = 0.0, n = 1.0, C = 0.0;
+    double p(double r) const;       // the resistance per length at the movement r >= 0
+    double slope(double r) const;   // its slope dp/dr
+    double energy(double r) const;  // its integral from 0 to r
+};
+SandCurve sandCurve(double phi, double k, double b, double sigma, double xe);
+
+// Fills the pile's springs with sand curves: sigma(x) and xe(x) give the overburden and the wedge depth
+// at the depth x below the head.
+void sandSprings(SpringPile& pile, double phi, double k, double b, std::function<double(double x)> sigma,
+                 std::function<double(double x)> xe);
+
+// The equivalent depth of the top of a sand layer (friction angle phi, unit weight gamma, pile diameter
+// b) below soils whose ultimate resistance integrated from the ground surface down is F: the depth at
+// which the sand's own wedge resistance, times its static factor A and summed from the ground surface in
+// fifty equal steps down to the depth where wedge and flow-around resistances cross, reaches F (within
+// the step, linearly); past that depth the deep resistance 0.88 x gamma b C3 carries the rest, x being
+// the true depth of the layer's top.
+double sandEquivalentDepth(double F, double phi, double gamma, double b, double x);
 
 }  // namespace kaldo::test
