@@ -45,7 +45,7 @@ std::string input(bool plane, bool userCurves) {
     in.increments = 60;
     in.length = 15.0;
     in.section = PIPE_610;
-    in.layer = elasticSubgradeLayer(20.0);
+    in.layers = {elasticSubgradeLayer(20.0)};
     if (userCurves) {
         std::string curves = "USER P-Y CURVES\n1\n1 4\n";
         for (const char* X : {"0.0", "5.0", "10.0", "15.0"}) curves += std::string(X) + "\n2\n0.0 0.0\n20000.0 1.0\n";

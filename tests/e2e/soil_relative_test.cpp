@@ -41,7 +41,7 @@ std::string input(const Problem& pb) {
     in.title = "Free-head pipe in moving soil\nsoil moving at the ground, a load at the head\n";
     in.plane = pb.plane;
     in.loads = capLoads(pb.Hy, pb.Hz);
-    in.layer = pb.elastic ? elasticSubgradeLayer() : softClayLayer();
+    in.layers = {pb.elastic ? elasticSubgradeLayer() : softClayLayer()};
     if (pb.uniform)
         in.movement = {{0.0, pb.my, pb.mz}, {40.0, pb.my, pb.mz}};
     else

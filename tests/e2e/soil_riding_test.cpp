@@ -52,7 +52,7 @@ std::string input(const Problem& pb) {
     } else {
         in.loads = capLoads(pb.Hy, pb.Hz);
     }
-    in.layer = pb.soil == Soil::StiffClay ? stiffClayLayer() : softClayLayer();
+    in.layers = {pb.soil == Soil::StiffClay ? stiffClayLayer() : softClayLayer()};
     const double m = movementSize(pb);
     const double my = m * pb.my, mz = m * pb.mz;
     if (pb.uniform)

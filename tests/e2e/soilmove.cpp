@@ -14,21 +14,9 @@ std::string num(double v) {
     return s.str();
 }
 
-namespace {
-
-// One layer of the given type from top to bottom, the same profile record at both ends.
-std::string layer(int type, double top, double bottom, const std::string& profile) {
-    return "1 " + std::to_string(type) + "\n" + num(top) + " " + num(bottom) + "\n2 9\n" + profile + "\n" + profile +
-           "\n";
-}
-
-}  // namespace
-
-std::string softClayLayer(double top) { return layer(1, top, 40.0, "7 35 0 0 0 0.01 0.5 0 0"); }
-std::string stiffClayLayer() { return layer(3, 0.0, 40.0, "9 100 0 0 0 0.005 0 0 0"); }
-std::string elasticSubgradeLayer(double bottom) {
-    return layer(12, 0.0, bottom, "8.0 0.0 0.0 32786.9 0.0 0.02 0.5 50.0 0.0");
-}
+SoilLayer softClayLayer(double top, double bottom) { return {1, top, bottom, "7 35 0 0 0 0.01 0.5 0 0"}; }
+SoilLayer stiffClayLayer() { return {3, 0.0, 40.0, "9 100 0 0 0 0.005 0 0 0"}; }
+SoilLayer elasticSubgradeLayer(double bottom) { return {12, 0.0, bottom, "8.0 0.0 0.0 32786.9 0.0 0.02 0.5 50.0 0.0"}; }
 
 const char* const PIPE_SECTION =
     "'Pipe'\n"
@@ -70,8 +58,13 @@ std::string movingSoilInput(const MovingSoilInput& in) {
       << in.increments << " " << num(in.length) << " 1\n0.0 " << num(in.length) << " 1\n"
       << "CROSS SECTIONS\n1\n1 0 1 0\n"
       << in.section << "0 0 0.0 0 0\nnone\n"
-      << "SOIL LAYERS\n1\n"
-      << in.layer << in.userCurveSection << "GENERATED AXIAL CURVES\n1\n1\n";
+      << "SOIL LAYERS\n" << in.layers.size() << "\n";
+    for (std::size_t k = 0; k < in.layers.size(); ++k) {
+        const SoilLayer& l = in.layers[k];
+        s << k + 1 << " " << l.type << "\n" << num(l.top) << " " << num(l.bottom) << "\n2 9\n" << l.profile << "\n"
+          << l.profile << "\n";
+    }
+    s << in.userCurveSection << "GENERATED AXIAL CURVES\n1\n1\n";
     if (!in.plane) s << "GENERATED TORQUE CURVES\n1\n1\n";
     s << "SECTION MOMENT CURVATURE\n1\n1 0\n" << (in.plane ? "" : "1 0\n") << "SOIL MOVEMENT\n"
       << in.movement.size() << "\n";

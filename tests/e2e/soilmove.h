@@ -26,13 +26,20 @@ constexpr double SOFT_CLAY_C = 35.0, SOFT_CLAY_GAMMA = 7.0, SOFT_CLAY_E50 = 0.01
 // A number as the input should carry it: 17 significant digits, so that it reads back as the same double.
 std::string num(double v);
 
-// One layer's records of the soil layers section (the section's count not included), 40 m deep unless
-// told otherwise: soft clay of SOFT_CLAY_* from its top down; stiff clay without free water (c = 100
-// kPa, effective unit weight 9 kN/m3, E50 0.005); an elastic subgrade of k = 32786.9 kN/m3 (Es = 20000
-// kPa on the 0.61 m pipe).
-std::string softClayLayer(double top = 0.0);
-std::string stiffClayLayer();
-std::string elasticSubgradeLayer(double bottom = 40.0);
+// One layer of the soil layers section: its p-y curve type, its top and bottom (m below the heads) and
+// its profile record, the same at the top and the bottom.
+struct SoilLayer {
+    int type;
+    double top, bottom;
+    std::string profile;
+};
+
+// The layers of these tests, down to 40 m unless told otherwise: soft clay of SOFT_CLAY_*; stiff clay
+// without free water (c = 100 kPa, effective unit weight 9 kN/m3, E50 0.005); an elastic subgrade of
+// k = 32786.9 kN/m3 (Es = 20000 kPa on the 0.61 m pipe).
+SoilLayer softClayLayer(double top = 0.0, double bottom = 40.0);
+SoilLayer stiffClayLayer();
+SoilLayer elasticSubgradeLayer(double bottom = 40.0);
 
 // The cross-section records of the 609.6 mm pipe: its name, dimensions and properties (SI).
 extern const char* const PIPE_SECTION;
@@ -54,7 +61,7 @@ struct MovementPoint {
     double x, y, z;
 };
 
-// A rigid cap (of no size) on vertical pipes in one layer of moving soil, one load case, in SI units.
+// A rigid cap (of no size) on vertical pipes in moving soil, one load case, in SI units.
 struct MovingSoilInput {
     std::string title;  // the two title lines, each with its line end
     bool plane = false;
@@ -72,7 +79,7 @@ struct MovingSoilInput {
     int increments = 100;
     double length = PIPE_LENGTH;
     std::string section = PIPE_SECTION;
-    std::string layer = softClayLayer();
+    std::vector<SoilLayer> layers{softClayLayer()};  // from the top down
     std::string userCurveSection;  // the user p-y curves section, heading included, with item 5 at 1
     std::vector<MovementPoint> movement;
 };
