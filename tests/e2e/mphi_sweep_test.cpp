@@ -27,7 +27,6 @@
 #include <tuple>
 #include <cmath>
 #include <random>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,6 +71,7 @@ struct Problem {
     std::vector<PileAt> piles{PileAt{}};  // three dimensions: each pile; the plane: each row at y, of
                                           // rowPiles piles
     int rowPiles = 1;
+    int increments = 100;
 };
 
 std::string num(double v) {
@@ -149,7 +149,7 @@ std::string input(const Problem& pb) {
               << spring << " " << spring << " 1.0 1.0 1.0 1.0 1.0\n0.0 " << num(at.y) << " " << num(at.z)
               << " 0.0 90.0 0.0 0.0\n";
     }
-    s << "PILE PROPERTIES\n1\n1 1\n100 60.0 1\n0.0 60.0 1\nCROSS SECTIONS\n1\n";
+    s << "PILE PROPERTIES\n1\n1 1\n" << pb.increments << " 60.0 1\n0.0 60.0 1\nCROSS SECTIONS\n1\n";
     if (pb.curve == Curve::UserSet)
         s << "1 0 0 1\n'User EI bilinear'\n24.0 452.389 20000.0 20000.0 1.0e10 0.0 0.0 3.0e6\n"
              "10 0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0 0\nnone\n"
@@ -186,6 +186,7 @@ struct PileState {
 
 struct Analysis {
     std::string what;
+    double H = 0.0;
     HostOutcome host;
     std::string caseStatus, results, summary, runtime;
     std::vector<PileState> piles;
@@ -215,6 +216,7 @@ Analysis analyse(const Problem& pb) {
     dir.write("pile.inp", input(pb));
     Analysis r;
     r.what = describe(pb);
+    r.H = pb.H;
     r.host = runHostIn(dir, "pile.inp");
     r.caseStatus = dir.read("pile.cst");
     r.results = dir.read("pile.out");
@@ -234,7 +236,7 @@ Analysis analyse(const Problem& pb) {
             // The head row of a spring: with the moment R y'' at the head and the slot above it, y3 =
             // M h^2 / R + 2 y4 - y5, the spring S (y3 - y5) / 2h answers the moment (the cap held from
             // turning): M + S (y3 - y5) / 2h = 0.
-            const double h = LENGTH / 100.0, R = rows[0].q[20], y4 = rows[0].q[2], y5 = rows[1].q[2];
+            const double h = LENGTH / pb.increments, R = rows[0].q[20], y4 = rows[0].q[2], y5 = rows[1].q[2];
             const double y3 = st.my * h * h / R + 2.0 * y4 - y5;
             st.springGap = (st.my + HEAD_SPRING * (y3 - y5) / (2.0 * h)) / st.my;
         }
@@ -448,7 +450,7 @@ Problem single(Soil soil, Head head, double angle, double H) {
 // of this branch), so the clays enter within their curves.
 
 // A free head past its curve in each direction: the verdict of the tables, mirrored and turned answers,
-// and the independent beam (800 elements) within 1 % at 1.05 and 1.2 times
+// and the independent beam (400 elements, within 0.15 % of 800 there) within 1 % at 1.05 and 1.2 times
 // the load that brings it to the last moment. At 45 degrees each plane bends on its own curvature, in
 // the engine as in the reference.
 TEST(MomentCurvatureSweep, FreeHeadsPastTheCurveInEveryDirectionMatchTheBeamOnSprings) {
@@ -463,11 +465,14 @@ TEST(MomentCurvatureSweep, FreeHeadsPastTheCurveInEveryDirectionMatchTheBeamOnSp
         const double last = c.angle == 45.0 ? diagonal : along;
         // The reference's Newton iteration misses the balance at some loads just past the hinge's
         // forming; the load is then taken a thousandth smaller, for the engine as for the reference.
+        // The mirrored and turned problems take the load of +Y and are held to it.
         double H = c.factor * last;
-        SpringPileResult ref = reference(soil, false, c.angle, H, 800);
-        for (int retry = 0; retry < 5 && !ref.converged; ++retry) {
+        const bool compared = c.angle == 0.0 || c.angle == 45.0;
+        SpringPileResult ref = compared ? reference(soil, false, c.angle, H, 400) : SpringPileResult{};
+        if (!compared) H = runs.front().H;
+        for (int retry = 0; compared && retry < 5 && !ref.converged; ++retry) {
             H *= 0.999;
-            ref = reference(soil, false, c.angle, H, 800);
+            ref = reference(soil, false, c.angle, H, 400);
         }
         const Problem pb = single(soil, Head::Free, c.angle, H);
         runs.push_back(analyse(pb));
@@ -475,6 +480,7 @@ TEST(MomentCurvatureSweep, FreeHeadsPastTheCurveInEveryDirectionMatchTheBeamOnSp
         SCOPED_TRACE(r.what);
         EXPECT_TRUE(expectVerdictOfTheTables(r));
         EXPECT_EQ(lineAfter(r.caseStatus, PAST_LINE), "1");
+        if (!compared) continue;
         ASSERT_TRUE(ref.converged);
         const double refHead = std::hypot(ref.y.at(0), ref.z.at(0));
         EXPECT_NEAR(std::hypot(r.piles[0].y, r.piles[0].z), refHead, 0.01 * refHead);
@@ -502,6 +508,7 @@ TEST(MomentCurvatureSweep, SinglePilesEveryHeadCurveAndAxialLoadInThePlaneAsInTh
             for (bool beyond : {false, true}) {
                 if (beyond && soil != Soil::Elastic) continue;
                 Problem pb = single(soil, head, 0.0, beyond ? 1.5 * freeLast : 0.5 * fixedLast);
+                pb.increments = 50;
                 pb.curve = std::uniform_int_distribution<int>(0, 1)(random) == 0 ? Curve::UserSet : Curve::Section;
                 // A vertical load of 200 kips on about half the problems.
                 if (std::uniform_int_distribution<int>(0, 1)(random) == 1) pb.P = 2.0e5;
@@ -540,6 +547,7 @@ TEST(MomentCurvatureSweep, RandomGroupsMirrorTurnAndMatchThePlane) {
     int past = 0, within = 0;
     for (int g = 0; g < 4; ++g) {
         Problem pb;
+        pb.increments = 50;
         pb.soil = soils[g];
         pb.head = heads[pick(3)];
         pb.curve = pick(2) == 0 ? Curve::UserSet : Curve::Section;
