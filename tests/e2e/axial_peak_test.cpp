@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,35 +15,11 @@
 #include "support/results.h"
 #include "support/workdir.h"
 
-namespace fs = std::filesystem;
-
 namespace kaldo::test {
 namespace {
 
 // The end load of the generated curve (kN): the curve's flat end, as the echo lists it.
 constexpr double END_LOAD = 1107.66;
-
-struct Reports {
-    HostOutcome host;
-    std::string cst, out, run, echo, sum;
-};
-
-Reports runInput(const std::string& stem, const std::string& input) {
-    WorkDir dir;
-    dir.write(stem + ".inp", input);
-    Reports r;
-    r.host = runHostIn(dir, stem + ".inp");
-    r.cst = dir.read(stem + ".cst");
-    r.out = dir.read(stem + ".out");
-    r.run = dir.read(stem + ".run");
-    r.echo = dir.read(stem + ".echo");
-    r.sum = dir.read(stem + ".sum");
-    return r;
-}
-
-std::string fixture(const std::string& stem) {
-    return WorkDir::readPath(fs::path(KALDO_FIXTURES_DIR) / (stem + ".inp"));
-}
 
 // The lines of load case n in the case status file after its heading and its "ANALYSIS DUE TO TOTAL
 // LOAD" line: the status line and the lines that follow it.
@@ -69,7 +44,7 @@ std::vector<std::string> caseLines(const std::string& cst, int n) {
 // end of its curve, where it resists no further settlement; the cap's stiffness turns singular. The case
 // ended "7 SINGULAR STIFFNESS MATRIX" and named no pile.
 TEST(AxialCurveEnds, ASingularCapOnPilesAtTheirCurvesEndsNamesThemAll) {
-    const Reports r = runInput("mat", fixture("mat-16-precast-piles-flat-curve-end"));
+    const HostReports r = runReports("mat", fixtureText("mat-16-precast-piles-flat-curve-end.inp"));
     ASSERT_GT(20000.0, 16.0 * END_LOAD) << "the load is past the sixteen end loads";
     EXPECT_EQ(r.host.exit, 5) << r.host.out;
     const std::vector<std::string> block = caseLines(r.cst, 1);
@@ -145,7 +120,7 @@ Ending ending(const std::string& cst, int n) {
 // past the end load ends without completing, naming the pile. 1,035 kN stopped at 97.5 % (1,009 kN) at
 // every step, and 1,150 kN at 87.5 %, while 1,100 kN completed.
 TEST(AxialPeaks, APileIsSolvedBeyondTheDipAndNoCaseFailsBelowALoadItCarries) {
-    const std::string input = fixture("precast-pile-near-axial-peak");
+    const std::string input = fixtureText("precast-pile-near-axial-peak.inp");
     const std::vector<std::string> from{"1100.0", "1150.0", "1300.0", "2000.0"};
     const std::vector<std::vector<double>> sets{{1000.0, 1035.0, 1060.0, 1100.0}, {1107.0, 1120.0, 1150.0, 1300.0}};
     std::map<double, Ending> verdicts;
@@ -155,7 +130,7 @@ TEST(AxialPeaks, APileIsSolvedBeyondTheDipAndNoCaseFailsBelowALoadItCarries) {
             for (size_t at = text.find("1.0E-05 1.0E-05 0.1 0.01"); at != std::string::npos;
                  at = text.find("1.0E-05 1.0E-05 0.1 0.01", at + 1))
                 text.replace(at + 16, 8, step);
-            const Reports r = runInput("pile", text);
+            const HostReports r = runReports("pile", text);
             const EchoPeak peak = echoedPeak(r.echo);
             ASSERT_GT(peak.load, 1013.92) << "the echo shows the peak above the listed points\n" << r.echo;
             ASSERT_LT(peak.load, END_LOAD);
@@ -203,7 +178,7 @@ TEST(AxialPeaks, APileIsSolvedBeyondTheDipAndNoCaseFailsBelowALoadItCarries) {
 // stopped at 97.5 % while 17,000 and 17,600 kN completed. Each load within the end loads completes with
 // the piles carrying it, sixteen equal shares; 20,000 kN names all sixteen.
 TEST(AxialPeaks, SixteenPilesUnderARigidCapCarryEveryLoadWithinTheirEndLoads) {
-    const Reports r = runInput("mat", fixture("mat-16-precast-piles-near-axial-peak"));
+    const HostReports r = runReports("mat", fixtureText("mat-16-precast-piles-near-axial-peak.inp"));
     EXPECT_EQ(r.host.exit, 5) << r.host.out;
     const double loads[] = {16000.0, 16500.0, 17000.0, 17600.0};
     const std::vector<CaseResults> results = readResults(r.out);
@@ -229,7 +204,7 @@ TEST(AxialPeaks, SixteenPilesUnderARigidCapCarryEveryLoadWithinTheirEndLoads) {
 // 1,060 and 1,100 kN down, load steps of a tenth). Every load is carried, and above the peak the head
 // stands beyond the dip.
 TEST(AxialPeaks, ThePlaneSolutionPassesThePeakToo) {
-    const Reports r = runInput("plane", fixture("plane-precast-pile-near-axial-peak"));
+    const HostReports r = runReports("plane", fixtureText("plane-precast-pile-near-axial-peak.inp"));
     EXPECT_EQ(r.host.exit, 0) << r.host.out;
     const EchoPeak peak = echoedPeak(r.echo);
     ASSERT_GT(peak.regain, peak.move) << r.echo;

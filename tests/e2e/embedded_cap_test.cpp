@@ -26,7 +26,6 @@
 
 #include "e2e/hostrun.h"
 #include "support/pilefile.h"
-#include "support/workdir.h"
 
 namespace kaldo::test {
 namespace {
@@ -108,6 +107,20 @@ double softClayPassive(double d) {
     return 0.5 * x * p;
 }
 
+// A run of the cap's input and what the pile results file says of every case: the cap's displacement
+// at the origin and the passive resistance of the cap.
+struct CapRun {
+    HostReports reports;
+    std::vector<std::vector<double>> u, passive;
+};
+
+CapRun runCap(const std::string& stem, const std::string& input) {
+    CapRun r{runReports(stem, input), {}, {}};
+    r.u = pileFileRowsAfter(r.reports.pile, "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
+    r.passive = pileFileRowsAfter(r.reports.pile, "* PASSIVE RESISTANCE IN PILE CAP *");
+    return r;
+}
+
 TEST(EmbeddedCap, PassiveForceIsTheHandValueAtTheCapsMovementForVerticalAndBatteredPiles) {
     struct Piles {
         const char* name;
@@ -117,14 +130,12 @@ TEST(EmbeddedCap, PassiveForceIsTheHandValueAtTheCapsMovementForVerticalAndBatte
     const char* loads[] = {"along Y", "along Z", "along the diagonal"};
     for (const Piles& g : groups) {
         SCOPED_TRACE(g.name);
-        WorkDir dir;
-        dir.write("cap.inp", input3d(g.alpha, g.beta, {{40000.0, 0.0}, {0.0, 40000.0}, {28284.2712, -28284.2712}}));
-        const HostOutcome r = runHostIn(dir, "cap.inp");
-        ASSERT_EQ(r.exit, 0) << r.out;
-        EXPECT_EQ(dir.read("cap.cst").find("ANALYSIS COMPLETED") != std::string::npos, true);
-        const std::string pile = dir.read("cap.pile");
-        const auto u = pileFileRowsAfter(pile, "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
-        const auto passive = pileFileRowsAfter(pile, "* PASSIVE RESISTANCE IN PILE CAP *");
+        const CapRun r =
+            runCap("cap", input3d(g.alpha, g.beta, {{40000.0, 0.0}, {0.0, 40000.0}, {28284.2712, -28284.2712}}));
+        ASSERT_EQ(r.reports.host.exit, 0) << r.reports.host.out;
+        EXPECT_EQ(r.reports.cst.find("ANALYSIS COMPLETED") != std::string::npos, true);
+        const auto& u = r.u;
+        const auto& passive = r.passive;
         ASSERT_EQ(u.size(), 3u);
         ASSERT_EQ(passive.size(), 3u);
         for (size_t c = 0; c < 3; ++c) {
@@ -150,13 +161,10 @@ TEST(EmbeddedCap, PassiveForceIsTheHandValueAtTheCapsMovementForVerticalAndBatte
 TEST(EmbeddedCap, PassiveForcePartsCarryTheSignsOfTheCapsMovementInEveryQuadrant) {
     const double a = 24000.0, b = 32000.0;
     const std::vector<std::pair<double, double>> quadrants = {{a, b}, {-a, b}, {-a, -b}, {a, -b}};
-    WorkDir dir;
-    dir.write("cap.inp", input3d(0.0, 90.0, quadrants));
-    const HostOutcome r = runHostIn(dir, "cap.inp");
-    ASSERT_EQ(r.exit, 0) << r.out;
-    const std::string pile = dir.read("cap.pile");
-    const auto u = pileFileRowsAfter(pile, "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
-    const auto passive = pileFileRowsAfter(pile, "* PASSIVE RESISTANCE IN PILE CAP *");
+    const CapRun r = runCap("cap", input3d(0.0, 90.0, quadrants));
+    ASSERT_EQ(r.reports.host.exit, 0) << r.reports.host.out;
+    const auto& u = r.u;
+    const auto& passive = r.passive;
     ASSERT_EQ(u.size(), 4u);
     ASSERT_EQ(passive.size(), 4u);
     for (std::size_t c = 0; c < 4; ++c) {
@@ -244,13 +252,10 @@ const char* const WALL_FOOTING =
     "0\n";
 
 TEST(EmbeddedCap, PlaneFootingOnABatteredRowResistsByTheInitialLineAtTheCapsMovement) {
-    WorkDir dir;
-    dir.write("wall.inp", WALL_FOOTING);
-    const HostOutcome r = runHostIn(dir, "wall.inp");
-    ASSERT_EQ(r.exit, 0) << r.out;
-    const std::string pile = dir.read("wall.pile");
-    const auto u = pileFileRowsAfter(pile, "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
-    const auto passive = pileFileRowsAfter(pile, "* PASSIVE RESISTANCE IN PILE CAP *");
+    const CapRun r = runCap("wall", WALL_FOOTING);
+    ASSERT_EQ(r.reports.host.exit, 0) << r.reports.host.out;
+    const auto& u = r.u;
+    const auto& passive = r.passive;
     ASSERT_EQ(u.size(), 1u);
     ASSERT_EQ(passive.size(), 1u);
     ASSERT_EQ(u[0].size(), 3u);

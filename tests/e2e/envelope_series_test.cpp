@@ -71,26 +71,9 @@ std::vector<Status> statuses(const std::string& cst) {
     return out;
 }
 
-struct Reports {
-    HostOutcome host;
-    std::string cst, sum, out, pile;
-};
-
-Reports runInput(const fs::path& input, const std::vector<fs::path>& beside = {}) {
-    WorkDir dir;
-    const std::string stem = input.stem().string();
-    fs::copy_file(input, dir / (stem + ".inp"));
-    for (const fs::path& f : beside) fs::copy_file(f, dir / f.filename());
-    Reports r;
-    r.host = runHostIn(dir, stem + ".inp");
-    r.cst = dir.read(stem + ".cst");
-    r.sum = dir.read(stem + ".sum");
-    r.out = dir.read(stem + ".out");
-    r.pile = dir.read(stem + ".pile");
-    return r;
+HostReports runInput(const fs::path& input, const std::vector<fs::path>& beside = {}) {
+    return runReports(input.stem().string(), WorkDir::readPath(input), beside);
 }
-
-fs::path fixture(const std::string& name) { return fs::path(KALDO_FIXTURES_DIR) / name; }
 
 // The entry of analysis "LOAD CASE :     n" (or "LOAD COMB :     n") of the summary for all cases: its
 // lines, without their blanks around them, up to the next analysis or envelope.
@@ -120,15 +103,15 @@ TEST(EndSummary, EachCaseThatDidNotCompleteGivesItsStatusLine) {
         std::vector<int> codes;  // the codes the run must show among its analyses
     };
     const Case cases[] = {
-        {fixture("nine-precast-lateral-past-capacity.inp"), {6}},
-        {fixture("envelope-first-case-partial.inp"), {2, 1}},
-        {fixture("envelope-first-case-out-of-balance-si.inp"), {3, 1}},
-        {fixture("wall-footing-plane-x3-envelopes.inp"), {1, 6}},
+        {fixturePath("nine-precast-lateral-past-capacity.inp"), {6}},
+        {fixturePath("envelope-first-case-partial.inp"), {2, 1}},
+        {fixturePath("envelope-first-case-out-of-balance-si.inp"), {3, 1}},
+        {fixturePath("wall-footing-plane-x3-envelopes.inp"), {1, 6}},
         {fs::path(KALDO_CASES_DIR) / "lateral-overload-singular" / "lateral-overload-singular.inp", {7, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input.filename().string());
-        const Reports r = runInput(c.input);
+        const HostReports r = runInput(c.input);
         EXPECT_EQ(r.host.exit, 5) << r.host.out;
         std::vector<int> seen;
         for (const Status& s : statuses(r.cst)) {
@@ -219,7 +202,7 @@ std::string expectedWhy(const Status& s, bool hasResults) {
 
 // Every envelope of the run against the analyses of its series: the values of the analyses that carried
 // their whole load, their extremes value by value; the analyses left out named, with why.
-void checkEnvelopes(const Reports& r, int envelopesExpected) {
+void checkEnvelopes(const HostReports& r, int envelopesExpected) {
     const std::vector<Status> all = statuses(r.cst);
     std::map<std::string, const Status*> byHeading;
     for (const Status& s : all) byHeading[s.heading] = &s;
@@ -313,19 +296,19 @@ TEST(Envelopes, HoldOnlyTheAnalysesThatCarriedTheirWholeLoad) {
     };
     const Case cases[] = {
         // Five combinations, the fourth past the piles' capacity with tables (code 6).
-        {fixture("nine-precast-five-combinations-one-fails.inp"), 2},
+        {fixturePath("nine-precast-five-combinations-one-fails.inp"), 2},
         // The first case stops at part of its load (code 2): the second alone makes the envelopes.
-        {fixture("envelope-first-case-partial.inp"), 2},
+        {fixturePath("envelope-first-case-partial.inp"), 2},
         // The first case, held to two iterations of the cap, ends without convergence (code 3).
-        {fixture("envelope-first-case-out-of-balance-si.inp"), 2},
+        {fixturePath("envelope-first-case-out-of-balance-si.inp"), 2},
         // A plane run whose second case fails on its piles with tables: its first case alone.
-        {fixture("wall-footing-plane-x3-envelopes.inp"), 2},
+        {fixturePath("wall-footing-plane-x3-envelopes.inp"), 2},
         // A case that ends without results, in three dimensions.
         {fs::path(KALDO_CASES_DIR) / "axial-tz-giveup" / "axial-tz-giveup.inp", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input.filename().string());
-        const Reports r = runInput(c.input);
+        const HostReports r = runInput(c.input);
         checkEnvelopes(r, c.envelopes);
     }
 }
@@ -333,7 +316,8 @@ TEST(Envelopes, HoldOnlyTheAnalysesThatCarriedTheirWholeLoad) {
 // A flexible cap's plate keeps its results to the slab's files: the envelopes hold no analysis, name the
 // plate's analyses as left out and print no value (an envelope of zeros would read as a result).
 TEST(Envelopes, OfAFlexibleCapNameThePlatesAnalysesAndPrintNoValues) {
-    const Reports r = runInput(fixture("flexcap-two-cases-with-envelopes.inp"), {fixture("flexcap-two-cases-with-envelopes.slab")});
+    const HostReports r = runInput(fixturePath("flexcap-two-cases-with-envelopes.inp"),
+                                   {fixturePath("flexcap-two-cases-with-envelopes.slab")});
     EXPECT_EQ(r.host.exit, 5) << r.host.out;
     int envelopes = 0;
     for (const Status& s : statuses(r.cst)) {

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +32,37 @@ inline HostOutcome runHostIn(const WorkDir& dir, const std::string& args, const 
     int rc = std::system(cmd.c_str());
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, dir.read("host.txt")};
 }
+
+// The reports of a run of `kaldo stem.inp` on an input text, each as the run left it (a file the run did
+// not write reads as "<missing ...>").
+struct HostReports {
+    HostOutcome host;
+    std::string cst, out, run, echo, sum, pile;
+};
+
+// Writes the input as stem.inp in a fresh folder, copies the files beside it there (a flexible cap's
+// slab file), runs the host on it and reads its reports.
+inline HostReports runReports(const std::string& stem, const std::string& input,
+                              const std::vector<std::filesystem::path>& beside = {}) {
+    WorkDir dir;
+    dir.write(stem + ".inp", input);
+    for (const std::filesystem::path& f : beside) std::filesystem::copy_file(f, dir / f.filename());
+    HostReports r;
+    r.host = runHostIn(dir, stem + ".inp");
+    r.cst = dir.read(stem + ".cst");
+    r.out = dir.read(stem + ".out");
+    r.run = dir.read(stem + ".run");
+    r.echo = dir.read(stem + ".echo");
+    r.sum = dir.read(stem + ".sum");
+    r.pile = dir.read(stem + ".pile");
+    return r;
+}
+
+// A file of the tests' fixtures, by its name, and its text.
+inline std::filesystem::path fixturePath(const std::string& name) {
+    return std::filesystem::path(KALDO_FIXTURES_DIR) / name;
+}
+inline std::string fixtureText(const std::string& name) { return WorkDir::readPath(fixturePath(name)); }
 
 // How a background process is started: the program (the kaldo host unless told otherwise), where its
 // standard output goes (a descriptor of the test's, such as the write end of a pipe; else the log file

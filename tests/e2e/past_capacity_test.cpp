@@ -6,40 +6,23 @@
 // it. (Each run takes a few seconds in the checked build.)
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "e2e/hostrun.h"
 #include "support/workdir.h"
 
-namespace fs = std::filesystem;
-
 namespace kaldo::test {
 namespace {
 
-struct Reports {
-    HostOutcome host;
-    std::string cst, run, out, sum;
-};
-
 // Runs the fixture stem, with the edit applied to its text first (the whole input as one string).
 template <typename Edit>
-Reports runFixture(const std::string& stem, Edit edit) {
-    WorkDir dir;
-    std::string input = WorkDir::readPath(fs::path(KALDO_FIXTURES_DIR) / (stem + ".inp"));
+HostReports runFixture(const std::string& stem, Edit edit) {
+    std::string input = fixtureText(stem + ".inp");
     edit(input);
-    dir.write(stem + ".inp", input);
-    Reports r;
-    r.host = runHostIn(dir, stem + ".inp");
-    r.cst = dir.read(stem + ".cst");
-    r.run = dir.read(stem + ".run");
-    r.out = dir.read(stem + ".out");
-    r.sum = dir.read(stem + ".sum");
-    return r;
+    return runReports(stem, input);
 }
-Reports runFixture(const std::string& stem) {
+HostReports runFixture(const std::string& stem) {
     return runFixture(stem, [](std::string&) {});
 }
 
@@ -48,13 +31,6 @@ Reports runFixture(const std::string& stem) {
 void tighten(std::string& input, const std::string& record, const std::string& tighter) {
     for (size_t at = input.find(record); at != std::string::npos; at = input.find(record, at + tighter.size()))
         input.replace(at, record.size(), tighter);
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
 }
 
 // The status line of load case (or combination) n and the verdict lines after it, up to the next heading.
@@ -89,7 +65,7 @@ const std::string RUN_OFF = "      FAILED CAP, RUN OFF BEYOND ANY PILE CURVE";
 
 // The case ends with the piles' failure, verdict lines that begin with the given texts after it (a text
 // that ends in " : " names piles), and the host lists them all and exits with 5.
-void expectFailedPiles(const Reports& r, const std::string& heading, const std::vector<std::string>& verdict,
+void expectFailedPiles(const HostReports& r, const std::string& heading, const std::vector<std::string>& verdict,
                        const std::string& what) {
     EXPECT_EQ(r.host.exit, 5) << what << "\n" << r.host.out;
     const std::vector<std::string> block = caseBlock(r.cst, heading);
@@ -124,7 +100,7 @@ class AbutmentPastCapacity : public ::testing::TestWithParam<AbutmentRun> {};
 
 TEST_P(AbutmentPastCapacity, EndsWithPilesFailedInBearingNamed) {
     const AbutmentRun run = GetParam();
-    const Reports r = runFixture(run.stem, [&](std::string& input) {
+    const HostReports r = runFixture(run.stem, [&](std::string& input) {
         if (run.tighter) tighten(input, "1.0E-05 1.0E-05", "1.0E-07 1.0E-07");
     });
     const std::string what = std::string(run.stem) + (run.tighter ? " at the tighter tolerance" : "");
@@ -149,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Loads, AbutmentPastCapacity,
 
 // The state kept with failed piles keeps its tables, under the warning, and says it on the summary.
 TEST(PastCapacity, AReportedStateWithFailedPilesKeepsItsTablesUnderTheWarning) {
-    const Reports r = runFixture("abutment-hpiles-service-x2");
+    const HostReports r = runFixture("abutment-hpiles-service-x2");
     EXPECT_NE(r.out.find("* TABLE L *"), std::string::npos);
     const size_t warning = r.out.find("PILES HAVE FAILED IN THE REPORTED STATE: THE CASE IS NOT COMPLETED");
     ASSERT_NE(warning, std::string::npos) << r.out;
@@ -163,7 +139,7 @@ TEST(PastCapacity, AReportedStateWithFailedPilesKeepsItsTablesUnderTheWarning) {
 // piles: the cap has run off as well.
 TEST(PastCapacity, APlaneWallFootingPastItsCapacityFailsAtBothTolerances) {
     for (bool tighter : {false, true}) {
-        const Reports r = runFixture("wall-footing-plane-x3", [&](std::string& input) {
+        const HostReports r = runFixture("wall-footing-plane-x3", [&](std::string& input) {
             if (tighter) tighten(input, "1.0E-05 1.0E-05", "1.0E-07 1.0E-07");
         });
         const std::string what = tighter ? "tighter tolerance" : "input tolerance";
@@ -179,14 +155,14 @@ TEST(PastCapacity, APlaneWallFootingPastItsCapacityFailsAtBothTolerances) {
 // the second row past the pull-out end of its curve. A turn of the cap beyond a quarter of a radian is a
 // cap that has run off.
 TEST(PastCapacity, APlaneCapPulledOutPastItsRowsHasRunOff) {
-    const Reports r = runFixture("plane-two-rows-pulled-out");
+    const HostReports r = runFixture("plane-two-rows-pulled-out");
     expectFailedPiles(r, "LOAD CASE :     1", {PULL_OUT, RUN_OFF}, "plane rows pulled out");
 }
 
 // Three fixed piles pulled up by 5,284 kN: the cap balances the load 125 m up, turned 3.6 rad, every pile
 // past the pull-out end of its curve.
 TEST(PastCapacity, ThreeFixedPilesPulledOutPastTheirCurvesHaveRunOff) {
-    const Reports r = runFixture("three-fixed-piles-pulled-out-si");
+    const HostReports r = runFixture("three-fixed-piles-pulled-out-si");
     expectFailedPiles(r, "LOAD CASE :     1", {PULL_OUT, RUN_OFF}, "three piles pulled out");
 }
 
@@ -196,7 +172,7 @@ TEST(PastCapacity, ThreeFixedPilesPulledOutPastTheirCurvesHaveRunOff) {
 // case status file, under their headings in the results and summary reports, and the host lists them and
 // exits with 5.
 TEST(PastCapacity, AnEnvelopeThatLacksAFailedCombinationNamesIt) {
-    const Reports r = runFixture("abutment-hpiles-x1.5-combinations");
+    const HostReports r = runFixture("abutment-hpiles-x1.5-combinations");
     EXPECT_EQ(r.host.exit, 5) << r.host.out;
     EXPECT_EQ(caseBlock(r.cst, "LOAD COMB. :     2").front(), PILES_FAILED) << r.cst;
     for (const char* env : {"LOAD COMB. ENV : 1", "LOAD COMB. ENV : 2"}) {

@@ -115,12 +115,10 @@ struct Listing {
 };
 
 Listing run(int groupFactors, int loading, int cycles) {
-    WorkDir dir;
-    dir.write("pyl.inp", input(groupFactors, loading, cycles));
-    const HostOutcome r = runHostIn(dir, "pyl.inp");
-    EXPECT_EQ(r.exit, 0) << r.out;
+    const HostReports r = runReports("pyl", input(groupFactors, loading, cycles));
+    EXPECT_EQ(r.host.exit, 0) << r.host.out;
     Listing l;
-    l.echo = dir.read("pyl.echo");
+    l.echo = r.echo;
     const auto table = l.echo.find("* TABLE N *");
     EXPECT_NE(table, std::string::npos);
     const auto c1 = l.echo.find("CURVE NUMBER              =    1", table);

@@ -12,13 +12,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "e2e/hostrun.h"
+#include "e2e/soilmove.h"
 #include "support/pilefile.h"
-#include "support/workdir.h"
 
 namespace kaldo::test {
 namespace {
@@ -53,81 +51,26 @@ Plan turned(const Plan& p) {
     return t;
 }
 
-std::string num(double v) {
-    std::ostringstream s;
-    s.precision(17);
-    s << v;
-    return s.str();
-}
-
 std::string input(const Plan& p, int option, bool plane) {
-    std::ostringstream s;
-    s << "Fixed-head pipes three diameters apart in moving soft clay\n"
-         "no load: the soil's movement alone\n"
-         "CONTROL RECORD\n"
-      << "2 " << (plane ? 2 : 3) << " 0 0 0 0 0 " << option << " 0 0 0 0 0 0 0 0 0 0 1 0 0\n";
-    if (option == 3 || option == 4) s << num(p.given[0]) << " " << num(p.given[1]) << "\n";
-    s << "PILE CAP\n"
-         "0.0 0.0 0.0 0.0 0.0 0\n"
-         "LOAD CASES\n"
-         "1 0 0 0 0\n"
-         "0 0 1 1 0 300 300\n"
-         "1e-09 1e-11 0.05 0.001\n"
-         "Soil movement only\n"
-         "0 0 0 0 0 0 0 0\n"
-         "2 1 1.0 0 0.0 0.0 0 0 0\n"
-         "0\n"
-         "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
-         "1\n"
-         "0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
-         "0\n"
-         "0\n"
-         "LOAD COMBINATIONS\n"
-         "0 0 0 0 0\n"
-         "DISTRIBUTED LOADS\n"
-         "0\n"
-         "PILE GROUPS\n"
-      << p.piles.size() << "\n";
-    for (const auto& q : p.piles) {
-        if (plane)
-            s << "2 1 1 0 0 0 1\n0.0 1.0 1.0 1.0 1.0\n0.0 " << num(q[0]) << " 0.0 0.0\n";
-        else
-            s << "2 2 1 0 0 0 0 0 1 1\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 " << num(q[0]) << " " << num(q[1])
-              << " 0.0 90.0 0.0 0.0\n";
-    }
-    s << "PILE PROPERTIES\n"
-         "1\n"
-         "1 1\n"
-         "25 18.288 1\n"
-         "0.0 18.288 1\n"
-         "CROSS SECTIONS\n"
-         "1\n"
-         "1 0 1 0\n"
-         "'Pipe'\n"
-         "609.6 584.2 0 0 0 0 0 0\n"
-         "7.7e7 2.38152515e4 1.06112098e9 1.06112098e9 0.0 1.63412631e5 0.0 0.0 2.0e8 0.0 0\n"
-         "0 0 0.0 0 0\n"
-         "none\n"
-         "SOIL LAYERS\n"
-         "1\n"
-         "1 1\n"
-         "0.0 40.0\n"
-         "2 9\n7 35 0 0 0 0.01 0.5 0 0\n7 35 0 0 0 0.01 0.5 0 0\n"
-         "GENERATED AXIAL CURVES\n1\n1\n";
-    if (!plane) s << "GENERATED TORQUE CURVES\n1\n1\n";
-    s << "SECTION MOMENT CURVATURE\n1\n1 0\n" << (plane ? "" : "1 0\n") << "SOIL MOVEMENT\n3\n"
-      << "0.0 " << num(p.soil[0]) << " " << num(p.soil[1]) << "\n4.0 0 0\n40.0 0 0\n";
-    return s.str();
+    MovingSoilInput in;
+    in.title = "Fixed-head pipes three diameters apart in moving soft clay\nno load: the soil's movement alone\n";
+    in.plane = plane;
+    in.groupFactors = option;
+    in.factorMovement = p.given;
+    in.caseName = "Soil movement only";
+    in.piles.clear();
+    for (const auto& q : p.piles) in.piles.push_back({q[0], q[1]});
+    in.increments = 25;
+    in.movement = {{0.0, p.soil[0], p.soil[1]}, {4.0, 0.0, 0.0}, {40.0, 0.0, 0.0}};
+    return movingSoilInput(in);
 }
 
 // The head reactions in global axes of every pile, in pile order: forces X, Y, Z and moments about X, Y,
 // Z in three dimensions; axial force, shear and moment in the plane.
 std::vector<std::vector<double>> headReactions(const Plan& p, int option, bool plane) {
-    WorkDir dir;
-    dir.write("group.inp", input(p, option, plane));
-    const HostOutcome out = runHostIn(dir, "group.inp");
-    EXPECT_EQ(out.exit, 0) << dir.read("group.run");
-    const auto rows = pileFileRowsAfter(dir.read("group.pile"), "* PILE TOP DISP. AND REACT. GLOBAL");
+    const PileAnalysis a = analysePile(input(p, option, plane), "group");
+    EXPECT_EQ(a.exit, 0) << a.runtime;
+    const auto rows = pileFileRowsAfter(a.pile, "* PILE TOP DISP. AND REACT. GLOBAL");
     EXPECT_EQ(rows.size(), p.piles.size());
     const std::size_t dofs = plane ? 3 : 6;
     std::vector<std::vector<double>> r;

@@ -13,23 +13,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "e2e/hostrun.h"
+#include "e2e/soilmove.h"
 #include "support/beamsprings.h"
 #include "support/pilefile.h"
-#include "support/workdir.h"
 
 namespace kaldo::test {
 namespace {
 
-constexpr double LENGTH = 18.288;                             // m
-constexpr double B = 0.6096;                                  // m, the pipe's diameter
-constexpr double EI = 2.0e8 * 1.06112098e-3;                  // kN m2
-constexpr double C = 35.0, GAMMA = 7.0, E50 = 0.01, J = 0.5;  // the soft clay
-constexpr double LOAD = -150.0;                               // kN along Y, against the movement
+constexpr double LENGTH = PIPE_LENGTH, B = PIPE_DIAMETER, EI = PIPE_EI;  // the pipe
+constexpr double C = SOFT_CLAY_C, GAMMA = SOFT_CLAY_GAMMA, E50 = SOFT_CLAY_E50, J = SOFT_CLAY_J;  // the soft clay
+constexpr double LOAD = -150.0;  // kN along Y, against the movement
 
 struct Point {
     double x, move;  // depth below the head (m) and movement along Y (m)
@@ -47,73 +43,19 @@ struct Problem {
 
 constexpr double PHI = 36.0, K_SAND = 16300.0, GAMMA_SAND = 10.0;
 
-std::string num(double v) {
-    std::ostringstream s;
-    s.precision(17);
-    s << v;
-    return s.str();
-}
-
 std::string input(const Problem& pb, int increments, bool plane) {
-    std::ostringstream s;
-    s << "Free-head pipe in soil moving with a step\n"
-         "150 kN against the movement\n"
-         "CONTROL RECORD\n"
-      << "2 " << (plane ? 2 : 3) << " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0\n"
-      << "PILE CAP\n"
-         "0.0 0.0 0.0 0.0 0.0 0\n"
-         "LOAD CASES\n"
-         "1 0 0 0 0\n"
-         "0 0 1 1 0 300 300\n"
-         "1e-09 1e-11 0.05 0.001\n"
-         "Load at the head\n"
-         "0 0 0 0 0 0 0 0\n"
-         "2 1 1.0 0 0.0 0.0 0 0 0\n"
-         "0\n"
-         "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
-         "1\n"
-      << "0.0 " << num(LOAD) << " 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
-      << "0\n"
-         "0\n"
-         "LOAD COMBINATIONS\n"
-         "0 0 0 0 0\n"
-         "DISTRIBUTED LOADS\n"
-         "0\n"
-         "PILE GROUPS\n"
-         "1\n";
-    if (plane)
-        s << "2 1 1 0 0 0 1\n0.0 1.0 1.0 1.0 1.0\n0.0 0.0 0.0 " << num(pb.ground) << "\n";
-    else
-        s << "2 2 1 0 0 0 0 0 1 1\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0 90.0 0.0 " << num(pb.ground) << "\n";
-    s << "PILE PROPERTIES\n"
-         "1\n"
-         "1 1\n"
-      << increments << " 18.288 1\n"
-      << "0.0 18.288 1\n"
-         "CROSS SECTIONS\n"
-         "1\n"
-         "1 0 1 0\n"
-         "'Pipe'\n"
-         "609.6 584.2 0 0 0 0 0 0\n"
-         "7.7e7 2.38152515e4 1.06112098e9 1.06112098e9 0.0 1.63412631e5 0.0 0.0 2.0e8 0.0 0\n"
-         "0 0 0.0 0 0\n"
-         "none\n"
-         "SOIL LAYERS\n";
+    MovingSoilInput in;
+    in.title = "Free-head pipe in soil moving with a step\n150 kN against the movement\n";
+    in.plane = plane;
+    in.loads = capLoads(LOAD, 0.0);
+    in.piles[0].ground = pb.ground;
+    in.increments = increments;
     const bool clay = !(pb.sand > 0.0) || pb.sand > pb.ground, sand = pb.sand > 0.0;
-    s << (clay && sand ? 2 : 1) << "\n";
-    if (clay)
-        s << "1 1\n"
-          << num(pb.ground) << " " << (sand ? num(pb.sand) : "40.0") << "\n"
-          << "2 9\n7 35 0 0 0 0.01 0.5 0 0\n7 35 0 0 0 0.01 0.5 0 0\n";
-    if (sand)
-        s << (clay ? 2 : 1) << " 4\n" << num(pb.sand) << " 40.0\n2 9\n"
-          << GAMMA_SAND << " 0 " << PHI << " " << K_SAND << " 0 0 0 0 0\n"
-          << GAMMA_SAND << " 0 " << PHI << " " << K_SAND << " 0 0 0 0 0\n";
-    s << "GENERATED AXIAL CURVES\n1\n1\n";
-    if (!plane) s << "GENERATED TORQUE CURVES\n1\n1\n";
-    s << "SECTION MOMENT CURVATURE\n1\n1 0\n" << (plane ? "" : "1 0\n") << "SOIL MOVEMENT\n" << pb.points.size() << "\n";
-    for (const Point& p : pb.points) s << num(p.x) << " " << num(p.move) << " 0\n";
-    return s.str();
+    in.layers.clear();
+    if (clay) in.layers.push_back(softClayLayer(pb.ground, sand ? pb.sand : 40.0));
+    if (sand) in.layers.push_back({4, pb.sand, 40.0, num(GAMMA_SAND) + " 0 " + num(PHI) + " " + num(K_SAND) + " 0 0 0 0 0"});
+    for (const Point& p : pb.points) in.movement.push_back({p.x, p.move, 0.0});
+    return movingSoilInput(in);
 }
 
 struct Answer {
@@ -123,21 +65,10 @@ struct Answer {
 };
 
 Answer analyse(const Problem& pb, int increments, bool plane = false) {
-    WorkDir dir;
-    dir.write("pile.inp", input(pb, increments, plane));
-    const HostOutcome out = runHostIn(dir, "pile.inp");
-    EXPECT_EQ(out.exit, 0) << pb.name << ": " << dir.read("pile.run");
-    const std::vector<AlongPileRow> rows = pileFileAlongPile(dir.read("pile.pile"), 0);
-    EXPECT_EQ(rows.size(), static_cast<std::size_t>(increments + 1)) << pb.name;
-    Answer a;
-    if (rows.empty()) return a;
-    a.head = rows[0].q[2];
-    a.moment = a.largest = 0.0;
-    for (const AlongPileRow& r : rows) {
-        a.moment = std::max(a.moment, std::fabs(r.q[9]));
-        a.largest = std::max(a.largest, std::fabs(r.q[2]));
-    }
-    return a;
+    const PileAnalysis r = analysePile(input(pb, increments, plane));
+    EXPECT_EQ(r.exit, 0) << pb.name << ": " << r.runtime;
+    EXPECT_EQ(r.rows.size(), static_cast<std::size_t>(increments + 1)) << pb.name;
+    return {r.headY(), r.largest(9), r.largest(2)};
 }
 
 // The movement of the profile at depth x: none above the first point or below the last, linear between.

@@ -11,13 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "e2e/hostrun.h"
+#include "e2e/soilmove.h"
 #include "support/pilefile.h"
-#include "support/workdir.h"
 
 namespace kaldo::test {
 namespace {
@@ -29,91 +27,43 @@ constexpr double DEPTH = 5.0;   // m, where the movement ends
 // The free-field movement at depth x below the head (the ground).
 double movementAt(double x) { return x < DEPTH ? MOVE * (1.0 - x / DEPTH) : 0.0; }
 
+// The cross-section records of this file's 610 mm pipe.
+const char* const PIPE_610 =
+    "'Steel pipe 610 x 12.7 mm'\n"
+    "610.0 584.6 0 0 0 0 0 0\n"
+    "7.7e7 23831.0 1.0633e9 1.0633e9 0.0 1.637e5 0.0 0.0 2.0e8 0.0 0\n";
+
 std::string input(bool plane, bool userCurves) {
-    std::ostringstream s;
-    s << "Single 610 mm pipe pile, soil moving in the upper 5 m (SI)\n"
-         "no load at the head\n"
-         "CONTROL RECORD\n"
-      << "2 " << (plane ? 2 : 3) << " 0 0 " << (userCurves ? 1 : 0) << " 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0\n"
-      << "PILE CAP\n"
-         "0.0 0.0 0.0 0.0 0.0 0\n"
-         "LOAD CASES\n"
-         "1 0 0 0 0\n"
-         "0 0 2 1 0 100 200\n"
-         "1.0E-3 1.0E-6 0.1 0.01\n"
-         "Soil movement only\n"
-         "0 0 0 0 0 0 0 0\n"
-         "2 1 1.0 0 0.0 0.0 0 0 0\n"
-         "0\n"
-         "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
-         "1\n"
-         "0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
-         "0\n"
-         "0\n"
-         "LOAD COMBINATIONS\n"
-         "0 0 0 0 0\n"
-         "DISTRIBUTED LOADS\n"
-         "0\n"
-         "PILE GROUPS\n"
-         "1\n";
-    const int set = userCurves ? 1 : 0;
-    if (plane)
-        s << "2 1 1 " << set << " 0 0 1\n0.0 1.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0\n";
-    else
-        s << "2 2 1 " << set << " 0 0 0 0 1 1\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0 90.0 0.0 0.0\n";
-    s << "PILE PROPERTIES\n"
-         "1\n"
-         "1 1\n"
-         "60 15.0 1\n"
-         "0.0 15.0 1\n"
-         "CROSS SECTIONS\n"
-         "1\n"
-         "1 0 1 0\n"
-         "'Steel pipe 610 x 12.7 mm'\n"
-         "610.0 584.6 0 0 0 0 0 0\n"
-         "7.7e7 23831.0 1.0633e9 1.0633e9 0.0 1.637e5 0.0 0.0 2.0e8 0.0 0\n"
-         "0 0 0.0 0 0\n"
-         "none\n"
-         "SOIL LAYERS\n"
-         "1\n"
-         "1 12\n"
-         "0.0 20.0\n"
-         "2 9\n"
-         "8.0 0.0 0.0 32786.9 0.0 0.02 0.5 50.0 0.0\n"
-         "8.0 0.0 0.0 32786.9 0.0 0.02 0.5 50.0 0.0\n";
+    MovingSoilInput in;
+    in.title = "Single 610 mm pipe pile, soil moving in the upper 5 m (SI)\nno load at the head\n";
+    in.plane = plane;
+    in.userCurves = userCurves ? 1 : 0;
+    in.solution = "0 0 2 1 0 100 200";
+    in.tolerances = "1.0E-3 1.0E-6 0.1 0.01";
+    in.caseName = "Soil movement only";
+    in.piles[0].pyCurveSet = userCurves ? 1 : 0;
+    in.increments = 60;
+    in.length = 15.0;
+    in.section = PIPE_610;
+    in.layers = {elasticSubgradeLayer(20.0)};
     if (userCurves) {
-        s << "USER P-Y CURVES\n1\n1 4\n";
-        for (const char* X : {"0.0", "5.0", "10.0", "15.0"}) s << X << "\n2\n0.0 0.0\n20000.0 1.0\n";
+        std::string curves = "USER P-Y CURVES\n1\n1 4\n";
+        for (const char* X : {"0.0", "5.0", "10.0", "15.0"}) curves += std::string(X) + "\n2\n0.0 0.0\n20000.0 1.0\n";
+        in.userCurveSection = curves;
     }
-    s << "GENERATED AXIAL CURVES\n1\n1\n";
-    if (!plane) s << "GENERATED TORQUE CURVES\n1\n1\n";
-    s << "SECTION MOMENT CURVATURE\n1\n1 0\n" << (plane ? "" : "1 0\n")
-      << "SOIL MOVEMENT\n"
-         "3\n"
-         "0.0 0.05 0.0\n"
-         "5.0 0.0 0.0\n"
-         "15.0 0.0 0.0\n";
-    return s.str();
+    in.movement = {{0.0, MOVE, 0.0}, {DEPTH, 0.0, 0.0}, {15.0, 0.0, 0.0}};
+    return movingSoilInput(in);
 }
 
-struct PileRun {
-    int exit = -1;
-    std::string out, runtime;
-    double headY = 0.0;  // the cap's (and the head's) movement along Y
-    std::vector<AlongPileRow> rows;
+// The run, with the cap's (and the head's) movement along Y.
+struct PileRun : PileAnalysis {
+    double capY = 0.0;
 };
 
 PileRun runPile(bool plane, bool userCurves) {
-    WorkDir dir;
-    dir.write("pile.inp", input(plane, userCurves));
-    PileRun r;
-    r.exit = runHostIn(dir, "pile.inp").exit;
-    r.out = dir.read("pile.out");
-    r.runtime = dir.read("pile.run");
-    const std::string pile = dir.read("pile.pile");
-    const auto cap = pileFileRowsAfter(pile, "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
-    if (!cap.empty() && cap[0].size() >= 2) r.headY = cap[0][1];
-    r.rows = pileFileAlongPile(pile, 0);
+    PileRun r{analysePile(input(plane, userCurves))};
+    const auto cap = pileFileRowsAfter(r.pile, "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
+    if (!cap.empty() && cap[0].size() >= 2) r.capY = cap[0][1];
     return r;
 }
 
@@ -169,14 +119,14 @@ TEST(SoilMovement, UserCurvesAlongThePileAreLoadedAsTheLayerIs) {
         const PileRun layer = runPile(plane, false), user = runPile(plane, true);
         ASSERT_EQ(layer.exit, 0) << layer.runtime;
         ASSERT_EQ(user.exit, 0) << user.runtime;
-        EXPECT_GT(layer.headY, 0.04);
-        EXPECT_NEAR(user.headY, layer.headY, 1e-3 * layer.headY);
+        EXPECT_GT(layer.capY, 0.04);
+        EXPECT_NEAR(user.capY, layer.capY, 1e-3 * layer.capY);
         ASSERT_EQ(user.rows.size(), layer.rows.size());
-        double largest = 0.0;
-        for (const AlongPileRow& row : layer.rows) largest = std::max(largest, std::fabs(row.q[9]));
+        const double largest = layer.largest(9);
         EXPECT_GT(largest, 300.0) << "kN m: the movement bends the pile";
         for (size_t k = 0; k < user.rows.size(); ++k) {
-            EXPECT_NEAR(user.rows[k].q[2], layer.rows[k].q[2], 1e-3 * layer.headY) << "deflection, x = " << user.rows[k].x;
+            EXPECT_NEAR(user.rows[k].q[2], layer.rows[k].q[2], 1e-3 * layer.capY)
+                << "deflection, x = " << user.rows[k].x;
             EXPECT_NEAR(user.rows[k].q[9], layer.rows[k].q[9], 1e-3 * largest) << "moment, x = " << user.rows[k].x;
         }
     }

@@ -12,23 +12,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "e2e/hostrun.h"
+#include "e2e/soilmove.h"
 #include "support/beamsprings.h"
 #include "support/pilefile.h"
-#include "support/workdir.h"
 
 namespace kaldo::test {
 namespace {
 
-constexpr double LENGTH = 18.288;                 // m
-constexpr double B = 0.6096;                      // m, the pipe's diameter
-constexpr double EI = 2.0e8 * 1.06112098e-3;      // kN m2: E 2e8 kPa, I 1.06112098e9 mm4
-constexpr double C = 35.0, GAMMA = 7.0, E50 = 0.01, J = 0.5;  // the soft clay
 constexpr double MOVE = 0.01;                     // m at the ground
 constexpr double MOVE_DEPTH = 3.0;                // m, where the movement ends
 constexpr double KH = 32786.9;                    // kN/m3, the elastic subgrade: Es = k b
@@ -41,99 +36,29 @@ struct Problem {
     double Hy = 0.0, Hz = 0.0;  // the load along Y and Z at the pile head, kN
 };
 
-std::string num(double v) {
-    std::ostringstream s;
-    s.precision(17);
-    s << v;
-    return s.str();
-}
-
 std::string input(const Problem& pb) {
-    std::ostringstream s;
-    s << "Free-head pipe in moving soil\n"
-         "soil moving at the ground, a load at the head\n"
-         "CONTROL RECORD\n"
-      << "2 " << (pb.plane ? 2 : 3) << " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0\n"
-      << "PILE CAP\n"
-         "0.0 0.0 0.0 0.0 0.0 0\n"
-         "LOAD CASES\n"
-         "1 0 0 0 0\n"
-         "0 0 1 1 0 300 300\n"
-         "1e-09 1e-11 0.05 0.001\n"
-         "Load at the head\n"
-         "0 0 0 0 0 0 0 0\n"
-         "2 1 1.0 0 0.0 0.0 0 0 0\n"
-         "0\n"
-         "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
-         "1\n"
-      << "0.0 " << num(pb.Hy) << " 0.0 " << num(pb.Hz) << " 0.0 0.0 0.0 0.0 0.0\n"
-      << "0\n"
-         "0\n"
-         "LOAD COMBINATIONS\n"
-         "0 0 0 0 0\n"
-         "DISTRIBUTED LOADS\n"
-         "0\n"
-         "PILE GROUPS\n"
-         "1\n";
-    if (pb.plane)
-        s << "2 1 1 0 0 0 1\n0.0 1.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0\n";
-    else
-        s << "2 2 1 0 0 0 0 0 1 1\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0 90.0 0.0 0.0\n";
-    s << "PILE PROPERTIES\n"
-         "1\n"
-         "1 1\n"
-         "100 18.288 1\n"
-         "0.0 18.288 1\n"
-         "CROSS SECTIONS\n"
-         "1\n"
-         "1 0 1 0\n"
-         "'Pipe'\n"
-         "609.6 584.2 0 0 0 0 0 0\n"
-         "7.7e7 2.38152515e4 1.06112098e9 1.06112098e9 0.0 1.63412631e5 0.0 0.0 2.0e8 0.0 0\n"
-         "0 0 0.0 0 0\n"
-         "none\n"
-         "SOIL LAYERS\n"
-         "1\n";
-    if (pb.elastic)
-        s << "1 12\n0.0 40.0\n2 9\n8.0 0.0 0.0 32786.9 0.0 0.02 0.5 50.0 0.0\n"
-             "8.0 0.0 0.0 32786.9 0.0 0.02 0.5 50.0 0.0\n";
-    else
-        s << "1 1\n0.0 40.0\n2 9\n7 35 0 0 0 0.01 0.5 0 0\n7 35 0 0 0 0.01 0.5 0 0\n";
-    s << "GENERATED AXIAL CURVES\n1\n1\n";
-    if (!pb.plane) s << "GENERATED TORQUE CURVES\n1\n1\n";
-    s << "SECTION MOMENT CURVATURE\n1\n1 0\n" << (pb.plane ? "" : "1 0\n") << "SOIL MOVEMENT\n";
+    MovingSoilInput in;
+    in.title = "Free-head pipe in moving soil\nsoil moving at the ground, a load at the head\n";
+    in.plane = pb.plane;
+    in.loads = capLoads(pb.Hy, pb.Hz);
+    in.layers = {pb.elastic ? elasticSubgradeLayer() : softClayLayer()};
     if (pb.uniform)
-        s << "2\n0.0 " << num(pb.my) << " " << num(pb.mz) << "\n40.0 " << num(pb.my) << " " << num(pb.mz) << "\n";
+        in.movement = {{0.0, pb.my, pb.mz}, {40.0, pb.my, pb.mz}};
     else
-        s << "3\n0.0 " << num(pb.my) << " " << num(pb.mz) << "\n3.0 0 0\n40.0 0 0\n";
-    return s.str();
+        in.movement = {{0.0, pb.my, pb.mz}, {MOVE_DEPTH, 0.0, 0.0}, {40.0, 0.0, 0.0}};
+    return movingSoilInput(in);
 }
 
-struct Analysis {
-    int exit = -1;
-    std::string runtime;
-    std::vector<AlongPileRow> rows;
-    double headY() const { return rows.empty() ? NAN : rows[0].q[2]; }
-    double headZ() const { return rows.empty() ? NAN : rows[0].q[3]; }
-};
-
-Analysis analyse(const Problem& pb) {
-    WorkDir dir;
-    dir.write("pile.inp", input(pb));
-    Analysis r;
-    r.exit = runHostIn(dir, "pile.inp").exit;
-    r.runtime = dir.read("pile.run");
-    r.rows = pileFileAlongPile(dir.read("pile.pile"), 0);
-    return r;
-}
+using Analysis = PileAnalysis;
+Analysis analyse(const Problem& pb) { return analysePile(input(pb)); }
 
 // The reference beam on the soft clay springs for the problem (the load and the movement along Y, Z).
 SpringPileResult reference(const Problem& pb) {
     SpringPile pile;
-    pile.length = LENGTH;
-    pile.EI = EI;
+    pile.length = PIPE_LENGTH;
+    pile.EI = PIPE_EI;
     pile.elements = 200;
-    softClaySprings(pile, C, GAMMA, E50, J, B);
+    softClaySprings(pile, SOFT_CLAY_C, SOFT_CLAY_GAMMA, SOFT_CLAY_E50, SOFT_CLAY_J, PIPE_DIAMETER);
     const double my = pb.my, mz = pb.mz;
     auto fall = [](double x) { return x < MOVE_DEPTH ? 1.0 - x / MOVE_DEPTH : 0.0; };
     pile.ys = [=](double x) { return my * fall(x); };
@@ -170,7 +95,7 @@ TEST(SoilRelative, PushedPileMatchesTheBeamOnSpringsInThreeDimensionsAndThePlane
             EXPECT_NEAR(r.headY(), expected, 5e-3 * std::fabs(expected));
             // The deflected shape along the pile, against the reference at the same depths.
             for (const AlongPileRow& row : r.rows) {
-                const std::size_t k = static_cast<std::size_t>(std::lround(row.x / (LENGTH / 200.0)));
+                const std::size_t k = static_cast<std::size_t>(std::lround(row.x / (PIPE_LENGTH / 200.0)));
                 ASSERT_LT(k, ref.y.size());
                 EXPECT_NEAR(row.q[2], ref.y[k], 5e-3 * std::fabs(expected)) << "x = " << row.x;
             }
@@ -253,10 +178,10 @@ TEST(SoilRelative, LinearSoilMovingUniformlyCarriesThePileAlongPlusItsResponseTo
     ASSERT_EQ(alone.rows.size(), 101u);
 
     SpringPile beam;
-    beam.length = LENGTH;
-    beam.EI = EI;
+    beam.length = PIPE_LENGTH;
+    beam.EI = PIPE_EI;
     beam.elements = 100;
-    const double Es = KH * B;
+    const double Es = KH * PIPE_DIAMETER;
     beam.p = [=](double, double r) { return Es * r; };
     beam.dp = [=](double, double) { return Es; };
     beam.energy = [=](double, double r) { return 0.5 * Es * r * r; };
@@ -280,15 +205,12 @@ TEST(SoilRelative, LinearSoilMovingUniformlyCarriesThePileAlongPlusItsResponseTo
 // the river while the earth pressure pushes the cap back: the three-dimensional model and the plane
 // model of the same rows sway alike under every case, within 1 %.
 TEST(SoilRelative, AbutmentInMovingSoilSwaysAlikeInThreeDimensionsAndThePlane) {
-    namespace fs = std::filesystem;
     double sway[2][3] = {};
     for (int plane = 0; plane < 2; ++plane) {
         const std::string name = plane ? "abutment-battered-rows-moving-soil-plane" : "abutment-battered-rows-moving-soil-3d";
-        WorkDir dir;
-        dir.write("abutment.inp", WorkDir::readPath(fs::path(KALDO_FIXTURES_DIR) / (name + ".inp")));
-        const HostOutcome out = runHostIn(dir, "abutment.inp");
-        ASSERT_EQ(out.exit, 0) << name << ": " << dir.read("abutment.run");
-        const auto cap = pileFileRowsAfter(dir.read("abutment.pile"), "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
+        const HostReports r = runReports("abutment", fixtureText(name + ".inp"));
+        ASSERT_EQ(r.host.exit, 0) << name << ": " << r.run;
+        const auto cap = pileFileRowsAfter(r.pile, "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
         ASSERT_GE(cap.size(), 3u) << name;
         for (int c = 0; c < 3; ++c) {
             ASSERT_GE(cap[c].size(), 2u);

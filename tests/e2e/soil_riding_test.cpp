@@ -12,22 +12,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "e2e/hostrun.h"
+#include "e2e/soilmove.h"
 #include "support/beamsprings.h"
 #include "support/pilefile.h"
-#include "support/workdir.h"
 
 namespace kaldo::test {
 namespace {
 
-constexpr double LENGTH = 18.288;             // m
-constexpr double B = 0.6096;                  // m, the pipe's diameter
-constexpr double EI = 2.0e8 * 1.06112098e-3;  // kN m2
 constexpr double LOAD = 150.0;                // kN
 
 enum class Soil { StiffClay, SoftClay };
@@ -41,114 +37,48 @@ struct Problem {
     double Hy = 0.0, Hz = 0.0;  // the load at the head, kN
 };
 
-std::string num(double v) {
-    std::ostringstream s;
-    s.precision(17);
-    s << v;
-    return s.str();
-}
-
 double movementSize(const Problem& pb) { return pb.uniform ? 0.05 : 0.08; }
 
 std::string input(const Problem& pb) {
-    std::ostringstream s;
-    s << "Pipe in moving soil\n"
-         "the soil moves, a load at the head\n"
-         "CONTROL RECORD\n"
-      << "2 " << (pb.plane ? 2 : 3) << " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0\n"
-      << "PILE CAP\n"
-         "0.0 0.0 0.0 0.0 0.0 0\n"
-         "LOAD CASES\n"
-         "1 0 0 0 0\n"
-         "0 0 1 1 0 300 300\n"
-         "1e-07 1e-09 0.05 0.001\n"
-         "Load at the head\n"
-      << "0 0 0 0 0 0 0 " << (pb.fixed ? 1 : 0) << "\n"
-      << "2 1 1.0 0 0.0 0.0 0 0 0\n"
-         "0\n"
-         "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n";
+    MovingSoilInput in;
+    in.title = "Pipe in moving soil\nthe soil moves, a load at the head\n";
+    in.plane = pb.plane;
+    in.tolerances = "1e-07 1e-09 0.05 0.001";
+    in.givenAtPoint = pb.fixed;
     if (pb.fixed) {
         // Loads X, Y, Z and the moment about X given, the rotations about Y and Z held at 0.
-        s << "0\n0\n0\n1 1 0 1 0 1\n"
-          << "0.0 0.0 0.0 " << num(pb.Hy) << " 0.0 0.0\n"
-          << "0.0 " << num(pb.Hz) << " 0.0 0.0 0.0 0.0\n"
-          << "0.0 0.0 0.0\n";
+        in.loads = "0\n0\n0\n1 1 0 1 0 1\n0.0 0.0 0.0 " + num(pb.Hy) + " 0.0 0.0\n0.0 " + num(pb.Hz) +
+                   " 0.0 0.0 0.0 0.0\n0.0 0.0 0.0\n";
     } else {
-        s << "1\n0.0 " << num(pb.Hy) << " 0.0 " << num(pb.Hz) << " 0.0 0.0 0.0 0.0 0.0\n0\n0\n";
+        in.loads = capLoads(pb.Hy, pb.Hz);
     }
-    s << "LOAD COMBINATIONS\n"
-         "0 0 0 0 0\n"
-         "DISTRIBUTED LOADS\n"
-         "0\n"
-         "PILE GROUPS\n"
-         "1\n";
-    if (pb.plane)
-        s << "2 1 1 0 0 0 1\n0.0 1.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0\n";
-    else
-        s << "2 2 1 0 0 0 0 0 1 1\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0 90.0 0.0 0.0\n";
-    s << "PILE PROPERTIES\n"
-         "1\n"
-         "1 1\n"
-         "100 18.288 1\n"
-         "0.0 18.288 1\n"
-         "CROSS SECTIONS\n"
-         "1\n"
-         "1 0 1 0\n"
-         "'Pipe'\n"
-         "609.6 584.2 0 0 0 0 0 0\n"
-         "7.7e7 2.38152515e4 1.06112098e9 1.06112098e9 0.0 1.63412631e5 0.0 0.0 2.0e8 0.0 0\n"
-         "0 0 0.0 0 0\n"
-         "none\n"
-         "SOIL LAYERS\n"
-         "1\n";
-    if (pb.soil == Soil::StiffClay)
-        s << "1 3\n0.0 40.0\n2 9\n9 100 0 0 0 0.005 0 0 0\n9 100 0 0 0 0.005 0 0 0\n";
-    else
-        s << "1 1\n0.0 40.0\n2 9\n7 35 0 0 0 0.01 0.5 0 0\n7 35 0 0 0 0.01 0.5 0 0\n";
-    s << "GENERATED AXIAL CURVES\n1\n1\n";
-    if (!pb.plane) s << "GENERATED TORQUE CURVES\n1\n1\n";
-    s << "SECTION MOMENT CURVATURE\n1\n1 0\n" << (pb.plane ? "" : "1 0\n") << "SOIL MOVEMENT\n";
+    in.layers = {pb.soil == Soil::StiffClay ? stiffClayLayer() : softClayLayer()};
     const double m = movementSize(pb);
     const double my = m * pb.my, mz = m * pb.mz;
     if (pb.uniform)
-        s << "2\n0.0 " << num(my) << " " << num(mz) << "\n40.0 " << num(my) << " " << num(mz) << "\n";
+        in.movement = {{0.0, my, mz}, {40.0, my, mz}};
     else
-        s << "3\n0.0 " << num(my) << " " << num(mz) << "\n6.0 0 0\n40.0 0 0\n";
-    return s.str();
+        in.movement = {{0.0, my, mz}, {6.0, 0.0, 0.0}, {40.0, 0.0, 0.0}};
+    return movingSoilInput(in);
 }
 
-struct Analysis {
-    int exit = -1;
-    std::string runtime;
-    std::vector<AlongPileRow> rows;
-    double headY() const { return rows.empty() ? NAN : rows[0].q[2]; }
-    double headZ(bool plane) const { return rows.empty() || plane ? 0.0 : rows[0].q[3]; }
-    double largestMoment(bool plane) const {
-        double m = rows.empty() ? NAN : 0.0;
-        for (const AlongPileRow& r : rows) m = std::max(m, std::fabs(r.q[plane ? 9 : 11]));
-        return m;
-    }
-};
+using Analysis = PileAnalysis;
+Analysis analyse(const Problem& pb) { return analysePile(input(pb)); }
 
-Analysis analyse(const Problem& pb) {
-    WorkDir dir;
-    dir.write("pile.inp", input(pb));
-    Analysis r;
-    r.exit = runHostIn(dir, "pile.inp").exit;
-    r.runtime = dir.read("pile.run");
-    r.rows = pileFileAlongPile(dir.read("pile.pile"), 0);
-    return r;
-}
+// The head's deflection along Z and the largest moment along the pile: the plane has neither Z nor a
+// resultant moment.
+double headZ(const Analysis& a, bool plane) { return plane ? 0.0 : a.headZ(); }
+double largestMoment(const Analysis& a, bool plane) { return a.largest(plane ? 9 : 11); }
 
 SpringPileResult reference(const Problem& pb) {
     SpringPile pile;
-    pile.length = LENGTH;
-    pile.EI = EI;
+    pile.length = PIPE_LENGTH;
+    pile.EI = PIPE_EI;
     pile.elements = 200;
     if (pb.soil == Soil::StiffClay)
-        stiffClaySprings(pile, 100.0, 9.0, 0.005, B);
+        stiffClaySprings(pile, 100.0, 9.0, 0.005, PIPE_DIAMETER);
     else
-        softClaySprings(pile, 35.0, 7.0, 0.01, 0.5, B);
+        softClaySprings(pile, 35.0, 7.0, 0.01, 0.5, PIPE_DIAMETER);
     const double m = movementSize(pb), my = m * pb.my, mz = m * pb.mz;
     const bool uniform = pb.uniform;
     auto fall = [uniform](double x) { return uniform ? 1.0 : (x < 6.0 ? 1.0 - x / 6.0 : 0.0); };
@@ -201,11 +131,11 @@ TEST_P(SoilRiding, FreeAndFixedHeadsMatchTheBeamOnSpringsForEveryLoad) {
                 EXPECT_EQ(a.exit, 0) << describe(pb) << "\n" << a.runtime.substr(0, 4000);
                 if (a.exit != 0) continue;
                 EXPECT_EQ(a.runtime.find("** WARNING **"), std::string::npos) << describe(pb) << "\n" << a.runtime;
-                const double dy = a.headY() - ref.y[0], dz = a.headZ(plane) - ref.z[0];
+                const double dy = a.headY() - ref.y[0], dz = headZ(a, plane) - ref.z[0];
                 EXPECT_LE(std::hypot(dy, dz), 0.01 * rhead)
-                    << describe(pb) << ": head (" << a.headY() << ", " << a.headZ(plane) << ") against ("
+                    << describe(pb) << ": head (" << a.headY() << ", " << headZ(a, plane) << ") against ("
                     << ref.y[0] << ", " << ref.z[0] << ")";
-                EXPECT_NEAR(a.largestMoment(plane), rm, std::max(0.01 * rm, 0.5)) << describe(pb);
+                EXPECT_NEAR(largestMoment(a, plane), rm, std::max(0.01 * rm, 0.5)) << describe(pb);
                 if (plane)
                     EXPECT_NEAR(a.headY(), planeHead, 1e-3 * std::fabs(planeHead)) << describe(pb);
                 else
@@ -236,16 +166,16 @@ TEST(SoilRidingTurned, MirroredAndTurnedProblemsGiveMirroredAndTurnedAnswers) {
         mirrored.my = -base.my, mirrored.Hy = -base.Hy, mirrored.Hz = -base.Hz;
         const Analysis m = analyse(mirrored);
         ASSERT_EQ(m.exit, 0) << describe(mirrored);
-        const double size = std::hypot(a.headY(), a.headZ(false));
+        const double size = std::hypot(a.headY(), a.headZ());
         EXPECT_NEAR(m.headY(), -a.headY(), 1e-6 * size) << describe(mirrored);
-        EXPECT_NEAR(m.headZ(false), -a.headZ(false), 1e-6 * size) << describe(mirrored);
+        EXPECT_NEAR(m.headZ(), -a.headZ(), 1e-6 * size) << describe(mirrored);
         Problem turned = base;
         turned.my = 0.0, turned.mz = base.my, turned.Hy = -base.Hz, turned.Hz = base.Hy;
         const Analysis t = analyse(turned);
         ASSERT_EQ(t.exit, 0) << describe(turned);
-        EXPECT_NEAR(t.headZ(false), a.headY(), 1e-6 * size) << describe(turned);
-        EXPECT_NEAR(t.headY(), -a.headZ(false), 1e-6 * size) << describe(turned);
-        EXPECT_NEAR(t.largestMoment(false), a.largestMoment(false), 1e-6 * a.largestMoment(false)) << describe(turned);
+        EXPECT_NEAR(t.headZ(), a.headY(), 1e-6 * size) << describe(turned);
+        EXPECT_NEAR(t.headY(), -a.headZ(), 1e-6 * size) << describe(turned);
+        EXPECT_NEAR(t.largest(11), a.largest(11), 1e-6 * a.largest(11)) << describe(turned);
     }
 }
 
@@ -261,21 +191,13 @@ struct CapRun {
 };
 
 CapRun runCap(const std::string& text) {
-    WorkDir dir;
-    dir.write("cap.inp", text);
-    CapRun r;
-    r.exit = runHostIn(dir, "cap.inp").exit;
-    r.runtime = dir.read("cap.run");
-    const std::string pile = dir.read("cap.pile");
-    const auto u = pileFileRowsAfter(pile, "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
-    const auto load = pileFileRowsAfter(pile, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
+    const PileAnalysis a = analysePile(text, "cap");
+    CapRun r{a.exit, a.runtime, {}, {}};
+    const auto u = pileFileRowsAfter(a.pile, "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
+    const auto load = pileFileRowsAfter(a.pile, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
     if (!u.empty()) r.u = u[0];
     if (!load.empty()) r.load = load[0];
     return r;
-}
-
-std::string fixtureText(const std::string& name) {
-    return WorkDir::readPath(std::filesystem::path(KALDO_FIXTURES_DIR) / name);
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -365,10 +287,10 @@ TEST(SoilRidingGroup, HeldCapOnFixedHeadsInMovingStiffClayCompletesAndBalances) 
     EXPECT_GT(moment, 100.0);
     EXPECT_LE(std::hypot(r.load[1], r.load[2]) * 1.5, 4e-4 * moment);
     SpringPile pile;
-    pile.length = LENGTH;
-    pile.EI = EI;
+    pile.length = PIPE_LENGTH;
+    pile.EI = PIPE_EI;
     pile.elements = 200;
-    stiffClaySprings(pile, 100.0, 9.0, 0.005, B);
+    stiffClaySprings(pile, 100.0, 9.0, 0.005, PIPE_DIAMETER);
     pile.ys = [](double x) { return x < 4.0 ? 0.03 * (1.0 - x / 4.0) : 0.0; };
     pile.fixedHead = true;
     const SpringPileResult ref = solveSpringPile(pile);
