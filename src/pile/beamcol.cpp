@@ -34,6 +34,11 @@ void headRowCoefficients(int code, double R, double spring, double h, double& ay
 }
 
 void headRows(Plane& pl, int code, double yt, double s, double spring, double h) {
+    pl.headCode = code;
+    pl.headYt = yt;
+    pl.headS = s;
+    pl.headSpring = spring;
+    pl.headH = h;
     const double R = pl.R(4);
     pl.a(4) = yt;
     pl.b(4) = pl.c(4) = 0.0;
@@ -46,9 +51,16 @@ void headRows(Plane& pl, int code, double yt, double s, double spring, double h)
         pl.a(3) = 2.0 * yt;
         pl.c(3) = -1.0;
     } else {
-        pl.a(3) = (4.0 * R * yt + 2.0 * h * h * spring * s) / den;
+        // (R y'' + Mh) + S (y3 - y5) / 2h = S s, y'' = (y3 - 2 y4 + y5) / h^2, Mh the head's held moment.
+        const double Mh = pl.held.any ? pl.held.M(4) : 0.0;
+        pl.a(3) = (4.0 * R * yt + 2.0 * h * h * spring * s - 2.0 * h * h * Mh) / den;
         pl.c(3) = (h * spring - 2.0 * R) / den;
     }
+}
+
+void refreshSpringRow(Plane& pl) {
+    if (pl.headCode == 1 || pl.headCode == 2) return;
+    headRows(pl, pl.headCode, pl.headYt, pl.headS, pl.headSpring, pl.headH);
 }
 
 namespace {

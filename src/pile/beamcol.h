@@ -35,13 +35,22 @@ struct Plane {
     // (HeldMoment): the bending moment EI y'' at a slot is R y'' + held.M. Folded into R once the pile
     // has closed (settleHeldMoments).
     HeldMoment held{};
+    // The head row's inputs as headRows took them, so that a rotational spring's row can follow the
+    // head's stiffness and held moment as the moment-curvature curves change them (refreshSpringRow).
+    int headCode = 1;
+    double headYt = 0.0, headS = 0.0, headSpring = 0.0, headH = 0.0;
 };
 
 // The head rows. The head slot is held at the deflection yt; the fictitious slot above it follows from
 // the connection: code 1 pinned (no moment), code 2 fixed (slope (y5 - y3) / 2h = -s), any other code a
 // rotational spring of stiffness spring balancing the head moment against the rotation s. s is the
 // negated head slope: the three-dimensional solver passes -u6 and u5, a plane solver minus its rotation.
+// A rotational spring balances the head's moment R y'' + held.M (with the held moment of a head bent
+// past its curve) against the rotation.
 void headRows(Plane& pl, int code, double yt, double s, double spring, double h);
+// The row of a rotational-spring head formed again from the head's present stiffness and held moment
+// (the inputs headRows kept); pinned and fixed rows do not depend on them and are left.
+void refreshSpringRow(Plane& pl);
 // The head row of headRows as y3 = ay yt + as s + c3 y5 (the same three cases), for the linearised
 // pile's unit head inputs.
 void headRowCoefficients(int code, double R, double spring, double h, double& ay, double& as, double& c3);
@@ -147,9 +156,15 @@ Closure iterate(int p, std::initializer_list<Plane*> planes, const SlotArray& Q,
     const bool curves = CTLIN.KMPHI >= 1;
     const bool fromPrevious = CTLPAR.KEIPREV >= 1;
     for (int it = 1;; ++it) {
-        if (curves && fromPrevious) updateStiffness();
+        if (curves && fromPrevious) {
+            updateStiffness();
+            for (Plane* pl : planes) refreshSpringRow(*pl);
+        }
         for (Plane* pl : planes) solve(*pl, Q, Es, n, h);
-        if (curves && !fromPrevious) updateStiffness();
+        if (curves && !fromPrevious) {
+            updateStiffness();
+            for (Plane* pl : planes) refreshSpringRow(*pl);
+        }
         bool closed = it != 1;
         for (Plane* pl : planes) closed = closed && closedWithin(*pl, n, CTLPAR.TOLPIL);
         // The pile's own deflections may ask for less than TOLPIL, only once TOLPIL is met.
