@@ -95,6 +95,14 @@ struct Model {
         B[3] = (-2.0 + 6.0 * xi) / L;
     }
 
+    // The curvature at xi of the element whose unknowns are idx, and its row B.
+    double curvature(const std::vector<double>& u, const int (&idx)[4], double xi, double (&B)[4]) const {
+        curvatureRow(xi, B);
+        double kappa = 0.0;
+        for (int i = 0; i < 4; ++i) kappa += B[i] * u[idx[i]];
+        return kappa;
+    }
+
     // The beam element's stiffness for (w1, t1, w2, t2) of one direction.
     void element(double k[4][4]) const {
         const double c = pile.EI / (L * L * L);
@@ -120,10 +128,7 @@ struct Model {
                 if (pile.moment) {
                     for (int q = 0; q < GAUSS; ++q) {
                         double B[4];
-                        curvatureRow(GAUSS_X[q], B);
-                        double kappa = 0.0;
-                        for (int i = 0; i < 4; ++i) kappa += B[i] * u[idx[i]];
-                        E += GAUSS_W[q] * L * pile.bendingEnergy(std::fabs(kappa));
+                        E += GAUSS_W[q] * L * pile.bendingEnergy(std::fabs(curvature(u, idx, GAUSS_X[q], B)));
                     }
                     continue;
                 }
@@ -152,9 +157,7 @@ struct Model {
                     // secant (a plateau has none), shapes the step.
                     for (int q = 0; q < GAUSS; ++q) {
                         double B[4];
-                        curvatureRow(GAUSS_X[q], B);
-                        double kappa = 0.0;
-                        for (int i = 0; i < 4; ++i) kappa += B[i] * u[idx[i]];
+                        const double kappa = curvature(u, idx, GAUSS_X[q], B);
                         const double a = std::fabs(kappa), wq = GAUSS_W[q] * L;
                         const double M = std::copysign(pile.moment(a), kappa);
                         const double ka = std::max(a, 1e-12);
