@@ -389,7 +389,8 @@ std::vector<std::string> unconverged(const std::string& caseStatus, std::size_t&
     for (size_t i = 2; i < lines.size(); ++i) {
         const std::string t = trimmed(lines[i]);
         if (listed && (t.rfind("FAILED PILES,", 0) == 0 || t.rfind("FAILED CAP,", 0) == 0 ||
-                       t.rfind("WITHOUT LOAD C", 0) == 0 || t.rfind("PILES PASSED A PEAK", 0) == 0 || t.rfind("PILES AT A PEAK", 0) == 0)) {
+                       t.rfind("WITHOUT LOAD C", 0) == 0 || t.rfind("PILES PASSED A PEAK", 0) == 0 || t.rfind("PILES AT A PEAK", 0) == 0 ||
+                       t.rfind("PILES PAST A PEAK", 0) == 0)) {
             out.push_back("  " + t);
             continue;
         }

@@ -472,11 +472,26 @@ public:
         if (clamped) tcur = 1.0;
         lastStepFailed = false;
     }
+    // A level whose state lies on the fall of the group's axial response after its peak, where the rise
+    // before the peak reaches the load, is tried again from the rise (group/peakstep.h).
+    bool cameDownAFall() {
+        if (pointCase || !peaks.cameDownAFall(ustart, u, planeAxialMovement)) return false;
+        --prog.step;
+        u = ustart;
+        return true;
+    }
     void retryOrGiveUp();
+    // A solution that reports its last converged state after the try beyond a dip failed names the piles
+    // that failed there, before the final results pass analyses them at that state.
+    void nameFailedTrial() {
+        if (peaks.passageFailed()) failedTrial = judgeFailedSolution();
+    }
     void endStepping() {
         if (copyWarnings()) RUNSTATE.RUNSOLVST = SOLVER_WARNINGS;
     }
     const char* failure() const {
+        // A try from beyond a dip that fails after converged levels leaves the last of them as the solution.
+        if (peaks.passageFailed() && tlast > 0.0) return nullptr;
         if (reason == SOLVER_NO_CLOSURE || reason == SOLVER_AXIAL_FAILURE) return PILES_FAILED;
         if (reason == SOLVER_SINGULAR) return CAP_SINGULAR;
         if (prog.step == 1 && lastStepFailed) return CAP_NO_STEP;
@@ -585,6 +600,8 @@ private:
     bool confirmedHeld = false;
     const double lever = groupLever();
     std::string outcome = COMPLETED;
+    // The piles that failed at the last load tried, beyond the converged state the solution reports.
+    PileVerdict failedTrial;
     // The embedded cap's passive resistance at the last iterate: its horizontal force and position.
     double capHs = 0.0, capPos = 0.0;
     // Peaks of the piles' axial response passed on the way (group/peakstep.h).
@@ -1110,8 +1127,11 @@ void PlaneCapSolution::closeCase() {
     if (verdict.failed()) outcome = PILES_FAILED;
     caseStatus(outcome);
     caseStatusVerdict(verdict);
+    caseStatusVerdict(failedTrial);
     peaks.reportAt(u, planeAxialMovement);
-    reportedAnalysisEnds(outcome, verdict.lines(), false);
+    std::vector<std::string> lines = verdict.lines();
+    for (const std::string& l : failedTrial.lines()) lines.push_back(l);
+    reportedAnalysisEnds(outcome, lines, false);
     ENVCTL.ENVKPRINT = CTLPAR.KPRINT;
     ENVCTL.ENVNPREV = CTLPAR.NPREVRY;
     try {
@@ -1145,7 +1165,9 @@ void GRPSOL2D(int kind, int& work, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P,
             RUNSTATE.RUNPASS = PASS_ITERATING;
             return;
         }
-        if (end == StepEnd::Converged) {
+        if (end == StepEnd::Converged && cap.cameDownAFall()) {
+            met.setAside(RETRIED_STEP);
+        } else if (end == StepEnd::Converged) {
             cap.advanceLevel();
         } else {
             cap.retryOrGiveUp();
@@ -1163,6 +1185,7 @@ void GRPSOL2D(int kind, int& work, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P,
         return;
     }
     if (cap.estimationPoint() && cap.estimationPass(POUT, UOUT)) return;
+    cap.nameFailedTrial();
     cap.reportLastLevel();
     cap.warnPartialLoad();
     cap.finalResultsPass();
