@@ -355,6 +355,29 @@ TEST(AxialPeaks, PilesOfTwoLengthsSettleAlikeAtEveryStepAndFurtherUnderMore) {
         EXPECT_NEAR(settled["0.1 0.01"][c], settled["0.02 0.001"][c], 0.005 * settled["0.02 0.001"][c]) << loads[c];
 }
 
+// An abutment group under 6,000 kN down and 60,000 kN-m about Z
+// (tests/fixtures/abutment-row-pulled-past-axial-peak.inp): the +Y row (piles 5-8) is pulled past the
+// pull-out peak of its generated curve (3,023.16 kN at 12.72 mm, the echo says, and the load does not come
+// back to it), while the other piles carry the rest. The case completes, and the row is named as standing
+// past the peak, softening, not as having gone on beyond a dip that its curve does not have.
+TEST(AxialPeaks, ARowPulledPastAPeakOfACurveThatDoesNotComeBackIsNamedSoftening) {
+    const HostReports r = runReports("row", fixtureText("abutment-row-pulled-past-axial-peak.inp"));
+    EXPECT_EQ(r.host.exit, 0) << r.host.out;
+    ASSERT_NE(r.echo.find("THE LOAD DIPS BEYOND IT AND DOES NOT COME BACK TO IT"), std::string::npos) << r.echo;
+    const Ending e = ending(r.cst, 1);
+    ASSERT_EQ(e.code, 1) << r.cst;
+    ASSERT_EQ(e.block.size(), 2u) << r.cst;
+    EXPECT_EQ(e.block[1], "      PILES PAST A PEAK OF THEIR AXIAL CURVE, SOFTENING, IN PULL OUT : 5-8 (PEAK 3023.16 KN)");
+    const std::vector<CaseResults> results = readResults(r.out);
+    ASSERT_EQ(results.size(), 1u);
+    for (const PileTop& p : results[0].piles) {
+        if (p.pile < 5 || p.pile > 8) continue;
+        // Pulled beyond the peak's movement, carrying less than the peak.
+        EXPECT_LT(p.localDisp[0], -0.0127204) << p.pile;
+        EXPECT_LT(std::abs(p.localForce[0]), 3023.16) << p.pile;
+    }
+}
+
 // The plane solution passes the peak as the three-dimensional one does
 // (tests/fixtures/plane-precast-pile-near-axial-peak.inp: the pile alone in a plane model, 1,000, 1,035,
 // 1,060 and 1,100 kN down, load steps of a tenth). Every load is carried, and above the peak the head
