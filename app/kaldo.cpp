@@ -430,6 +430,21 @@ std::vector<std::string> unconverged(const std::string& caseStatus, std::size_t&
 }
 
 
+// The envelope series whose envelopes are empty because the input asked for no analysis of them (their
+// case status line "9 NOT CALCULATED, NO ANALYSIS WAS ASKED FOR"): "load case", "load combination".
+std::vector<std::string> envelopesAskedNone(const std::string& caseStatus) {
+    std::vector<std::string> series;
+    std::string heading;
+    for (const std::string& line : linesOf(caseStatus)) {
+        const std::string t = trimmed(line);
+        if (t.rfind("LOAD CASE", 0) == 0 || t.rfind("LOAD COMB.", 0) == 0) heading = t;
+        if (t.rfind("9 NOT CALCULATED", 0) != 0 || heading.find(" ENV :") == std::string::npos) continue;
+        const std::string name = heading.rfind("LOAD CASE", 0) == 0 ? "load case" : "load combination";
+        if (std::find(series.begin(), series.end(), name) == series.end()) series.push_back(name);
+    }
+    return series;
+}
+
 // The other file of the run that the report stem + ext is through a link (symbolic or hard): the input
 // or another report beside it; "" when it is a file of its own (or is not there). The engine refuses
 // such a run before it writes anything, so the file is not a report of this run.
@@ -691,7 +706,12 @@ int main(int argc, char** argv) {
 
     if (status == 0) {
         std::size_t cases = 0, envelopes = 0;
-        const std::vector<std::string> partial = unconverged(readWhole(folder / (stem + ".cst")), cases, envelopes);
+        const std::string caseStatus = readWhole(folder / (stem + ".cst"));
+        const std::vector<std::string> partial = unconverged(caseStatus, cases, envelopes);
+        for (const std::string& series : envelopesAskedNone(caseStatus))
+            std::cout << "The " << series << " envelopes hold no results: the input asks for no " << series
+                      << " to be analysed (none is given, each is marked not to be analysed, or a flexible cap "
+                         "only exports its model).\n";
         if (partial.empty()) {
             std::cout << "Analysis completed.\n";
             relayWarnings(warnings, aside, runtimeName);

@@ -135,6 +135,13 @@ void reportedAnalysisEnds(const std::string& statusLine, const std::vector<std::
 
 bool envelopeHoldsResults() { return ENVCTL.ENVSERIES > 1; }
 
+bool envelopeSeriesAskedNone() {
+    if (envelopeHoldsResults()) return false;
+    for (int k = 1; k <= ENVCTL.NENVOUT; ++k)
+        if (ENVCTL.ENVWHY(k) != ENV_OUT_EXPORTED) return false;
+    return true;
+}
+
 std::vector<std::string> envelopeNotes(bool comb) {
     const std::string analyses = comb ? "LOAD COMB. : " : "LOAD CASE : ";
     std::vector<std::string> notes;

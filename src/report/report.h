@@ -98,6 +98,10 @@ void reportedAnalysisEnds(const std::string& statusLine, const std::vector<std::
                           bool collectionTableM);
 // Whether any analysis of the series entered the envelopes.
 bool envelopeHoldsResults();
+// Whether the series asked for no analysis whose results the envelopes could hold: it had no load case
+// (combination) to analyse, each was marked not to be analysed, or each only exported the model of a
+// flexible cap. Such envelopes are empty by the input's choice, not for want of an answer.
+bool envelopeSeriesAskedNone();
 // The lines naming the analyses the envelopes leave out, one per reason: "WITHOUT LOAD CASE : 2, 4
 // (...)" (LOAD COMB. with comb).
 std::vector<std::string> envelopeNotes(bool comb);

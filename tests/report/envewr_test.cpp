@@ -197,6 +197,41 @@ TEST_F(ResultsWriter, AnEnvelopeNamesWhatItLeavesOutAndOneOfNoAnalysisPrintsNoVa
     }
 }
 
+// An envelope of a series that asked for no analysis (no analysis began it, or each only exported a
+// flexible cap's model) holds none by the input's choice: its own status line, code 9 as for a case
+// that is not analysed, and a note where an envelope that lacks its analyses has a warning. One export
+// among analyses that failed is no such series.
+TEST_F(ResultsWriter, AnEnvelopeOfASeriesThatAskedForNoAnalysisSaysSo) {
+    const std::string none = "     9 NOT CALCULATED, NO ANALYSIS WAS ASKED FOR";
+    const std::string note = "     NOTE: NO ANALYSIS OF THE SERIES WAS ASKED FOR: THIS ENVELOPE HOLDS NO RESULTS";
+    ENVCTL.ENVSERIES = 1;
+    ENVEWR(1, 1);
+    EXPECT_EQ(file(19), (std::vector<std::string>{"LOAD CASE ENV : 1", "      MINIMUM ENVELOPE", none}));
+    for (int u : {16, 18}) {
+        EXPECT_TRUE(has(file(u), note)) << u;
+        EXPECT_EQ(countStarting(file(u), "     ** WARNING **"), 0) << u;
+    }
+
+    SetUp();
+    ENVCTL.ENVSERIES = 1;
+    RUNPOINT.CURCASE = 1;
+    envelopeLeaveOut(ENV_OUT_EXPORTED);
+    ENVEWR(1, 2);
+    EXPECT_EQ(file(19), (std::vector<std::string>{"LOAD CASE ENV : 2", "      MAXIMUM ENVELOPE", none,
+                                                  "      WITHOUT LOAD CASE : 1 (FLEXIBLE CAP: ONLY THE PLATE MODEL WAS "
+                                                  "EXPORTED)"}));
+
+    SetUp();
+    ENVCTL.ENVSERIES = 1;
+    RUNPOINT.CURCASE = 1;
+    envelopeLeaveOut(ENV_OUT_EXPORTED);
+    RUNPOINT.CURCASE = 2;
+    envelopeLeaveOut(ENV_OUT_PARTIAL);
+    ENVEWR(1, 1);
+    EXPECT_EQ(file(19).at(2), "    12 NOT CALCULATED, IT HOLDS NO ANALYSIS");
+    EXPECT_FALSE(has(file(16), note));
+}
+
 // A reported analysis enters the envelopes as its piles are stored; once its case status line is known,
 // one that did not carry its whole load is taken out again (every entry back to what it held, the series
 // not carried on) and recorded as left out, and one that did stays and carries the series on.
