@@ -7,9 +7,10 @@
 // full paths), the progress and stop-request files and the scratch files live there, while the reports,
 // named after the input's stem, go beside the input. A lock on that folder refuses a second run of the
 // same input while the first goes on; runs of other inputs in the same folder never share a file. The
-// host shows the engine's progress messages, turns Ctrl-C, SIGTERM and SIGHUP into a stop request so
-// the run ends cleanly, then shows the engine's completion message (with the error text of a failed run)
-// and every load case or combination that did not converge fully, then the count of the run's warnings
+// host shows the engine's progress messages (into a file or a pipe only the start and end of each case),
+// turns Ctrl-C, SIGTERM and SIGHUP into a stop request so the run ends cleanly, then shows the engine's
+// completion message (with the error text of a failed run) and every load case or combination that
+// did not converge fully, then the count of the run's warnings
 // with the first few in full, and removes the working folder unless asked to keep it. A reader of its
 // output that goes away, or a limit on the size of the files it may write, ends no run half-way: kaldo
 // stops printing, or the engine ends the run with its write-failure status.
@@ -32,9 +33,11 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "hostfiles.h"
@@ -224,20 +227,67 @@ struct RunEnd {
     }
 };
 
-// Shows each new progress message, one line per non-empty line of the progress file, looking ten
-// times a second until the run ends.
-void watchProgress(const fs::path& progress, RunEnd& end) {
+// The run's course for a console that goes to a file or a pipe. There a line per progress message fills
+// the log with the solvers' step and iteration counts (539 lines for a run of half a minute in four
+// cases and four combinations), so only the start of the analysis and the start and end of each load
+// case and combination are kept, each once: the messages of one line. A solver's message (a line naming
+// its case and processors, a line counting its step and iteration) is dropped. The progress file holds
+// only the latest message and is looked at ten times a second, so a case's own starting line is mostly
+// written over by its first iteration before it is seen, and the analysis's by the first case: the
+// solver's message stands for the starting line of the case it names, and any line of a case for the
+// start of the analysis, each as the run writes it.
+class RunCourse {
+public:
+    // The lines of the message (its non-empty lines, trimmed) not shown before.
+    std::vector<std::string> take(const std::vector<std::string>& message) {
+        std::vector<std::string> lines;
+        const std::string line = courseLine(message);
+        if (line.empty()) return lines;
+        if (line != STARTED && shown_.insert(STARTED).second) lines.push_back(STARTED);
+        if (shown_.insert(line).second) lines.push_back(line);
+        return lines;
+    }
+
+private:
+    static constexpr const char* STARTED = "- ANALYSIS STARTED";
+    static std::string courseLine(const std::vector<std::string>& message) {
+        if (message.size() == 1) return message.front();
+        if (message.empty()) return "";
+        const std::string& first = message.front();
+        const std::pair<std::string, std::string> kinds[] = {
+            {"- ANALYSIS FOR LOAD CASE ", "- ANALYSIS FOR LOAD CASE "},
+            {"- ANALYSIS FOR LOAD COMB ", "- ANALYSIS FOR LOAD COMB. "}};
+        for (const auto& [solver, course] : kinds) {
+            if (first.compare(0, solver.size(), solver) != 0) continue;
+            const std::size_t end = first.find(" (", solver.size());
+            if (end == std::string::npos) return "";
+            return course + first.substr(solver.size(), end - solver.size()) + " STARTED";
+        }
+        return "";
+    }
+    std::set<std::string> shown_;
+};
+
+// Shows the progress messages, looking ten times a second until the run ends: into a terminal each new
+// message, one line per non-empty line of the progress file; into a file or a pipe the run's course
+// (RunCourse).
+void watchProgress(const fs::path& progress, RunEnd& end, bool terminal) {
     std::string last;
+    RunCourse course;
     auto show = [&] {
         // Once standard output is closed (its reader gone) nothing more is shown.
         if (!std::cout) return;
         std::string now = readWhole(progress);
         if (now.empty() || now == last) return;
         last = now;
+        std::vector<std::string> message;
         for (const std::string& line : linesOf(now)) {
             const std::string t = trimmed(line);
-            if (!t.empty()) std::cout << t << "\n";
+            if (!t.empty()) message.push_back(t);
         }
+        if (!terminal) message = course.take(message);
+        if (message.empty()) return;
+        for (const std::string& line : message) std::cout << line << "\n";
         std::cout.flush();
     };
     std::unique_lock<std::mutex> lock(end.m);
@@ -663,7 +713,7 @@ int main(int argc, char** argv) {
     }
 
     RunEnd end;
-    std::thread watcher(watchProgress, work / (stem + ".prog"), std::ref(end));
+    std::thread watcher(watchProgress, work / (stem + ".prog"), std::ref(end), isatty(STDOUT_FILENO) == 1);
     const int status = ikaldo(8);
     end.signal();
     watcher.join();

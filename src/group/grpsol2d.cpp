@@ -582,6 +582,9 @@ private:
     int it = 0;
     int reason = SOLVER_OK;
     double lastImbalance = 0.0;
+    // Whether the convergence test took a kind of movement as settled only by an absolute size of its
+    // increment (group/capconverge.h), the state the increment reaches then being checked (confirm).
+    bool settledOnlyAbsolutely = false;
     // An evaluation set aside (its forces and the piles' warnings), to be put back in place of another.
     struct Kept {
         V3 forces{};
@@ -716,19 +719,21 @@ StepEnd PlaneCapSolution::iterateToEquilibrium() {
 }
 
 // The convergence test judges the increment and the balance of the iterate it started from. Where that
-// iterate was more than a tenth of a per cent off, or the increment carried a pile's head sideways
-// through the cusp of its forces (reachesCusp), the state it accepts is evaluated and held to its own
-// balance (group/balance.h): on a soil curve with a vertical tangent at zero deflection the last
-// increment can throw a sway past its balance. A state that does not balance goes on iterating from the
-// forces found there, which the next iteration takes as its own (with their warnings). Where the iterate
+// iterate was more than a tenth of a per cent off, the increment carried a pile's head sideways through
+// the cusp of its forces (reachesCusp), or the test took it as settled only by its absolute size
+// (group::settledOnlyAbsolutely), the state it accepts is evaluated and held to its own balance
+// (group/balance.h): on a soil curve with a vertical tangent at zero deflection the last increment can
+// throw a sway past its balance. A state that does not balance goes on iterating from the forces found
+// there, which the next iteration takes as its own (with their warnings). Where the iterate
 // itself was within a tenth of a per cent of its load, it is the state reached: its forces were
-// evaluated and balance, the increment from it passed the convergence test, and only the cusp made the
-// forces beyond it jump; the cap goes back to it, with its forces and warnings.
+// evaluated and balance, the increment from it passed the convergence test, and only the cusp (or the
+// steepness of the forces over an increment that is small only outright) made the forces beyond it
+// jump; the cap goes back to it, with its forces and warnings.
 PlaneCapSolution::Confirmation PlaneCapSolution::confirm() {
     const double load = loadSize(Pw, lever);
     if (pointCase || !(lever > 0.0) || !group::balanceJudged(CTLPAR.TOLCAP)) return Confirmation::Balanced;
     const bool doubtless = group::settledWithoutDoubt(lastImbalance, load);
-    if (doubtless && !reachesCusp(u, du)) return Confirmation::Balanced;
+    if (doubtless && !reachesCusp(u, du) && !settledOnlyAbsolutely) return Confirmation::Balanced;
     Kept iterate;
     const double iterateHs = capHs, iteratePos = capPos;
     if (doubtless) iterate.take(Fg);
@@ -935,10 +940,11 @@ bool PlaneCapSolution::converged() {
         group::settledAgainstEachOther(CTLPAR.TOLCAP, incD, incR, totD, totR, lever);
     const bool resolved = group::settledAtPileResolution(
         it, incD, incR, lever, pileClosureTolerance(totD + totR * lever, CTLPAR.TOLPIL));
-    const bool okD = CTLPAR.TOLCAP >= errD || FLOOR >= incD || FLOOR >= totD || (alt && CTLPAR.TOLDEFA >= maxD) ||
-                     cross.translations || resolved;
-    const bool okR = CTLPAR.TOLCAP >= errR || FLOOR >= incR || FLOOR >= totR || (alt && CTLPAR.TOLROTA >= maxR) ||
-                     cross.rotations || resolved;
+    const bool ownD = CTLPAR.TOLCAP >= errD || (alt && CTLPAR.TOLDEFA >= maxD) || cross.translations;
+    const bool ownR = CTLPAR.TOLCAP >= errR || (alt && CTLPAR.TOLROTA >= maxR) || cross.rotations;
+    const bool okD = ownD || FLOOR >= incD || FLOOR >= totD || resolved;
+    const bool okR = ownR || FLOOR >= incR || FLOOR >= totR || resolved;
+    settledOnlyAbsolutely = group::settledOnlyAbsolutely(ownD, ownR);
     // As in three dimensions, a state that has run off is never accepted.
     // Nor is an iterate out of balance (group/balance.h); a point held in place takes reactions that
     // the imbalance of the loads does not see.
