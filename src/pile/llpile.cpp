@@ -618,9 +618,10 @@ bool converge(Solve& w, double yt, double sy, double zt, double sz, const SlotAr
             case beamcol::Closure::NoClosure:
                 return false;
             case beamcol::Closure::GaveUp:
-                // The secant iteration from the start: straight, no held moment.
+                // The secant iteration from the start: straight, no held moment, no load of moving soil.
                 for (beamcol::Plane* pl : {&w.py, &w.pz}) {
                     pl->y.fill(0.0);
+                    pl->W = pl->DL;
                     pl->held.M.fill(0.0);
                     pl->held.any = false;
                 }

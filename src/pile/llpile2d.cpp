@@ -301,9 +301,11 @@ void LLPILE2D(int p, double yt, double theta, double P, double& V, double& M, in
                     mphiTangentY(w.p, w.P, w.pl.R, w.pl.y, w.pl.held);
             },
             std::fabs(u[1]), CTLPAR.MAXITP);
-        if (end == beamcol::Closure::SoilFailed || end == beamcol::Closure::NoClosure) return;
+        if (end == beamcol::Closure::SoilFailed) return;
         if (end == beamcol::Closure::GaveUp) {
+            // Straight, no held moment, no load of moving soil.
             w.pl.y.fill(0.0);
+            w.pl.W = w.pl.DL;
             w.pl.held.M.fill(0.0);
             w.pl.held.any = false;
             if (!startingModulus(w, yt, status)) return;
