@@ -286,6 +286,18 @@ std::vector<std::string> judgePlateState();
 // A solution that ends without results: the piles that failed at the last load tried, and those that
 // stood there on the flat ends of their axial curves, warned of on the results and runtime files.
 PileVerdict judgeFailedSolution();
+// A stepping that gave up short of the full load where its piles still closed but no cap displacement
+// balanced the level: the piles bent past the end of their moment-curvature curves at the last load
+// tried (a hinge that the soil around it cannot hold: a mechanism), warned of as failed there. Empty when
+// no pile was past its curve there (in any judged evaluation since the last converged level, named with
+// the last such evaluation's farthest node). The case then fails with them, whatever its reported state.
+PileVerdict judgePastCurvesAtLastTry();
+// Forgets which piles were bent past their curves in the tries of a level: at a solution's start and at
+// each converged level.
+void clearPastCurveTries();
+// Whether a pile was bent past its curve in the tries since the last converged level: a cap stiffness
+// that turned singular there is the hinge's doing, and the case fails with the piles named.
+bool pastCurvesTried();
 // The verdict's lines on the case status file, after the case's status line.
 void caseStatusVerdict(const PileVerdict& v);
 // Pile numbers as a list of runs: "1-8, 10, 12-16".

@@ -306,6 +306,7 @@ void CapSolution::startSolution() {
     U(RUNTIME_UNIT).line() << "     GLOBAL ITERATIONS";
     U(RUNTIME_UNIT).flush();
     RUNSTATE.RUNSOLVST = SOLVER_OK;
+    clearPastCurveTries();
     PYMODE.PYPRTMODE = 0;
     SMOV.SMFACT = 1.0;
 }
@@ -674,6 +675,7 @@ bool CapSolution::converged() {
 
 // A converged level is kept and the load goes up by the step, the last level landing on the full load.
 void CapSolution::advanceLevel() {
+    clearPastCurveTries();
     peaks.converged(ustart, tlast);
     ustart = u;
     bordered.stepConverged();
@@ -744,7 +746,7 @@ const char* CapSolution::failure() const {
     // A try from beyond a dip that fails after converged levels leaves the last of them as the solution.
     if (peaks.passageFailed() && tlast > 0.0) return nullptr;
     if (reason == SOLVER_NO_CLOSURE || reason == SOLVER_AXIAL_FAILURE) return PILES_FAILED;
-    if (reason == SOLVER_SINGULAR) return CAP_SINGULAR;
+    if (reason == SOLVER_SINGULAR) return pastCurvesTried() ? PILES_FAILED : CAP_SINGULAR;
     if (noStep()) return CAP_NO_STEP;
     return nullptr;
 }
@@ -827,9 +829,13 @@ void CapSolution::scratchPass() {
 }
 
 // A solution that reports its last converged state after the try beyond a dip failed names the piles that
-// failed there, before the final results pass analyses them at that state.
+// failed there, before the final results pass analyses them at that state; one that gave up short of its
+// load names the piles bent past their moment-curvature curves at the last load tried.
 void CapSolution::nameFailedTrial() {
-    if (peaks.passageFailed()) failedTrial = judgeFailedSolution();
+    if (peaks.passageFailed())
+        failedTrial = judgeFailedSolution();
+    else if (tlast < 1.0 - NEAR_ONE)
+        failedTrial = judgePastCurvesAtLastTry();
 }
 
 // The cap at the last converged level: its factors, its load and displacement (Table L), the
@@ -949,7 +955,7 @@ void CapSolution::checkEquilibrium() {
 // Piles that failed in the reported state, or a cap that ran off, take the completion from the case.
 void CapSolution::closeCase() {
     const PileVerdict verdict = judgeReportedState(u, 6);
-    if (verdict.failed()) outcome = PILES_FAILED;
+    if (verdict.failed() || !failedTrial.pastMphi.empty()) outcome = PILES_FAILED;
     caseStatus(outcome);
     caseStatusVerdict(verdict);
     caseStatusVerdict(failedTrial);

@@ -443,6 +443,7 @@ public:
         U(RUNTIME_UNIT).line() << "     GLOBAL ITERATIONS";
         U(RUNTIME_UNIT).flush();
         RUNSTATE.RUNSOLVST = SOLVER_OK;
+        clearPastCurveTries();
         PYMODE.PYPRTMODE = 0;
         SMOV.SMFACT = 1.0;
     }
@@ -463,6 +464,7 @@ public:
     }
     StepEnd iterateToEquilibrium();
     void advanceLevel() {
+        clearPastCurveTries();
         peaks.converged(ustart, tlast);
         ustart = u;
         bordered.stepConverged();
@@ -482,9 +484,13 @@ public:
     }
     void retryOrGiveUp();
     // A solution that reports its last converged state after the try beyond a dip failed names the piles
-    // that failed there, before the final results pass analyses them at that state.
+    // that failed there, before the final results pass analyses them at that state; one that gave up short
+    // of its load names the piles bent past their moment-curvature curves at the last load tried.
     void nameFailedTrial() {
-        if (peaks.passageFailed()) failedTrial = judgeFailedSolution();
+        if (peaks.passageFailed())
+            failedTrial = judgeFailedSolution();
+        else if (tlast < 1.0 - NEAR_ONE)
+            failedTrial = judgePastCurvesAtLastTry();
     }
     void endStepping() {
         if (copyWarnings()) RUNSTATE.RUNSOLVST = SOLVER_WARNINGS;
@@ -493,7 +499,7 @@ public:
         // A try from beyond a dip that fails after converged levels leaves the last of them as the solution.
         if (peaks.passageFailed() && tlast > 0.0) return nullptr;
         if (reason == SOLVER_NO_CLOSURE || reason == SOLVER_AXIAL_FAILURE) return PILES_FAILED;
-        if (reason == SOLVER_SINGULAR) return CAP_SINGULAR;
+        if (reason == SOLVER_SINGULAR) return pastCurvesTried() ? PILES_FAILED : CAP_SINGULAR;
         if (prog.step == 1 && lastStepFailed) return CAP_NO_STEP;
         return nullptr;
     }
@@ -1130,7 +1136,7 @@ void PlaneCapSolution::closeCase() {
     }
     // Piles that failed in the reported state, or a cap that ran off, take the completion from the case.
     const PileVerdict verdict = judgeReportedState(u, 3);
-    if (verdict.failed()) outcome = PILES_FAILED;
+    if (verdict.failed() || !failedTrial.pastMphi.empty()) outcome = PILES_FAILED;
     caseStatus(outcome);
     caseStatusVerdict(verdict);
     caseStatusVerdict(failedTrial);

@@ -98,6 +98,20 @@ void warnFailedPiles(const PileVerdict& v, bool reported) {
     io::unit(RUNTIME_UNIT).flush();
 }
 
+// The piles bent past their curves in the tries since the last converged level that the verdict does not
+// name yet, each with the farthest node of the last evaluation that found it past (a level that never
+// converges may end on a trial within the curves, or on a cap stiffness that the hinge made singular).
+void addPastCurveTries(PileVerdict& v) {
+    for (int p = 1; p <= std::min(PILE.NPILES, MAXPILE); ++p) {
+        if (PILEFAILS.PASTTRIED(p) == 0 || std::find(v.pastMphi.begin(), v.pastMphi.end(), p) != v.pastMphi.end())
+            continue;
+        v.pastMphi.push_back(p);
+        PILEFAILS.PASTMPHIX(p) = PILEFAILS.PASTTRIEDX(p);
+        PILEFAILS.PASTMPHIRATIO(p) = PILEFAILS.PASTTRIEDRATIO(p);
+    }
+    std::sort(v.pastMphi.begin(), v.pastMphi.end());
+}
+
 }  // namespace
 
 bool PileVerdict::failed() const {
@@ -155,12 +169,30 @@ std::vector<std::string> judgePlateState() {
 
 PileVerdict judgeFailedSolution() {
     PileVerdict v = failedPiles();
+    addPastCurveTries(v);
     // A pile past the end of its curve is named as such, not again as standing on its flat end.
     for (int p = 1; p <= std::min(PILE.NPILES, MAXPILE); ++p) {
         const int marks = PILEFAILS.PILEFAIL(p);
         if ((marks & PILE_AT_END_BEARING) && !(marks & PILE_FAILED_BEARING)) v.endBearing.push_back(p);
         if ((marks & PILE_AT_END_PULLOUT) && !(marks & PILE_FAILED_PULLOUT)) v.endPullout.push_back(p);
     }
+    if (v.failed()) warnFailedPiles(v, false);
+    return v;
+}
+
+void clearPastCurveTries() {
+    for (int p = 1; p <= std::min(PILE.NPILES + 1, MAXPILE + 1); ++p) PILEFAILS.PASTTRIED(p) = 0;
+}
+
+bool pastCurvesTried() {
+    for (int p = 1; p <= std::min(PILE.NPILES, MAXPILE); ++p)
+        if (PILEFAILS.PASTTRIED(p) != 0) return true;
+    return false;
+}
+
+PileVerdict judgePastCurvesAtLastTry() {
+    PileVerdict v;
+    addPastCurveTries(v);
     if (v.failed()) warnFailedPiles(v, false);
     return v;
 }

@@ -87,6 +87,12 @@ struct PileFailures {
     // curvature as a multiple of the curve's last.
     Arr<double, 1, MAXPILE + 1> PASTMPHIX;
     Arr<double, 1, MAXPILE + 1> PASTMPHIRATIO;
+    // Whether the pile was bent past its moment-curvature curve in a judged evaluation since the group's
+    // last converged load level (1), and where and how far in the last such evaluation: the tries of a
+    // level that never converges may end on a trial within the curve.
+    Arr<int, 1, MAXPILE + 1> PASTTRIED;
+    Arr<double, 1, MAXPILE + 1> PASTTRIEDX;
+    Arr<double, 1, MAXPILE + 1> PASTTRIEDRATIO;
 };
 inline PileFailures PILEFAILS;
 

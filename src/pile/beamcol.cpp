@@ -287,6 +287,9 @@ bool markPastCurve(int p, std::initializer_list<Plane*> planes, double h) {
         PILEFAILS.PASTMPHIX(p) = (slot - 4) * h;
     }
     markPileFailure(p, PILE_FAILED_PAST_MPHI);
+    PILEFAILS.PASTTRIED(p) = 1;
+    PILEFAILS.PASTTRIEDX(p) = PILEFAILS.PASTMPHIX(p);
+    PILEFAILS.PASTTRIEDRATIO(p) = PILEFAILS.PASTMPHIRATIO(p);
     return true;
 }
 

@@ -23,17 +23,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <tuple>
 #include <cmath>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/hostrun.h"
 #include "support/beamsprings.h"
 #include "support/pilefile.h"
+#include "support/processors.h"
 #include "support/workdir.h"
 
 namespace kaldo::test {
@@ -52,6 +56,10 @@ const char* const FARTHEST_LINE = "FAILED PILES, FARTHEST PAST THE CURVE : PILE 
 enum class Soil { Elastic, SoftClay, StiffClay, Sand };
 enum class Head { Free, Fixed, Spring };
 enum class Curve { UserSet, Section };
+// The curve's shape: bilinear (elastic to the yield point, then a twentieth of that slope to the last
+// point), or trilinear (elastic, 6e10 lb-in2, to 1.2e6 lb-in at 2e-5 rad/in, then 2.5e10 lb-in2 to 3.2e6
+// lb-in at 1e-4 rad/in, then to the same last point).
+enum class Shape { Bilinear, Trilinear };
 
 const char* name(Soil s) {
     return s == Soil::Elastic ? "elastic" : s == Soil::SoftClay ? "soft clay" : s == Soil::StiffClay ? "stiff clay" : "sand";
@@ -67,6 +75,7 @@ struct Problem {
     Soil soil = Soil::Elastic;
     Head head = Head::Free;
     Curve curve = Curve::UserSet;
+    Shape shape = Shape::Bilinear;
     double angle = 0.0;  // degrees, the load's direction from +Y towards +Z
     double H = 0.0;      // lb, the horizontal load on the cap
     double P = 0.0;      // lb, the vertical load on the cap (down)
@@ -74,6 +83,7 @@ struct Problem {
                                           // rowPiles piles
     int rowPiles = 1;
     int increments = 100;
+    int capIterations = 300;  // the cap's iteration limit
 };
 
 std::string num(double v) {
@@ -83,18 +93,26 @@ std::string num(double v) {
     return s.str();
 }
 
+// The points (curvature, moment) of a curve of each shape, from the origin to the last point.
+std::vector<std::pair<double, double>> shapePoints(Shape shape) {
+    if (shape == Shape::Trilinear) return {{0.0, 0.0}, {2e-5, 1.2e6}, {1e-4, 3.2e6}, {PHI_LAST, M_LAST}};
+    return {{0.0, 0.0}, {PHI_YIELD, M_YIELD}, {PHI_LAST, M_LAST}};
+}
+
 // A curve of the set: its axial load and its points (moment, curvature), the moments times share.
-std::string curvePoints(double share) {
-    return "0 3\n0.0 0.0\n" + num(share * M_YIELD) + " " + num(PHI_YIELD) + "\n" + num(share * M_LAST) + " " +
-           num(PHI_LAST) + "\n";
+std::string curvePoints(double share, Shape shape) {
+    const std::vector<std::pair<double, double>> points = shapePoints(shape);
+    std::string s = "0 " + std::to_string(points.size()) + "\n";
+    for (const auto& [phi, m] : points) s += num(share * m) + " " + num(phi) + "\n";
+    return s;
 }
 
 // The curves of one family: one at no axial load, with a vertical load a second one at P_SECOND.
 // Section families carry one unused record more per curve.
-std::string family(bool axial, bool section) {
+std::string family(bool axial, bool section, Shape shape) {
     std::string s = std::string(axial ? "2" : "1") + "\n";
-    s += "0.0\n" + std::string(section ? "0.0\n" : "") + curvePoints(1.0);
-    if (axial) s += num(P_SECOND) + "\n" + (section ? "0.0\n" : "") + curvePoints(SECOND_SHARE);
+    s += "0.0\n" + std::string(section ? "0.0\n" : "") + curvePoints(1.0, shape);
+    if (axial) s += num(P_SECOND) + "\n" + (section ? "0.0\n" : "") + curvePoints(SECOND_SHARE, shape);
     return s;
 }
 
@@ -127,7 +145,7 @@ std::string input(const Problem& pb) {
          "0.0 0.0 0.0 0.0 0.0 0\n"
          "LOAD CASES\n"
          "1 0 0 0 0\n"
-         "0 0 1 1 1 300 300\n"
+         "0 0 1 1 1 " << pb.capIterations << " 300\n"
          "1.0E-07 1.0E-08 0.05 0.0001\n"
          "Lateral load\n"
       << "0 0 0 0 0 0 0 " << (held ? 1 : 0) << "\n"
@@ -170,11 +188,11 @@ std::string input(const Problem& pb) {
     s << "USER AXIAL CURVES\n1\n1 3\n-10000000.0 -2.0\n0.0 0.0\n10000000.0 2.0\n"
          "USER TORQUE CURVES\n1\n1 3\n-1.0E+10 -1.0\n0.0 0.0\n1.0E+10 1.0\n";
     if (pb.curve == Curve::UserSet) {
-        s << "MOMENT CURVATURE SETS\n1\n1 " << family(axial, false) << "SECTION MOMENT CURVATURE\n1\n1 0\n"
+        s << "MOMENT CURVATURE SETS\n1\n1 " << family(axial, false, pb.shape) << "SECTION MOMENT CURVATURE\n1\n1 0\n"
           << (pb.plane ? "" : "1 0\n");
     } else {
-        s << "MOMENT CURVATURE SETS\n0\nSECTION MOMENT CURVATURE\n1\n1 " << family(axial, true);
-        if (!pb.plane) s << "1 " << family(axial, true);
+        s << "MOMENT CURVATURE SETS\n0\nSECTION MOMENT CURVATURE\n1\n1 " << family(axial, true, pb.shape);
+        if (!pb.plane) s << "1 " << family(axial, true, pb.shape);
     }
     return s.str();
 }
@@ -375,26 +393,28 @@ void springsOf(SpringPile& pile, Soil soil) {
     }
 }
 
-SpringPile referencePile(Soil soil, bool fixed, double angle, double H, int elements) {
+// The reference of a head: free, fixed, or free but for the head spring (the cap held from turning).
+SpringPile referencePile(Soil soil, Head head, double angle, double H, int elements, Shape shape = Shape::Bilinear) {
     SpringPile pile;
     pile.length = LENGTH;
     pile.elements = elements;
     springsOf(pile, soil);
-    momentCurvatureSection(pile, {{0.0, 0.0}, {PHI_YIELD, M_YIELD}, {PHI_LAST, M_LAST}});
+    momentCurvatureSection(pile, shapePoints(shape));
     const double a = angle * M_PI / 180.0;
     pile.Hy = H * std::cos(a);
     pile.Hz = H * std::sin(a);
-    pile.fixedHead = fixed;
+    pile.fixedHead = head == Head::Fixed;
+    if (head == Head::Spring) pile.headSpring = HEAD_SPRING;
     return pile;
 }
 
-SpringPileResult reference(Soil soil, bool fixed, double angle, double H, int elements) {
-    return solveSpringPile(referencePile(soil, fixed, angle, H, elements));
+SpringPileResult reference(Soil soil, Head head, double angle, double H, int elements, Shape shape = Shape::Bilinear) {
+    return solveSpringPile(referencePile(soil, head, angle, H, elements, shape));
 }
 
 // The largest bending moment of either plane of the reference, by statics from its springs: below the
 // head, M(x) = M0 + H x - the integral of p(s) (x - s) from the head to x (the trapezoid rule over the
-// nodes), M0 0 for a free head and, for a fixed one, what leaves no moment at the free tip.
+// nodes), M0 0 for a free head and, for a fixed or a spring head, what leaves no moment at the free tip.
 double largestPlaneMoment(const SpringPile& pile, const SpringPileResult& r) {
     const std::size_t n = r.x.size();
     double largest = 0.0;
@@ -412,7 +432,7 @@ double largestPlaneMoment(const SpringPile& pile, const SpringPileResult& r) {
                 soil += 0.5 * (q[i] * (r.x[k] - r.x[i]) + q[i + 1] * (r.x[k] - r.x[i + 1])) * (r.x[i + 1] - r.x[i]);
             base[k] = H * r.x[k] - soil;
         }
-        const double M0 = pile.fixedHead ? -base[n - 1] : 0.0;
+        const double M0 = pile.fixedHead || pile.headSpring > 0.0 ? -base[n - 1] : 0.0;
         for (std::size_t k = 0; k < n; ++k) largest = std::max(largest, std::fabs(M0 + base[k]));
     }
     return largest;
@@ -422,12 +442,16 @@ double largestPlaneMoment(const SpringPile& pile, const SpringPileResult& r) {
 // curve's last moment, by bisection to two thousandths on a beam of 100 elements, kept for the run. In
 // clay the reference's Newton iteration does not settle once a hinge has formed: a load it does not
 // solve is taken as past the last moment.
-double loadToLastMoment(Soil soil, bool fixed, double angle) {
-    static std::map<std::tuple<Soil, bool, double>, double> found;
-    const auto key = std::make_tuple(soil, fixed, angle);
-    if (const auto at = found.find(key); at != found.end()) return at->second;
+double loadToLastMoment(Soil soil, Head head, double angle, Shape shape = Shape::Bilinear) {
+    static std::map<std::tuple<Soil, Head, double, Shape>, double> found;
+    static std::mutex guard;
+    const auto key = std::make_tuple(soil, head, angle, shape);
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (const auto at = found.find(key); at != found.end()) return at->second;
+    }
     auto reaches = [&](double H) {
-        const SpringPile pile = referencePile(soil, fixed, angle, H, 100);
+        const SpringPile pile = referencePile(soil, head, angle, H, 100, shape);
         const SpringPileResult r = solveSpringPile(pile);
         return !r.converged || largestPlaneMoment(pile, r) >= M_LAST;
     };
@@ -440,7 +464,21 @@ double loadToLastMoment(Soil soil, bool fixed, double angle) {
         const double mid = 0.5 * (lo + hi);
         (reaches(mid) ? hi : lo) = mid;
     }
+    const std::lock_guard<std::mutex> lock(guard);
     return found[key] = 0.5 * (lo + hi);
+}
+
+// The jobs 0 to count - 1, side by side on as many threads as there are processors, up to four; each job
+// writes only its own results.
+template <class Job>
+void sideBySide(std::size_t count, Job job) {
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int k = 0; k < threadsUpTo(4); ++k)
+        workers.emplace_back([&] {
+            for (std::size_t i; (i = next++) < count;) job(i);
+        });
+    for (std::thread& t : workers) t.join();
 }
 
 Problem single(Soil soil, Head head, double angle, double H) {
@@ -462,7 +500,7 @@ Problem single(Soil soil, Head head, double angle, double H) {
 // the engine as in the reference.
 TEST(MomentCurvatureSweep, FreeHeadsPastTheCurveInEveryDirectionMatchTheBeamOnSprings) {
     const Soil soil = Soil::Elastic;
-    const double along = loadToLastMoment(soil, false, 0.0), diagonal = loadToLastMoment(soil, false, 45.0);
+    const double along = loadToLastMoment(soil, Head::Free, 0.0), diagonal = loadToLastMoment(soil, Head::Free, 45.0);
     struct Case {
         double angle, factor;
     };
@@ -475,11 +513,11 @@ TEST(MomentCurvatureSweep, FreeHeadsPastTheCurveInEveryDirectionMatchTheBeamOnSp
         // The mirrored and turned problems take the load of +Y and are held to it.
         double H = c.factor * last;
         const bool compared = c.angle == 0.0 || c.angle == 45.0;
-        SpringPileResult ref = compared ? reference(soil, false, c.angle, H, 400) : SpringPileResult{};
+        SpringPileResult ref = compared ? reference(soil, Head::Free, c.angle, H, 400) : SpringPileResult{};
         if (!compared) H = runs.front().H;
         for (int retry = 0; compared && retry < 5 && !ref.converged; ++retry) {
             H *= 0.999;
-            ref = reference(soil, false, c.angle, H, 400);
+            ref = reference(soil, Head::Free, c.angle, H, 400);
         }
         const Problem pb = single(soil, Head::Free, c.angle, H);
         runs.push_back(analyse(pb));
@@ -509,8 +547,8 @@ TEST(MomentCurvatureSweep, SinglePilesEveryHeadCurveAndAxialLoadInThePlaneAsInTh
     std::mt19937 random(6601);
     int past = 0, within = 0;
     for (Soil soil : {Soil::Elastic, Soil::SoftClay, Soil::StiffClay}) {
-        const double fixedLast = loadToLastMoment(soil, true, 0.0);
-        const double freeLast = soil == Soil::Elastic ? loadToLastMoment(soil, false, 0.0) : 0.0;
+        const double fixedLast = loadToLastMoment(soil, Head::Fixed, 0.0);
+        const double freeLast = soil == Soil::Elastic ? loadToLastMoment(soil, Head::Free, 0.0) : 0.0;
         for (Head head : {Head::Free, Head::Fixed, Head::Spring}) {
             for (bool beyond : {false, true}) {
                 if (beyond && soil != Soil::Elastic) continue;
@@ -567,7 +605,8 @@ TEST(MomentCurvatureSweep, RandomGroupsMirrorTurnAndMatchThePlane) {
         // On the elastic subgrade each pile at one and a half times the load that brings a free head to
         // its last moment, past whatever its head; in clay at half a fixed head's, within.
         const bool elastic = pb.soil == Soil::Elastic;
-        pb.H = elastic ? 1.5 * n * loadToLastMoment(pb.soil, false, 0.0) : 0.5 * n * loadToLastMoment(pb.soil, true, 0.0);
+        pb.H = elastic ? 1.5 * n * loadToLastMoment(pb.soil, Head::Free, 0.0)
+                       : 0.5 * n * loadToLastMoment(pb.soil, Head::Fixed, 0.0);
         if (pick(2) == 1) pb.P = n * 2.0e5;
         const double angle = 90.0 * pick(4);
         pb.angle = angle;
@@ -631,38 +670,105 @@ TEST(MomentCurvatureSweep, RandomGroupsMirrorTurnAndMatchThePlane) {
     EXPECT_GT(within, 0);
 }
 
+// The reference's head for a row: the beam of 400 elements where its hinge lies along the pile; where
+// the hinge is at a fixed head, the beam extrapolated to a vanishing element. There the Hermite element
+// next to the held head carries the hinge's whole rotation over its own length, and the beam converges at
+// first order: in stiff clay at 1.5 times the last-moment load 3.68, 3.87 and 3.97 in at 200, 400 and 800
+// elements, each difference half the one before, while the difference pile converges at second order
+// from above (4.22, 4.10, 4.08 in at 25, 50 and 100 increments). The limit is taken by the measured ratio
+// of the differences, which must be that of first order (near 2).
+struct HeldState {
+    bool holds = false;
+    double head = NAN;
+    double ratio = NAN;  // at a fixed head: the ratio of the beam's successive differences
+};
+
+HeldState referenceState(Soil soil, Head head, Shape shape, double H) {
+    if (head != Head::Fixed) {
+        const SpringPileResult r = reference(soil, head, 0.0, H, 400, shape);
+        return {r.converged, r.converged ? r.y.at(0) : NAN};
+    }
+    double y[3];
+    const int elements[3] = {200, 400, 800};
+    for (int k = 0; k < 3; ++k) {
+        const SpringPileResult r = reference(soil, head, 0.0, H, elements[k], shape);
+        if (!r.converged) return {};
+        y[k] = r.y.at(0);
+    }
+    const double coarse = y[1] - y[0], fine = y[2] - y[1], ratio = coarse / fine;
+    return {true, y[2] + fine / (ratio - 1.0), ratio};
+}
+
 // Piles in soil bent past the end of their curves, a hinge formed: free heads in soft clay and sand at
-// 1.02 and 1.05 times the load that brings the reference to its last moment, a fixed head in stiff clay
-// at 1.5 times; each in three dimensions and in the plane. Every run fails past its curve naming its pile and the node farthest past, never as a pile
-// without closure, whether or not a state holds its load. Where the reference (400 elements) holds a
-// state, the run reports its tables with the head within 3 % of it (the mesh's error at a hinge; the
-// cases marked holding must hold one); where none holds (sand: the soil above the hinge at its ultimate
-// resistance, a mechanism) the run names the pile at the last load it tried. The plane names the same
-// piles as three dimensions, and where a state holds the same head and the same node farthest past.
+// 1.02 and 1.05 times the load that brings the reference to its last moment, fixed and spring heads in
+// stiff clay at 1.5 times; bilinear and trilinear curves; in sand also with a vertical load of 200 kips;
+// each in three dimensions and in the plane. Every run fails past its curve naming its pile and the node
+// farthest past, never as a pile without closure nor as a share of its load, whether or not a state holds
+// its load. Where the reference holds a state, the run reports its tables with the head within the row's
+// share of it (3 %; 1 % at a fixed head, against the beam's limit); where none holds (the soil above the
+// hinge at its ultimate resistance, or a spring head hinged at its head and below it: a mechanism) the
+// run names the pile at the last load it tried. The reference has no axial force: with one the row is
+// held to its verdict alone. The plane names the same piles as three dimensions, and where a state holds
+// the same head and the same node farthest past. The runs go side by side, as many as there are
+// processors (up to four).
 TEST(MomentCurvatureSweep, PilesPastTheirCurvesInSoilAreNamedAndTheirStatesHeld) {
-    enum class Ref { Holds, None };
+    enum class Ref { Holds, None, Unjudged };
     struct Case {
         Soil soil;
         Head head;
+        Shape shape;
+        double P;  // lb, the vertical load
         double factor;
         Ref ref;
         double within;  // the head against the reference's
     };
-    // The fixed head's hinge is at the head itself, where the difference mesh of 100 increments carries
-    // an error of its own of some 5 % (the reference of 400 elements is the finer).
     const Case cases[] = {
-        {Soil::SoftClay, Head::Free, 1.02, Ref::Holds, 0.03},
-        {Soil::StiffClay, Head::Fixed, 1.5, Ref::Holds, 0.06},
-        {Soil::Sand, Head::Free, 1.05, Ref::None, 0.0},
+        {Soil::SoftClay, Head::Free, Shape::Bilinear, 0.0, 1.02, Ref::Holds, 0.03},
+        {Soil::StiffClay, Head::Fixed, Shape::Bilinear, 0.0, 1.5, Ref::Holds, 0.01},
+        {Soil::StiffClay, Head::Fixed, Shape::Trilinear, 0.0, 1.5, Ref::Holds, 0.01},
+        {Soil::StiffClay, Head::Spring, Shape::Bilinear, 0.0, 1.5, Ref::None, 0.0},
+        {Soil::StiffClay, Head::Spring, Shape::Trilinear, 0.0, 1.5, Ref::None, 0.0},
+        {Soil::Sand, Head::Free, Shape::Bilinear, 0.0, 1.05, Ref::None, 0.0},
+        {Soil::Sand, Head::Free, Shape::Trilinear, 0.0, 1.05, Ref::None, 0.0},
+        {Soil::Sand, Head::Free, Shape::Bilinear, 2.0e5, 1.05, Ref::Unjudged, 0.0},
     };
-    int held = 0;
-    for (const Case& c : cases) {
-        const bool fixed = c.head != Head::Free;
-        Problem pb = single(c.soil, c.head, 0.0, c.factor * loadToLastMoment(c.soil, fixed, 0.0));
-        const Analysis space = analyse(pb);
-        SCOPED_TRACE(space.what);
+    constexpr std::size_t ROWS = std::size(cases);
+    std::vector<double> last(ROWS);
+    sideBySide(ROWS, [&](std::size_t row) {
+        const Case& c = cases[row];
+        last[row] = loadToLastMoment(c.soil, c.head, 0.0, c.shape);
+    });
+    // Each row's problem, three dimensions first, then the plane.
+    std::vector<Problem> problems;
+    for (std::size_t row = 0; row < ROWS; ++row) {
+        const Case& c = cases[row];
+        Problem pb = single(c.soil, c.head, 0.0, c.factor * last[row]);
+        pb.shape = c.shape;
+        pb.P = c.P;
+        // The states held here close within ten cap iterations; a mechanism tries each level up to the
+        // limit, and a hundred end its tries a third as soon as the input's three hundred.
+        pb.capIterations = 100;
+        problems.push_back(pb);
         pb.plane = true;
-        const Analysis plane = analyse(pb);
+        problems.push_back(pb);
+    }
+    // The runs first (the soft clay's three-dimensional one, the longest, leads), then the references.
+    std::vector<Analysis> runs(problems.size());
+    std::vector<HeldState> refs(ROWS);
+    sideBySide(problems.size() + ROWS, [&](std::size_t i) {
+        if (i < problems.size()) {
+            runs[i] = analyse(problems[i]);
+            return;
+        }
+        const std::size_t row = i - problems.size();
+        const Case& c = cases[row];
+        if (c.ref != Ref::Unjudged) refs[row] = referenceState(c.soil, c.head, c.shape, problems[2 * row].H);
+    });
+    int held = 0;
+    for (std::size_t row = 0; row < ROWS; ++row) {
+        const Case& c = cases[row];
+        const Analysis &space = runs[2 * row], &plane = runs[2 * row + 1];
+        SCOPED_TRACE(space.what);
         for (const Analysis* r : {&space, &plane}) {
             SCOPED_TRACE(r->what);
             EXPECT_EQ(r->host.exit, 5) << r->host.out << r->caseStatus;
@@ -673,20 +779,25 @@ TEST(MomentCurvatureSweep, PilesPastTheirCurvesInSoilAreNamedAndTheirStatesHeld)
             }
             EXPECT_FALSE(has(r->caseStatus, "NO CLOSURE")) << r->caseStatus;
             EXPECT_FALSE(has(r->results, "NO CLOSURE")) << r->results;
+            EXPECT_FALSE(has(r->caseStatus, "SOLUTION AT")) << r->caseStatus;
         }
         EXPECT_EQ(lineAfter(plane.caseStatus, PAST_LINE), lineAfter(space.caseStatus, PAST_LINE));
-        const SpringPileResult ref = reference(c.soil, fixed, 0.0, pb.H, 400);
-        EXPECT_EQ(ref.converged, c.ref == Ref::Holds);
-        const double y = space.piles[0].y;
-        if (!ref.converged) continue;
+        if (c.ref == Ref::Unjudged) continue;
+        const HeldState& ref = refs[row];
+        EXPECT_EQ(ref.holds, c.ref == Ref::Holds);
+        if (!ref.holds) continue;
         ++held;
-        const double head = ref.y.at(0);
-        EXPECT_NEAR(y, head, c.within * std::fabs(head)) << space.caseStatus;
+        // The beam's first order at a fixed head's hinge.
+        if (c.head == Head::Fixed) {
+            EXPECT_TRUE(ref.ratio > 1.6 && ref.ratio < 2.4) << ref.ratio;
+        }
+        const double y = space.piles[0].y;
+        EXPECT_NEAR(y, ref.head, c.within * std::fabs(ref.head)) << space.caseStatus;
         EXPECT_NEAR(plane.piles[0].y, y, 1e-4 * std::fabs(y));
         // A state held: the same node farthest past, as far.
         EXPECT_EQ(lineAfter(plane.caseStatus, FARTHEST_LINE), lineAfter(space.caseStatus, FARTHEST_LINE));
     }
-    EXPECT_GE(held, 2);
+    EXPECT_GE(held, 3);
 }
 
 }  // namespace

@@ -139,6 +139,8 @@ struct Model {
             const double dy = u[dof(q.node, 0)] - q.ys, dz = u[dof(q.node, 1)] - q.zs;
             E += q.w * pile.energy(q.x, std::sqrt(dy * dy + dz * dz));
         }
+        const double ty = u[dof(0, 0) + 1], tz = u[dof(0, 1) + 1];
+        E += 0.5 * pile.headSpring * (ty * ty + tz * tz);
         return E - pile.Hy * u[dof(0, 0)] - pile.Hz * u[dof(0, 1)];
     }
 
@@ -202,6 +204,11 @@ struct Model {
         }
         g[dof(0, 0)] -= pile.Hy;
         g[dof(0, 1)] -= pile.Hz;
+        for (int dir = 0; dir < 2; ++dir) {
+            const int t = dof(0, dir) + 1;
+            g[t] += pile.headSpring * u[t];
+            if (H != nullptr) H->at(t, t) += pile.headSpring;
+        }
         // A fixed head: its slopes are no unknowns (they stay at their start, 0).
         if (pile.fixedHead)
             for (int dir = 0; dir < 2; ++dir) {

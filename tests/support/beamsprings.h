@@ -42,6 +42,9 @@ struct SpringPile {
     std::function<double(double k)> momentSlope;
     std::function<double(double k)> bendingEnergy;
     bool fixedHead = false;     // the head's slope held at 0 in both directions (otherwise free)
+    // A rotational spring at the head (moment per radian of the head's slope, in each direction), the
+    // head otherwise free: it answers the head's moment as a cap held from turning does through it.
+    double headSpring = 0.0;
 };
 
 struct SpringPileResult {
