@@ -298,6 +298,8 @@ void clearPastCurveTries();
 // Whether a pile was bent past its curve in the tries since the last converged level: a cap stiffness
 // that turned singular there is the hinge's doing, and the case fails with the piles named.
 bool pastCurvesTried();
+// Leaves out of the failed trial's piles past their curves those the reported state names already.
+void dropReportedPastCurves(PileVerdict& trial, const PileVerdict& reported);
 // The verdict's lines on the case status file, after the case's status line.
 void caseStatusVerdict(const PileVerdict& v);
 // Pile numbers as a list of runs: "1-8, 10, 12-16".

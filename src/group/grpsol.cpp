@@ -955,6 +955,7 @@ void CapSolution::checkEquilibrium() {
 // Piles that failed in the reported state, or a cap that ran off, take the completion from the case.
 void CapSolution::closeCase() {
     const PileVerdict verdict = judgeReportedState(u, 6);
+    dropReportedPastCurves(failedTrial, verdict);
     if (verdict.failed() || !failedTrial.pastMphi.empty()) outcome = PILES_FAILED;
     caseStatus(outcome);
     caseStatusVerdict(verdict);

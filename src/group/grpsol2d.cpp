@@ -1136,6 +1136,7 @@ void PlaneCapSolution::closeCase() {
     }
     // Piles that failed in the reported state, or a cap that ran off, take the completion from the case.
     const PileVerdict verdict = judgeReportedState(u, 3);
+    dropReportedPastCurves(failedTrial, verdict);
     if (verdict.failed() || !failedTrial.pastMphi.empty()) outcome = PILES_FAILED;
     caseStatus(outcome);
     caseStatusVerdict(verdict);

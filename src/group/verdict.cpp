@@ -190,6 +190,12 @@ bool pastCurvesTried() {
     return false;
 }
 
+void dropReportedPastCurves(PileVerdict& trial, const PileVerdict& reported) {
+    std::erase_if(trial.pastMphi, [&reported](int p) {
+        return std::find(reported.pastMphi.begin(), reported.pastMphi.end(), p) != reported.pastMphi.end();
+    });
+}
+
 PileVerdict judgePastCurvesAtLastTry() {
     PileVerdict v;
     addPastCurveTries(v);

@@ -780,6 +780,9 @@ TEST(MomentCurvatureSweep, PilesPastTheirCurvesInSoilAreNamedAndTheirStatesHeld)
             EXPECT_FALSE(has(r->caseStatus, "NO CLOSURE")) << r->caseStatus;
             EXPECT_FALSE(has(r->results, "NO CLOSURE")) << r->results;
             EXPECT_FALSE(has(r->caseStatus, "SOLUTION AT")) << r->caseStatus;
+            // Named once, whether the reported state or the last load tried found the pile past its curve.
+            const std::size_t first = r->caseStatus.find(PAST_LINE);
+            EXPECT_EQ(r->caseStatus.find(PAST_LINE, first + 1), std::string::npos) << r->caseStatus;
         }
         EXPECT_EQ(lineAfter(plane.caseStatus, PAST_LINE), lineAfter(space.caseStatus, PAST_LINE));
         if (c.ref == Ref::Unjudged) continue;
