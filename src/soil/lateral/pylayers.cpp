@@ -537,9 +537,12 @@ void runGenerator(Criterion& crit, Call& call) {
             // layer, none when the part lies in another layer.
             const bool inside = whole || (partTop == nullptr && !extra && j >= firstInside && j < call.last);
             if (evaluating && !inside && !(groundShare(pile, j, nodesBelowHead) > 0.0)) continue;
-            const double from = partTop != nullptr ? std::max(layerTop, (*partTop)(j)) : layerTop;
-            const double to = partTop != nullptr ? std::min(end, (*partBottom)(j)) : end;
-            const double share = evaluating && !inside ? soilShare(pile, j, nodesBelowHead, from, to) : 1.0;
+            const double share = evaluating && !inside ? partTop == nullptr
+                                                             ? soilShare(pile, j, nodesBelowHead, layerTop, end)
+                                                             : soilShare(pile, j, nodesBelowHead,
+                                                                         std::max(layerTop, (*partTop)(j)),
+                                                                         std::min(end, (*partBottom)(j)))
+                                                       : 1.0;
             const bool atSurface = std::fabs(node.x) < DEPTH_TOL || (evaluating && node.x < 0.0);
             if (atSurface) {
                 node.X = ground + headX;
