@@ -23,9 +23,9 @@
 namespace kaldo::test {
 namespace {
 
-constexpr double LENGTH = 20.0, B = 0.9;      // m
+constexpr double LENGTH = 20.0, B = 0.9;         // m
 constexpr double EI = 2.574296e7 * 3.22062e-2;  // kN m2: E 25.74 GPa, I 3.22062e10 mm4
-constexpr double BLOCK = 0.06;                 // the block's movement along Y, m
+constexpr double BLOCK = 0.06;                  // the block's movement along Y, m
 
 const char* const BORED_SECTION =
     "'Bored pile 900 mm'\n"
@@ -52,9 +52,9 @@ SoilLayer subgrade(double k, double top, double bottom) {
 }
 
 struct Answer {
-    double head = NAN;        // deflection of the head along Y, m
-    double headMoment = NAN;  // the size of the bending moment at the head, kN m
-    double moment = NAN;      // the largest bending moment along the pile, kN m
+    double head = NAN;         // deflection of the head along Y, m
+    double headMoment = NAN;   // the size of the bending moment at the head, kN m
+    double moment = NAN;       // the largest bending moment along the pile, kN m
     std::vector<double> x, y;  // the nodes' depths and deflections along Y
 };
 
