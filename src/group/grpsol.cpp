@@ -14,6 +14,7 @@
 #include "group/soilcross.h"
 #include "group/capconverge.h"
 #include "group/group.h"
+#include "group/pathstep.h"
 #include "group/peakstep.h"
 #include "group/point.h"
 #include "group/stepsearch.h"
@@ -204,6 +205,7 @@ public:
     void startStep();
     StepEnd iterateToEquilibrium();
     void advanceLevel();
+    bool leftThePath();
     void retryOrGiveUp();
     void endStepping();
     void holdEstimationState();
@@ -293,6 +295,8 @@ private:
     std::string outcome = COMPLETED;
     // Peaks of the piles' axial response passed on the way (group/peakstep.h).
     group::PeakStepping<Vec6> peaks{CTLPAR.FINC};
+    // The load path in moving soil: where each level starts (group/pathstep.h).
+    group::PathStepping<Vec6> path;
 };
 
 // The heading of the iteration trace, and a clean state for the first level: no failure, the
@@ -318,6 +322,9 @@ void CapSolution::startStep() {
     bordered.startStep();
     reason = SOLVER_OK;
     it = 0;
+    // With a point held the cap's unknowns of the bordered system start where the cap does.
+    if (path.startStep(u, ustart, tcur - tlast) && pointCase)
+        for (std::size_t i = 0; i < 6; ++i) bordered.total[i] = u[i];
     peaks.startStep(u, dU, ustart, [this] { peakStartLine(prog.step); });
 }
 
@@ -671,6 +678,7 @@ bool CapSolution::converged() {
 // A converged level is kept and the load goes up by the step, the last level landing on the full load.
 void CapSolution::advanceLevel() {
     peaks.converged(ustart, tlast);
+    path.converged(ustart, tcur - tlast);
     ustart = u;
     bordered.stepConverged();
     tlast = tcur;
@@ -679,6 +687,14 @@ void CapSolution::advanceLevel() {
     if (clamped) tcur = 1.0;
     lastStepFailed = false;
     prog.stepDone(tcur);
+}
+
+// A converged level that jumped off the load path in moving soil (group/pathstep.h) fails as a step that
+// did not converge; a level reached from beyond a dip of the piles' axial response jumps on purpose.
+bool CapSolution::leftThePath() {
+    if (peaks.jumping() || !path.jumped(u, ustart, tcur - tlast)) return false;
+    reason = SOLVER_PATH_FOLDS;
+    return true;
 }
 
 // A failed level is retried from the last converged displacement, half-way between the last converged
@@ -970,7 +986,7 @@ void GRPSOL(int kind, int&, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P, Vec6& 
         WarningHold met;
         const StepEnd end = cap.iterateToEquilibrium();
         if (end == StepEnd::Abandoned) return;
-        if (end == StepEnd::Converged) {
+        if (end == StepEnd::Converged && !cap.leftThePath()) {
             cap.advanceLevel();
         } else {
             cap.retryOrGiveUp();

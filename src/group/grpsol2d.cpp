@@ -17,6 +17,7 @@
 #include "group/soilcross.h"
 #include "group/capconverge.h"
 #include "group/group.h"
+#include "group/pathstep.h"
 #include "group/peakstep.h"
 #include "group/point.h"
 #include "group/stepsearch.h"
@@ -459,11 +460,15 @@ public:
         reason = SOLVER_OK;
         it = 0;
         if (CTLIN.CAPOPT == 1) PYDRV.GSURFP.fill(0.0);
+        // With a point held the cap's unknowns of the bordered system start where the cap does.
+        if (path.startStep(u, ustart, tcur - tlast) && pointCase)
+            for (std::size_t i = 0; i < 3; ++i) bordered.total[i] = u[i];
         peaks.startStep(u, dU, ustart, [this] { peakStartLine(prog.step); });
     }
     StepEnd iterateToEquilibrium();
     void advanceLevel() {
         peaks.converged(ustart, tlast);
+        path.converged(ustart, tcur - tlast);
         ustart = u;
         bordered.stepConverged();
         tlast = tcur;
@@ -471,6 +476,14 @@ public:
         clamped = tcur > 1.0 && 1.0 - tlast > NEAR_ONE;
         if (clamped) tcur = 1.0;
         lastStepFailed = false;
+    }
+    // A converged level that jumped off the load path in moving soil (group/pathstep.h) fails as a step
+    // that did not converge; a level reached from beyond a dip of the piles' axial response jumps on
+    // purpose.
+    bool leftThePath() {
+        if (peaks.jumping() || !path.jumped(u, ustart, tcur - tlast)) return false;
+        reason = SOLVER_PATH_FOLDS;
+        return true;
     }
     void retryOrGiveUp();
     void endStepping() {
@@ -589,6 +602,8 @@ private:
     double capHs = 0.0, capPos = 0.0;
     // Peaks of the piles' axial response passed on the way (group/peakstep.h).
     group::PeakStepping<V3> peaks{CTLPAR.FINC};
+    // The load path in moving soil: where each level starts (group/pathstep.h).
+    group::PathStepping<V3> path;
 };
 
 // The embedded cap's passive resistance in the plane, from the cap-level values that the force evaluation
@@ -1145,7 +1160,7 @@ void GRPSOL2D(int kind, int& work, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P,
             RUNSTATE.RUNPASS = PASS_ITERATING;
             return;
         }
-        if (end == StepEnd::Converged) {
+        if (end == StepEnd::Converged && !cap.leftThePath()) {
             cap.advanceLevel();
         } else {
             cap.retryOrGiveUp();
