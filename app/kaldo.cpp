@@ -7,9 +7,10 @@
 // full paths), the progress and stop-request files and the scratch files live there, while the reports,
 // named after the input's stem, go beside the input. A lock on that folder refuses a second run of the
 // same input while the first goes on; runs of other inputs in the same folder never share a file. The
-// host shows the engine's progress messages, turns Ctrl-C, SIGTERM and SIGHUP into a stop request so
-// the run ends cleanly, then shows the engine's completion message (with the error text of a failed run)
-// and every load case or combination that did not converge fully, then the count of the run's warnings
+// host shows the engine's progress messages (into a file or a pipe only the start and end of each case),
+// turns Ctrl-C, SIGTERM and SIGHUP into a stop request so the run ends cleanly, then shows the engine's
+// completion message (with the error text of a failed run) and every load case or combination that
+// did not converge fully, then the count of the run's warnings
 // with the first few in full, and removes the working folder unless asked to keep it. A reader of its
 // output that goes away, or a limit on the size of the files it may write, ends no run half-way: kaldo
 // stops printing, or the engine ends the run with its write-failure status.
@@ -32,9 +33,11 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "hostfiles.h"
@@ -224,20 +227,67 @@ struct RunEnd {
     }
 };
 
-// Shows each new progress message, one line per non-empty line of the progress file, looking ten
-// times a second until the run ends.
-void watchProgress(const fs::path& progress, RunEnd& end) {
+// The run's course for a console that goes to a file or a pipe. There a line per progress message fills
+// the log with the solvers' step and iteration counts (539 lines for a run of half a minute in four
+// cases and four combinations), so only the start of the analysis and the start and end of each load
+// case and combination are kept, each once: the messages of one line. A solver's message (a line naming
+// its case and processors, a line counting its step and iteration) is dropped. The progress file holds
+// only the latest message and is looked at ten times a second, so a case's own starting line is mostly
+// written over by its first iteration before it is seen, and the analysis's by the first case: the
+// solver's message stands for the starting line of the case it names, and any line of a case for the
+// start of the analysis, each as the run writes it.
+class RunCourse {
+public:
+    // The lines of the message (its non-empty lines, trimmed) not shown before.
+    std::vector<std::string> take(const std::vector<std::string>& message) {
+        std::vector<std::string> lines;
+        const std::string line = courseLine(message);
+        if (line.empty()) return lines;
+        if (line != STARTED && shown_.insert(STARTED).second) lines.push_back(STARTED);
+        if (shown_.insert(line).second) lines.push_back(line);
+        return lines;
+    }
+
+private:
+    static constexpr const char* STARTED = "- ANALYSIS STARTED";
+    static std::string courseLine(const std::vector<std::string>& message) {
+        if (message.size() == 1) return message.front();
+        if (message.empty()) return "";
+        const std::string& first = message.front();
+        const std::pair<std::string, std::string> kinds[] = {
+            {"- ANALYSIS FOR LOAD CASE ", "- ANALYSIS FOR LOAD CASE "},
+            {"- ANALYSIS FOR LOAD COMB ", "- ANALYSIS FOR LOAD COMB. "}};
+        for (const auto& [solver, course] : kinds) {
+            if (first.compare(0, solver.size(), solver) != 0) continue;
+            const std::size_t end = first.find(" (", solver.size());
+            if (end == std::string::npos) return "";
+            return course + first.substr(solver.size(), end - solver.size()) + " STARTED";
+        }
+        return "";
+    }
+    std::set<std::string> shown_;
+};
+
+// Shows the progress messages, looking ten times a second until the run ends: into a terminal each new
+// message, one line per non-empty line of the progress file; into a file or a pipe the run's course
+// (RunCourse).
+void watchProgress(const fs::path& progress, RunEnd& end, bool terminal) {
     std::string last;
+    RunCourse course;
     auto show = [&] {
         // Once standard output is closed (its reader gone) nothing more is shown.
         if (!std::cout) return;
         std::string now = readWhole(progress);
         if (now.empty() || now == last) return;
         last = now;
+        std::vector<std::string> message;
         for (const std::string& line : linesOf(now)) {
             const std::string t = trimmed(line);
-            if (!t.empty()) std::cout << t << "\n";
+            if (!t.empty()) message.push_back(t);
         }
+        if (!terminal) message = course.take(message);
+        if (message.empty()) return;
+        for (const std::string& line : message) std::cout << line << "\n";
         std::cout.flush();
     };
     std::unique_lock<std::mutex> lock(end.m);
@@ -389,7 +439,8 @@ std::vector<std::string> unconverged(const std::string& caseStatus, std::size_t&
     for (size_t i = 2; i < lines.size(); ++i) {
         const std::string t = trimmed(lines[i]);
         if (listed && (t.rfind("FAILED PILES,", 0) == 0 || t.rfind("FAILED CAP,", 0) == 0 ||
-                       t.rfind("WITHOUT LOAD C", 0) == 0 || t.rfind("PILES PASSED A PEAK", 0) == 0 || t.rfind("PILES AT A PEAK", 0) == 0)) {
+                       t.rfind("WITHOUT LOAD C", 0) == 0 || t.rfind("PILES PASSED A PEAK", 0) == 0 || t.rfind("PILES AT A PEAK", 0) == 0 ||
+                       t.rfind("PILES PAST A PEAK", 0) == 0)) {
             out.push_back("  " + t);
             continue;
         }
@@ -428,6 +479,21 @@ std::vector<std::string> unconverged(const std::string& caseStatus, std::size_t&
     return out;
 }
 
+
+// The envelope series whose envelopes are empty because the input asked for no analysis of them (their
+// case status line "9 NOT CALCULATED, NO ANALYSIS WAS ASKED FOR"): "load case", "load combination".
+std::vector<std::string> envelopesAskedNone(const std::string& caseStatus) {
+    std::vector<std::string> series;
+    std::string heading;
+    for (const std::string& line : linesOf(caseStatus)) {
+        const std::string t = trimmed(line);
+        if (t.rfind("LOAD CASE", 0) == 0 || t.rfind("LOAD COMB.", 0) == 0) heading = t;
+        if (t.rfind("9 NOT CALCULATED", 0) != 0 || heading.find(" ENV :") == std::string::npos) continue;
+        const std::string name = heading.rfind("LOAD CASE", 0) == 0 ? "load case" : "load combination";
+        if (std::find(series.begin(), series.end(), name) == series.end()) series.push_back(name);
+    }
+    return series;
+}
 
 // The other file of the run that the report stem + ext is through a link (symbolic or hard): the input
 // or another report beside it; "" when it is a file of its own (or is not there). The engine refuses
@@ -647,7 +713,7 @@ int main(int argc, char** argv) {
     }
 
     RunEnd end;
-    std::thread watcher(watchProgress, work / (stem + ".prog"), std::ref(end));
+    std::thread watcher(watchProgress, work / (stem + ".prog"), std::ref(end), isatty(STDOUT_FILENO) == 1);
     const int status = ikaldo(8);
     end.signal();
     watcher.join();
@@ -690,7 +756,12 @@ int main(int argc, char** argv) {
 
     if (status == 0) {
         std::size_t cases = 0, envelopes = 0;
-        const std::vector<std::string> partial = unconverged(readWhole(folder / (stem + ".cst")), cases, envelopes);
+        const std::string caseStatus = readWhole(folder / (stem + ".cst"));
+        const std::vector<std::string> partial = unconverged(caseStatus, cases, envelopes);
+        for (const std::string& series : envelopesAskedNone(caseStatus))
+            std::cout << "The " << series << " envelopes hold no results: the input asks for no " << series
+                      << " to be analysed (none is given, each is marked not to be analysed, or a flexible cap "
+                         "only exports its model).\n";
         if (partial.empty()) {
             std::cout << "Analysis completed.\n";
             relayWarnings(warnings, aside, runtimeName);

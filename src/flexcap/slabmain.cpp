@@ -8,6 +8,7 @@
 #include "flexcap/slab.h"
 #include "io/format.h"
 #include "model/modelinput.h"
+#include "model/runblocks.h"
 #include "services/host.h"
 #include "services/status.h"
 
@@ -294,12 +295,12 @@ void step(Model& m, Files& files, PileLink& piles, const BalanceRule& balanced, 
 
 }  // namespace
 
-Outcome runSlab(io::LineSource& in, Files& files, PileLink& piles, const BalanceRule& balanced) {
+Outcome runSlab(io::LineSource& in, Files& files, PileLink& piles, const BalanceRule& balanced, const CapLoad* capLoad) {
     Outcome out;
     Model m;
     try {
         try {
-            readSlab(in, m, files, piles.count(), &piles);
+            readSlab(in, m, files, piles.count(), &piles, capLoad);
             out.materials = m.mprop;
             out.loadDown = m.loadDown;
             out.loadLine = m.loadLine;
@@ -361,7 +362,30 @@ std::vector<std::pair<std::string, std::string>> flexCapFiles(const std::string&
 
 namespace kaldo::slab {
 
-Outcome SLBMAIN(PileLink& piles, const BalanceRule& balanced) {
+namespace {
+
+// The slab files of the run: the first slab analysis of a run opens them, and every analysis of the run
+// writes to them in turn, under the heading of its load case or combination, until the end of the run
+// closes them (endSlabFiles).
+struct RunFiles {
+    unsigned run = 0;
+    int analyses = 0;  // the analyses that have written to them
+    Files files;
+};
+RunFiles runFiles;
+
+}  // namespace
+
+void endSlabFiles() {
+    for (io::Unit* u : {&runFiles.files.listing, &runFiles.files.results, &runFiles.files.convergence,
+                        &runFiles.files.trace})
+        u->close();
+    runFiles.run = 0;
+    runFiles.analyses = 0;
+}
+
+Outcome SLBMAIN(PileLink& piles, const BalanceRule& balanced, const CapLoad* capLoad,
+                const std::vector<std::string>& heading) {
     Outcome out;
     std::vector<std::string> lines;
     {
@@ -391,17 +415,30 @@ Outcome SLBMAIN(PileLink& piles, const BalanceRule& balanced) {
     const bool modelOpen = model.open(lines[1], io::Mode::Read);
     const std::string modelWhy = model.openError();
     const bool modelShared = model.openRefusedShared();
-    Files files;
-    const std::string trace = std::filesystem::path(lines[2]).replace_extension(".slabtrc").string();
-    const std::pair<io::Unit*, const std::string*> outputs[] = {
-        {&files.listing, &lines[2]}, {&files.results, &lines[3]}, {&files.convergence, &lines[4]}, {&files.trace, &trace}};
-    for (const auto& [u, path] : outputs) {
-        if (!u->open(*path, io::Mode::Write, io::Form::Text, true)) {
-            out.status = ST_FILEOPEN;
-            out.message = "THE SLAB FILE " + *path + " CANNOT BE OPENED: " + u->openError();
-            return out;
+    Files& files = runFiles.files;
+    if (runFiles.run != RUNGENERATION.load()) {
+        endSlabFiles();
+        const std::string trace = std::filesystem::path(lines[2]).replace_extension(".slabtrc").string();
+        const std::pair<io::Unit*, const std::string*> outputs[] = {{&files.listing, &lines[2]},
+                                                                   {&files.results, &lines[3]},
+                                                                   {&files.convergence, &lines[4]},
+                                                                   {&files.trace, &trace}};
+        for (const auto& [u, path] : outputs) {
+            if (!u->open(*path, io::Mode::Write, io::Form::Text, true)) {
+                out.status = ST_FILEOPEN;
+                out.message = "THE SLAB FILE " + *path + " CANNOT BE OPENED: " + u->openError();
+                endSlabFiles();
+                return out;
+            }
         }
+        runFiles.run = RUNGENERATION.load();
     }
+    for (io::Unit* u : {&files.listing, &files.convergence, &files.trace}) {
+        if (runFiles.analyses > 0) u->blankLines(2);
+        for (const std::string& l : heading) u->line() << " " << l;
+        if (!heading.empty()) u->blankLines(1);
+    }
+    ++runFiles.analyses;
     if (!modelOpen) {
         // A plate model that is another file of the run is refused as such; a missing one is asked for.
         out.status = modelShared ? ST_FILEOPEN : ST_NOINPUT;
@@ -413,7 +450,7 @@ Outcome SLBMAIN(PileLink& piles, const BalanceRule& balanced) {
     // The plate model's lines take the input file's bound: a file without line ends (a device, a stray
     // binary file) is refused at its first line, never read whole.
     model.limitLines(LINELEN);
-    out = runSlab(model, files, piles, balanced);
+    out = runSlab(model, files, piles, balanced, capLoad);
     return out;
 }
 

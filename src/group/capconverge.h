@@ -40,4 +40,16 @@ inline bool settledAtPileResolution(int it, double incD, double incR, double lev
     return it > LATE_ITERATION && lever > 0.0 && incD + incR * lever <= resolution;
 }
 
+// Whether the test took a kind of movement as settled only by an absolute size of its increment or its
+// total (the floor of the increments, or the piles' resolution late in a step), not by its increment
+// against what the step gathered of it (own: the relative tolerance, the user's tolerance of the kind,
+// or no cause against the other kind). Under a load of pounds the cap moves some 1e-8 in, and a floor
+// of 1e-10 in is a per cent of that movement: on a soil curve with a vertical tangent at zero deflection
+// the pile forces change by per cents over such an increment. A plane cap of five pinned battered rows
+// under 564 lb-in accepted an increment of 5e-12 in from an iterate 0.01 % off its load, and the state
+// it reached was 1.42 % off. Such a state is evaluated and held to its own balance before it stands.
+inline bool settledOnlyAbsolutely(bool ownTranslations, bool ownRotations) {
+    return !(ownTranslations && ownRotations);
+}
+
 }  // namespace kaldo::group

@@ -309,13 +309,45 @@ struct PeakPassage {
 PeakPassage pilesAtPeaks(const std::vector<double>& w0, const std::vector<double>& w1);
 // The piles whose heads stand past a peak of their axial curves in a reported state, w holding each
 // pile's axial head movement there: past the first peak from the origin on the side the head has moved
-// (on the fall that follows it, or beyond the dip); the sizes of those peaks' loads.
-PeakPassage pilesPastPeaks(const std::vector<double>& w);
+// (softening: where the curve falls on as the head moves on; else where it rises again beyond the dip);
+// the sizes of those peaks' loads.
+PeakPassage pilesPastPeaks(const std::vector<double>& w, bool softening);
+// The group's axial resistance along a straight path of the cap: w0 and rate hold each pile's axial head
+// movement at the start and its change per unit of the path, the piles' forces read from their head
+// curves (held at the ends). The resistance at s is the work rate of the piles' axial forces along the
+// path, sum of force(w0 + s rate) times rate: for vertical piles under a centric load, the load the cap
+// carries in equilibrium where it stands. Empty (`known` false) when some pile's head force does not come
+// from its curve (the axial force along the pile by the t-z method).
+struct AxialPath {
+    std::vector<double> w0, rate;
+    bool known = false;
+    double at(double s) const;
+    // The distances along the path, between 0 and sEnd, where some pile's head passes a point of its
+    // curve, with 0 and sEnd: the resistance is linear between two of them.
+    std::vector<double> breaks(double sEnd) const;
+    // The first distance in (0, sEnd] at which the resistance reaches target, after falling somewhere
+    // before by more than a thousandth of the largest it had reached (a dip of the group's response);
+    // a negative value when there is none.
+    double regainAfterDip(double target, double sEnd) const;
+    // The first distance in (0, 1) at which the resistance reaches its value at 1, when somewhere before
+    // 1 it stood higher than at 1 by more than the share given (the path went over the group's peak and
+    // came down its fall); a negative value when it did not.
+    double riseBeforeFall(double share) const;
+    // The farthest the path can go before some pile's head leaves its curve.
+    double reach() const;
+};
+AxialPath axialPath(const std::vector<double>& w0, const std::vector<double>& w1);
+// The piles whose resistance falls somewhere along the path between 0 and s (they passed a peak of their
+// curves on it, or were softening past one), by side, with the sizes of their first peaks' loads.
+PeakPassage pilesFallingOnPath(const AxialPath& path, double s);
 // The lines that name them: passed, "PILES PASSED A PEAK OF THEIR AXIAL CURVE IN BEARING : 1-16 (PEAK
 // 1018.24 KN AT 97.50 % OF THE TOTAL LOAD)", the load level where they passed it; else "PILES AT A PEAK OF
 // THEIR AXIAL CURVE IN BEARING : 1 (PEAK 1018.24 KN)", where the steps gave up. A level below 0 leaves
 // the load level out of a passed peak's line (a step that passed it whole).
 std::vector<std::string> peakLines(const PeakPassage& pass, bool passed, double level);
+// The lines that name piles standing on the fall after a peak in a reported state: "PILES PAST A PEAK OF
+// THEIR AXIAL CURVE, SOFTENING, IN PULL OUT : 5-8 (PEAK 3023.16 KN)".
+std::vector<std::string> softeningLines(const PeakPassage& pass);
 // A peak passed on the way, and the load level (share of the full load) at which the cap met it.
 struct PassedPeak {
     PeakPassage piles;
@@ -324,7 +356,9 @@ struct PassedPeak {
 // After a case's status line: the lines of the peaks passed, and of the one the load steps stopped at
 // (when given), on the case status file, with a warning holding them on the results, summary and
 // runtime files.
-void reportPeaks(const std::vector<PassedPeak>& passed, const PeakPassage* stoppedAt);
+// Piles softening past a peak in the reported state (when given) are named between the two.
+void reportPeaks(const std::vector<PassedPeak>& passed, const PeakPassage* stoppedAt,
+                 const PeakPassage* softening = nullptr);
 // The runtime file's line for a step that starts beyond the dip after a peak.
 void peakStartLine(int step);
 

@@ -206,6 +206,8 @@ public:
     StepEnd iterateToEquilibrium();
     void advanceLevel();
     bool leftThePath();
+    bool cameDownAFall();
+    bool triedFromLastLevel();
     void retryOrGiveUp();
     void endStepping();
     void holdEstimationState();
@@ -215,6 +217,7 @@ public:
     bool estimationPoint() const { return EQSEST.EQSACT == 1; }
     void recordFlexibilityPoint();
     bool estimationPass(Vec6& POUT, Vec6& UOUT);
+    void nameFailedTrial();
     void reportLastLevel();
     void warnPartialLoad();
     void finalResultsPass();
@@ -293,6 +296,8 @@ private:
     int eqsState = EST_ACCEPTED;  // the stiffness-estimation state the point came with
     double capHy = 0.0, capHz = 0.0, capPos = 0.0;  // the embedded cap's passive resistance
     std::string outcome = COMPLETED;
+    // The piles that failed at the last load tried, beyond the converged state the solution reports.
+    PileVerdict failedTrial;
     // Peaks of the piles' axial response passed on the way (group/peakstep.h).
     group::PeakStepping<Vec6> peaks{CTLPAR.FINC};
     // The load path in moving soil: where each level starts (group/pathstep.h).
@@ -697,6 +702,25 @@ bool CapSolution::leftThePath() {
     return true;
 }
 
+// A level whose state lies on the fall of the group's axial response after its peak, where the rise
+// before the peak reaches the load, is tried again from the rise (group/peakstep.h).
+bool CapSolution::cameDownAFall() {
+    if (pointCase || !peaks.cameDownAFall(ustart, u, pileAxialMovement)) return false;
+    --prog.step;
+    u = ustart;
+    return true;
+}
+
+// A level that failed from where the load path heads in moving soil is tried once more at the same step
+// from the last converged displacement (group/pathstep.h).
+bool CapSolution::triedFromLastLevel() {
+    if (!path.fallBack()) return false;
+    --prog.step;
+    u = ustart;
+    bordered.stepFailed();
+    return true;
+}
+
 // A failed level is retried from the last converged displacement, half-way between the last converged
 // level and the failed one: the step is half of what the failed step tried. A step cut back to the full
 // load tried less than dtcur (0.9 to 1.0 with steps of 0.3), and its retry must not fall below a level
@@ -744,6 +768,8 @@ void CapSolution::holdEstimationState() {
 
 // The case status line of a solution that failed: its piles, its stiffness, or no level at all.
 const char* CapSolution::failure() const {
+    // A try from beyond a dip that fails after converged levels leaves the last of them as the solution.
+    if (peaks.passageFailed() && tlast > 0.0) return nullptr;
     if (reason == SOLVER_NO_CLOSURE || reason == SOLVER_AXIAL_FAILURE) return PILES_FAILED;
     if (reason == SOLVER_SINGULAR) return CAP_SINGULAR;
     if (noStep()) return CAP_NO_STEP;
@@ -825,6 +851,12 @@ void CapSolution::scratchPass() {
     openListedFile(PILESCR_UNIT, REC_PILESCR, io::Mode::Write);
     FVEC(Fg, u, status);
     s.close();
+}
+
+// A solution that reports its last converged state after the try beyond a dip failed names the piles that
+// failed there, before the final results pass analyses them at that state.
+void CapSolution::nameFailedTrial() {
+    if (peaks.passageFailed()) failedTrial = judgeFailedSolution();
 }
 
 // The cap at the last converged level: its factors, its load and displacement (Table L), the
@@ -947,8 +979,11 @@ void CapSolution::closeCase() {
     if (verdict.failed()) outcome = PILES_FAILED;
     caseStatus(outcome);
     caseStatusVerdict(verdict);
+    caseStatusVerdict(failedTrial);
     peaks.reportAt(u, pileAxialMovement);
-    reportedAnalysisEnds(outcome, verdict.lines(), CTLPAR.KPRINT > 0);
+    std::vector<std::string> lines = verdict.lines();
+    for (const std::string& l : failedTrial.lines()) lines.push_back(l);
+    reportedAnalysisEnds(outcome, lines, CTLPAR.KPRINT > 0);
     envelopePrintLevel();
     try {
         ENVEWR(0, 0);
@@ -986,8 +1021,12 @@ void GRPSOL(int kind, int&, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P, Vec6& 
         WarningHold met;
         const StepEnd end = cap.iterateToEquilibrium();
         if (end == StepEnd::Abandoned) return;
-        if (end == StepEnd::Converged && !cap.leftThePath()) {
+        if (end == StepEnd::Converged && cap.cameDownAFall()) {
+            met.setAside(RETRIED_STEP);
+        } else if (end == StepEnd::Converged && !cap.leftThePath()) {
             cap.advanceLevel();
+        } else if (cap.triedFromLastLevel()) {
+            met.setAside(RETRIED_STEP);
         } else {
             cap.retryOrGiveUp();
             if (cap.levelsRemain()) met.setAside(RETRIED_STEP);
@@ -1008,6 +1047,7 @@ void GRPSOL(int kind, int&, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P, Vec6& 
     if (cap.estimationPoint() && cap.estimationPass(POUT, UOUT)) return;
 
     // The results at the last converged level.
+    cap.nameFailedTrial();
     cap.reportLastLevel();
     cap.warnPartialLoad();
     cap.finalResultsPass();

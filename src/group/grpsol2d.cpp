@@ -485,11 +485,36 @@ public:
         reason = SOLVER_PATH_FOLDS;
         return true;
     }
+
+    // A level whose state lies on the fall of the group's axial response after its peak, where the rise
+    // before the peak reaches the load, is tried again from the rise (group/peakstep.h).
+    bool cameDownAFall() {
+        if (pointCase || !peaks.cameDownAFall(ustart, u, planeAxialMovement)) return false;
+        --prog.step;
+        u = ustart;
+        return true;
+    }
+    // A level that failed from where the load path heads in moving soil is tried once more at the same
+    // step from the last converged displacement (group/pathstep.h).
+    bool triedFromLastLevel() {
+        if (!path.fallBack()) return false;
+        --prog.step;
+        u = ustart;
+        bordered.stepFailed();
+        return true;
+    }
     void retryOrGiveUp();
+    // A solution that reports its last converged state after the try beyond a dip failed names the piles
+    // that failed there, before the final results pass analyses them at that state.
+    void nameFailedTrial() {
+        if (peaks.passageFailed()) failedTrial = judgeFailedSolution();
+    }
     void endStepping() {
         if (copyWarnings()) RUNSTATE.RUNSOLVST = SOLVER_WARNINGS;
     }
     const char* failure() const {
+        // A try from beyond a dip that fails after converged levels leaves the last of them as the solution.
+        if (peaks.passageFailed() && tlast > 0.0) return nullptr;
         if (reason == SOLVER_NO_CLOSURE || reason == SOLVER_AXIAL_FAILURE) return PILES_FAILED;
         if (reason == SOLVER_SINGULAR) return CAP_SINGULAR;
         if (prog.step == 1 && lastStepFailed) return CAP_NO_STEP;
@@ -580,6 +605,9 @@ private:
     int it = 0;
     int reason = SOLVER_OK;
     double lastImbalance = 0.0;
+    // Whether the convergence test took a kind of movement as settled only by an absolute size of its
+    // increment (group/capconverge.h), the state the increment reaches then being checked (confirm).
+    bool settledOnlyAbsolutely = false;
     // An evaluation set aside (its forces and the piles' warnings), to be put back in place of another.
     struct Kept {
         V3 forces{};
@@ -598,6 +626,8 @@ private:
     bool confirmedHeld = false;
     const double lever = groupLever();
     std::string outcome = COMPLETED;
+    // The piles that failed at the last load tried, beyond the converged state the solution reports.
+    PileVerdict failedTrial;
     // The embedded cap's passive resistance at the last iterate: its horizontal force and position.
     double capHs = 0.0, capPos = 0.0;
     // Peaks of the piles' axial response passed on the way (group/peakstep.h).
@@ -714,19 +744,21 @@ StepEnd PlaneCapSolution::iterateToEquilibrium() {
 }
 
 // The convergence test judges the increment and the balance of the iterate it started from. Where that
-// iterate was more than a tenth of a per cent off, or the increment carried a pile's head sideways
-// through the cusp of its forces (reachesCusp), the state it accepts is evaluated and held to its own
-// balance (group/balance.h): on a soil curve with a vertical tangent at zero deflection the last
-// increment can throw a sway past its balance. A state that does not balance goes on iterating from the
-// forces found there, which the next iteration takes as its own (with their warnings). Where the iterate
+// iterate was more than a tenth of a per cent off, the increment carried a pile's head sideways through
+// the cusp of its forces (reachesCusp), or the test took it as settled only by its absolute size
+// (group::settledOnlyAbsolutely), the state it accepts is evaluated and held to its own balance
+// (group/balance.h): on a soil curve with a vertical tangent at zero deflection the last increment can
+// throw a sway past its balance. A state that does not balance goes on iterating from the forces found
+// there, which the next iteration takes as its own (with their warnings). Where the iterate
 // itself was within a tenth of a per cent of its load, it is the state reached: its forces were
-// evaluated and balance, the increment from it passed the convergence test, and only the cusp made the
-// forces beyond it jump; the cap goes back to it, with its forces and warnings.
+// evaluated and balance, the increment from it passed the convergence test, and only the cusp (or the
+// steepness of the forces over an increment that is small only outright) made the forces beyond it
+// jump; the cap goes back to it, with its forces and warnings.
 PlaneCapSolution::Confirmation PlaneCapSolution::confirm() {
     const double load = loadSize(Pw, lever);
     if (pointCase || !(lever > 0.0) || !group::balanceJudged(CTLPAR.TOLCAP)) return Confirmation::Balanced;
     const bool doubtless = group::settledWithoutDoubt(lastImbalance, load);
-    if (doubtless && !reachesCusp(u, du)) return Confirmation::Balanced;
+    if (doubtless && !reachesCusp(u, du) && !settledOnlyAbsolutely) return Confirmation::Balanced;
     Kept iterate;
     const double iterateHs = capHs, iteratePos = capPos;
     if (doubtless) iterate.take(Fg);
@@ -933,10 +965,11 @@ bool PlaneCapSolution::converged() {
         group::settledAgainstEachOther(CTLPAR.TOLCAP, incD, incR, totD, totR, lever);
     const bool resolved = group::settledAtPileResolution(
         it, incD, incR, lever, pileClosureTolerance(totD + totR * lever, CTLPAR.TOLPIL));
-    const bool okD = CTLPAR.TOLCAP >= errD || FLOOR >= incD || FLOOR >= totD || (alt && CTLPAR.TOLDEFA >= maxD) ||
-                     cross.translations || resolved;
-    const bool okR = CTLPAR.TOLCAP >= errR || FLOOR >= incR || FLOOR >= totR || (alt && CTLPAR.TOLROTA >= maxR) ||
-                     cross.rotations || resolved;
+    const bool ownD = CTLPAR.TOLCAP >= errD || (alt && CTLPAR.TOLDEFA >= maxD) || cross.translations;
+    const bool ownR = CTLPAR.TOLCAP >= errR || (alt && CTLPAR.TOLROTA >= maxR) || cross.rotations;
+    const bool okD = ownD || FLOOR >= incD || FLOOR >= totD || resolved;
+    const bool okR = ownR || FLOOR >= incR || FLOOR >= totR || resolved;
+    settledOnlyAbsolutely = group::settledOnlyAbsolutely(ownD, ownR);
     // As in three dimensions, a state that has run off is never accepted.
     // Nor is an iterate out of balance (group/balance.h); a point held in place takes reactions that
     // the imbalance of the loads does not see.
@@ -1125,8 +1158,11 @@ void PlaneCapSolution::closeCase() {
     if (verdict.failed()) outcome = PILES_FAILED;
     caseStatus(outcome);
     caseStatusVerdict(verdict);
+    caseStatusVerdict(failedTrial);
     peaks.reportAt(u, planeAxialMovement);
-    reportedAnalysisEnds(outcome, verdict.lines(), false);
+    std::vector<std::string> lines = verdict.lines();
+    for (const std::string& l : failedTrial.lines()) lines.push_back(l);
+    reportedAnalysisEnds(outcome, lines, false);
     ENVCTL.ENVKPRINT = CTLPAR.KPRINT;
     ENVCTL.ENVNPREV = CTLPAR.NPREVRY;
     try {
@@ -1160,8 +1196,12 @@ void GRPSOL2D(int kind, int& work, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P,
             RUNSTATE.RUNPASS = PASS_ITERATING;
             return;
         }
-        if (end == StepEnd::Converged && !cap.leftThePath()) {
+        if (end == StepEnd::Converged && cap.cameDownAFall()) {
+            met.setAside(RETRIED_STEP);
+        } else if (end == StepEnd::Converged && !cap.leftThePath()) {
             cap.advanceLevel();
+        } else if (cap.triedFromLastLevel()) {
+            met.setAside(RETRIED_STEP);
         } else {
             cap.retryOrGiveUp();
             if (cap.levelsRemain()) met.setAside(RETRIED_STEP);
@@ -1178,6 +1218,7 @@ void GRPSOL2D(int kind, int& work, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P,
         return;
     }
     if (cap.estimationPoint() && cap.estimationPass(POUT, UOUT)) return;
+    cap.nameFailedTrial();
     cap.reportLastLevel();
     cap.warnPartialLoad();
     cap.finalResultsPass();

@@ -41,10 +41,22 @@ public:
     // The step's total of the iteration's increments stays 0: the convergence test weighs each increment
     // against what the iteration itself moved the cap (a start that lies on the balance in one component
     // must not let the increments of another pass against it). True when u moved.
-    bool startStep(V& u, const V& ustart, double dt) const {
-        if (SMOV.NSMOV <= 0 || !(last_ > 0.0)) return false;
+    bool startStep(V& u, const V& ustart, double dt) {
+        ahead_ = SMOV.NSMOV > 0 && last_ > 0.0 && !fromLast_;
+        fromLast_ = false;
+        if (!ahead_) return false;
         const double scale = dt / last_;
         for (std::size_t i = 1; i < u.size(); ++i) u[i] = ustart[i] + scale * (ustart[i] - before_[i]);
+        return true;
+    }
+    // A level that started where the path heads failed: the piles may not close there (the predicted
+    // start can put a pile beyond what its curves reach), while from the last converged displacement the
+    // iteration may still find the level. True when the same level is to be tried once more from there,
+    // before its step is cut.
+    bool fallBack() {
+        if (!ahead_) return false;
+        ahead_ = false;
+        fromLast_ = true;
         return true;
     }
     // A level converged at u, dt above the last one (ustart: the displacement of the last one).
@@ -75,6 +87,8 @@ private:
     V before_{};        // the displacement of the level before the last converged one
     double last_ = 0.0;  // the step between the two
     double suspect_ = 0.0, suspectStep_ = 0.0;  // the change and the step of a level taken as a jump
+    bool ahead_ = false;     // the level being tried started where the path heads
+    bool fromLast_ = false;  // the next try starts from the last converged displacement
 };
 
 }  // namespace kaldo::group

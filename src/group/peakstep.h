@@ -15,6 +15,11 @@ namespace kaldo::group {
 
 // A solution passes at most this many peaks of its piles' axial response.
 inline constexpr int MAX_PEAK_PASSES = 8;
+// A converged state whose group resistance stood higher before it on its step by more than this share
+// came down a fall.
+inline constexpr double FALL_SHARE = 1e-4;
+// The group's response is followed at most this many last steps ahead (as a single pile's dip).
+inline constexpr double GROUP_REACH = 1e4;
 
 template <class V>
 class PeakStepping {
@@ -22,34 +27,58 @@ public:
     explicit PeakStepping(double firstStep) : stepBeforeCuts_(firstStep) {}
 
     bool jumping() const { return jumping_; }
+    // The last level tried was tried from beyond the dip, and failed there: the steps gave up after it,
+    // and the last converged state is the solution's, short of its load.
+    bool passageFailed() const { return passageFailed_; }
 
-    // A step that starts: from beyond the dip when the level is tried so, the start being the last
-    // converged displacement plus the scale times the last step (u and the step's total dU moved so).
+    // A step that starts: from beyond the dip when the level is tried so, or back on the rise of the
+    // group's response when the level's state lay on its fall (u and the step's total dU moved there).
     template <class Log>
     void startStep(V& u, V& dU, const V& ustart, Log log) const {
         if (!jumping_) return;
-        for (std::size_t i = 0; i < u.size(); ++i) {
-            u[i] = ustart[i] + scale_ * (ustart[i] - uprev_[i]);
-            dU[i] = u[i] - ustart[i];
-        }
-        log();
+        u = start_;
+        for (std::size_t i = 0; i < u.size(); ++i) dU[i] = u[i] - ustart[i];
+        if (!backOnRise_) log();
     }
     // A level converged: the displacement of the level before it (ustart, before it moves on) and its
     // level tlast. A level reached from beyond the dip records the peak passed.
     void converged(const V& ustart, double tlast) {
-        if (jumping_) {
+        if (jumping_ && !backOnRise_) {
             passed_.push_back({pending_, tlast});
             stopped_ = false;
         }
         jumping_ = false;
+        backOnRise_ = false;
         uprev_ = ustart;
+    }
+    // A level converged at u from ustart: whether the group's axial resistance along the step stood
+    // higher before u than at u, so that the step went over the group's peak and came down its fall to
+    // the load. A state where the group's resistance falls as it settles is not the load's answer when
+    // the rise before the peak reaches the load: the level is tried again from there, once.
+    template <class Axial>
+    bool cameDownAFall(const V& ustart, const V& u, Axial axial) {
+        if (backOnRise_) return false;
+        std::vector<double> w0, w1;
+        for (int p = 1; p <= PILE.NPILES; ++p) {
+            w0.push_back(axial(p, ustart));
+            w1.push_back(axial(p, u));
+        }
+        const double s = axialPath(w0, w1).riseBeforeFall(FALL_SHARE);
+        if (!(s > 0.0)) return false;
+        start_ = ustart;
+        for (std::size_t i = 0; i < u.size(); ++i) start_[i] = ustart[i] + s * (u[i] - ustart[i]);
+        jumping_ = true;
+        backOnRise_ = true;
+        return true;
     }
     // A level failed: whether it was tried from beyond the dip (such a try is not repeated), with the step
     // in force kept when the failure follows a converged level.
     bool failed(bool afterConverged, double dtcur) {
         if (afterConverged) stepBeforeCuts_ = dtcur;
-        const bool was = jumping_;
+        const bool was = jumping_ && !backOnRise_;
+        passageFailed_ = was;
         jumping_ = false;
+        backOnRise_ = false;
         return was;
     }
     // The steps give up below the smallest step after the level `level` failed: the piles at a peak where
@@ -66,11 +95,23 @@ public:
             w1.push_back(axial(p, ahead));
         }
         pending_ = pilesAtPeaks(w0, w1);
+        // The group's own response along the last step: where piles on different curves peak at different
+        // movements, the group dips and comes back to the level at a movement that no single pile's curve
+        // tells. The level is tried from where the group's resistance comes back to it.
+        const AxialPath path = axialPath(w0, w1);
+        const double group = path.known ? path.regainAfterDip(path.at(0.0) * level / tlast,
+                                                              std::min(path.reach(), GROUP_REACH))
+                                        : -1.0;
+        if (group > 0.0) {
+            if (!pending_.any()) pending_ = pilesFallingOnPath(path, group);
+            pending_.scale = group;
+        }
         stopped_ = pending_.any();
         if (!stopped_ || !(pending_.scale > 0.0) || passes_ >= MAX_PEAK_PASSES) return false;
         ++passes_;
         jumping_ = true;
-        scale_ = pending_.scale;
+        start_ = ustart;
+        for (std::size_t i = 0; i < ahead.size(); ++i) start_[i] = ustart[i] + pending_.scale * (ustart[i] - uprev_[i]);
         tcur = level;
         dtcur = stepBeforeCuts_;
         return true;
@@ -81,23 +122,27 @@ public:
     void report() const { reportPeaks(passed_, stopped_ ? &pending_ : nullptr); }
     template <class Axial>
     void reportAt(const V& u, Axial axial) const {
-        if (!passed_.empty()) {
-            report();
-            return;
-        }
         std::vector<double> w;
         for (int p = 1; p <= PILE.NPILES; ++p) w.push_back(axial(p, u));
-        const PeakPassage past = pilesPastPeaks(w);
+        const PeakPassage softening = pilesPastPeaks(w, true);
+        if (!passed_.empty()) {
+            reportPeaks(passed_, stopped_ ? &pending_ : nullptr, &softening);
+            return;
+        }
+        const PeakPassage past = pilesPastPeaks(w, false);
         std::vector<PassedPeak> passed;
         if (past.any()) passed.push_back({past, -1.0});
-        reportPeaks(passed, stopped_ ? &pending_ : nullptr);
+        reportPeaks(passed, stopped_ ? &pending_ : nullptr, &softening);
     }
 
 private:
     V uprev_{};
     double stepBeforeCuts_;
     bool jumping_ = false;
-    double scale_ = 0.0;
+    // The level is tried again from the rise of the group's response, not from beyond a dip.
+    bool backOnRise_ = false;
+    bool passageFailed_ = false;
+    V start_{};
     int passes_ = 0;
     PeakPassage pending_;
     bool stopped_ = false;

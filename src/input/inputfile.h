@@ -20,6 +20,10 @@ namespace kaldo {
 inline std::string num(int v) { return std::to_string(v); }
 std::string num(double v);
 std::string real(double v);
+// Whether a text is a spelling of a value that is no number ("nan", "inf", "infinity", with or without a
+// sign, in any case): a malformed value of its own, never a word met where a count or a record went
+// wrong.
+bool spelledAsNoNumber(std::string text);
 // The unit of the input's lengths (coordinates, depths, pile lengths, the cap's dimensions) for a
 // message: feet (English) or metres (SI); generic labels carry no unit.
 const char* lengthUnit();

@@ -509,6 +509,12 @@ int statusOf(io::InputError::Kind kind) {
 
 }  // namespace
 
+bool spelledAsNoNumber(std::string text) {
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.erase(0, 1);
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text == "nan" || text.rfind("nan(", 0) == 0 || text == "inf" || text == "infinity";
+}
+
 void READIN(int& status) {
     reportHeader();
     setDefaults();
@@ -535,15 +541,23 @@ void READIN(int& status) {
         const bool shape = e.kind == io::InputError::Malformed || e.kind == io::InputError::RealForInteger ||
                            e.kind == io::InputError::EarlyEnd;
         // A word where a number is due (a heading met too early) or the end of the file is what a count
-        // above the records given leads to.
+        // above the records given leads to; a value spelled as no number (nan, inf) is a value of its own.
+        const bool noNumber = e.kind == io::InputError::Malformed && spelledAsNoNumber(e.text);
         const bool word = e.kind == io::InputError::EarlyEnd ||
                           (e.kind == io::InputError::Malformed && !e.text.empty() &&
-                           std::isalpha(static_cast<unsigned char>(e.text[0])));
+                           std::isalpha(static_cast<unsigned char>(e.text[0])) && !noNumber);
         // Where a record or a count went wrong comes first: the line where the reading broke lies after it.
+        // A value that is no number is the fault itself, named first, and what may have gone wrong
+        // before it follows.
         const std::string note = shape ? in.misalignmentNote(word) : std::string();
-        const std::string fault = std::string("input data file: ") + e.what();
+        const std::string fault = std::string("input data file: ") + e.what() +
+                                  (noNumber ? ": not a number; give the value as a number" : "");
         if (note.empty() || !io::unit(RUNTIME_UNIT).isOpen()) {
             reportFault(status, statusOf(e.kind), fault);
+        } else if (noNumber) {
+            reportFault(status, statusOf(e.kind), fault);
+            io::unit(RUNTIME_UNIT).free() << "    input data file: " << note;
+            io::unit(RUNTIME_UNIT).flush();
         } else {
             reportFault(status, statusOf(e.kind), "input data file: " + note);
             io::unit(RUNTIME_UNIT).free() << "    " << fault;

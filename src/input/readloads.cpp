@@ -55,7 +55,8 @@ void checkRunParameters(InputFile& in, int c, bool combination) {
 
 // Tolerances and load steps. The load is applied in steps: FINC is the first load factor and the step,
 // FINCMIN the smallest step that halving may reach. A step of 0 or less never brings the load to its
-// total and a floor of 0 or less lets the halving run without end; a step below MINLOADSTEP takes more
+// total and a floor of 0 or less lets the halving run without end; a first step above 1 (the whole load)
+// would stop the stepping before its first step, with nothing solved; a step below MINLOADSTEP takes more
 // than 10000 steps to the full load, and a floor below MINHALFSTEP lets a failing case creep on in more
 // than 100000 steps. A tolerance of 0 or less can never be met.
 void checkLoadSteps(InputFile& in, double tolcap, double tolpil, double finc, double fincmin,
@@ -65,8 +66,8 @@ void checkLoadSteps(InputFile& in, double tolcap, double tolpil, double finc, do
     if (!(finc > 0.0))
         in.fail(Kind::BadValue, num(finc),
                 "load increment factor (FINC) " + num(finc) + " of " + owner + " must be above 0");
-    in.checkReal(finc, MINLOADSTEP, MAXVALUE, "load increment factor (FINC) of " + owner,
-                 real(MINLOADSTEP) + " or more (at most 10000 load steps)");
+    in.checkReal(finc, MINLOADSTEP, 1.0, "load increment factor (FINC) of " + owner,
+                 real(MINLOADSTEP) + " (at most 10000 load steps) to 1 (the whole load in one step)");
     if (!(fincmin > 0.0))
         in.fail(Kind::BadValue, num(fincmin),
                 "minimum load increment factor (FINCMIN) " + num(fincmin) + " of " + owner + " must be above 0");
@@ -267,7 +268,9 @@ void readEnvelopeFlags(InputFile& in, const InputFile::Where& sw, const std::str
     try {
         readColumnFlags(in, cell);
     } catch (const io::InputError& e) {
-        if (e.kind != Kind::Malformed && e.kind != Kind::RealForInteger && e.kind != Kind::EarlyEnd) throw;
+        if ((e.kind != Kind::Malformed && e.kind != Kind::RealForInteger && e.kind != Kind::EarlyEnd) ||
+            spelledAsNoNumber(e.text))
+            throw;
         const std::string met = e.kind == Kind::EarlyEnd ? std::string("the file ends") : "\"" + e.text + "\" stands";
         in.fail(e.kind, e.text,
                 "the envelope switch of the " + what + " is 1 (item 2 of the record at line " + num(static_cast<int>(sw.line)) +
@@ -532,7 +535,8 @@ void readCombination(InputFile& in, int m) {
             r.finish();
             extra = in.lastLeftoverValues();
         } catch (const io::InputError& e) {
-            if (k == 1 || (e.kind != Kind::Malformed && e.kind != Kind::RealForInteger && e.kind != Kind::EarlyEnd))
+            if (k == 1 || spelledAsNoNumber(e.text) ||
+                (e.kind != Kind::Malformed && e.kind != Kind::RealForInteger && e.kind != Kind::EarlyEnd))
                 throw;
             const std::string met = e.kind == Kind::EarlyEnd ? std::string("the file ends") : "\"" + e.text + "\" stands";
             in.fail(e.kind, e.text, fewer(k) + " (" + met + " where term " + num(k) + ", a load case and its factor, is due)");

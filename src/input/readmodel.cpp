@@ -239,11 +239,15 @@ void readPropertySets(InputFile& in) {
         PILESETIN.NSECT(s) = nsect;
 
         in.record() >> PILESETIN.NINC(s) >> PILESETIN.PLEN(s) >> PILESETIN.PTYPE(s);
-        // The increment count sizes the node table of the pile, and the increment is PLEN / NINC.
+        // The increment count sizes the node table of the pile, and the increment is PLEN / NINC. A pile of
+        // one increment has its head and its tip for nodes and no node between to bend at: it takes no
+        // moment, and a cap that needs its piles' bending is left without stiffness.
         const int ninc = PILESETIN.NINC(s);
-        if (ninc < 1 || ninc > MAXINC)
+        if (ninc < 2 || ninc > MAXINC)
             in.fail(io::InputError::BadValue, num(ninc),
-                    "increments " + num(ninc) + " of " + set + " outside 1.." + num(MAXINC));
+                    "increments " + num(ninc) + " of " + set + " outside 2.." + num(MAXINC) +
+                        (ninc == 1 ? ": a pile of one increment has no node between its head and its tip to bend at"
+                                   : ""));
         if (!(PILESETIN.PLEN(s) > 0.0))
             in.fail(io::InputError::BadValue, real(PILESETIN.PLEN(s)),
                     "pile length " + real(PILESETIN.PLEN(s)) + " of " + set + " is not positive");
@@ -857,15 +861,23 @@ void readUserMphi(InputFile& in, int generated) {
         in.record() >> ident >> ncrv;
         in.checkCount(ncrv, MAXMPCRV, "curves of moment-curvature set " + num(s));
         MPHIIN.MPNCRVIN(s) = ncrv;
+        const MphiCurves set{"moment-curvature set " + num(s), userMphiSetUsed(s),
+                             [s](int c) -> double& { return MPHIIN.MPAXLIN(s, c); },
+                             [s](int c) -> int& { return MPHIIN.MPNPTIN(s, c); },
+                             [s](int c, int p) -> double& { return MPHIIN.MPMOMIN(s, c, p); },
+                             [s](int c, int p) -> double& { return MPHIIN.MPPHIIN(s, c, p); }};
         std::vector<Where>& curveAt = in.places.userMphiCurve[static_cast<std::size_t>(s - 1)];
+        std::vector<Where> loadAt;
         for (int c = 1; c <= ncrv; ++c) {
             in.record() >> MPHIIN.MPAXLIN(s, c);
             curveAt.push_back(in.here());
+            loadAt.push_back(in.here());
             in.finite(MPHIIN.MPAXLIN(s, c), "axial load of curve " + num(c) + " of moment-curvature set " + num(s));
             int unusedItem = 0, npt = 0;
             in.record() >> unusedItem >> npt;
             in.checkCount(npt, MAXMPPT, "points of curve " + num(c) + " of moment-curvature set " + num(s));
             MPHIIN.MPNPTIN(s, c) = npt;
+            set.checkPointCount(in, c);
             for (int p = 1; p <= npt; ++p) {
                 in.record() >> MPHIIN.MPMOMIN(s, c, p) >> MPHIIN.MPPHIIN(s, c, p);
                 if (p == 2) curveAt.back() = in.here();
@@ -873,8 +885,10 @@ void readUserMphi(InputFile& in, int generated) {
                     " of point " + num(p) + " of curve " + num(c) + " of moment-curvature set " + num(s);
                 in.finite(MPHIIN.MPMOMIN(s, c, p), "moment" + pt);
                 in.finite(MPHIIN.MPPHIIN(s, c, p), "curvature" + pt);
+                set.checkCurvatureOrder(in, c, p);
             }
         }
+        set.order(ncrv, loadAt, curveAt);
     }
 }
 
@@ -885,10 +899,17 @@ void readMphiFamily(InputFile& in, int i, int f) {
     in.record() >> ident >> ncrv;
     in.checkCount(ncrv, MAXMPCRV, "moment-curvature curves of " + fam);
     MPHIGENIN.MGNCRV(i, f) = ncrv;
+    const MphiCurves family{fam + (f == 1 ? " (bending with Iz)" : " (bending with Iy)"), sectionMphiFamilyUsed(i, f),
+                            [i, f](int c) -> double& { return MPHIGENIN.MGAXL(i, f, c); },
+                            [i, f](int c) -> int& { return MPHIGENIN.MGNPT(i, f, c); },
+                            [i, f](int c, int p) -> double& { return MPHIGENIN.MGMOM(i, f, c, p); },
+                            [i, f](int c, int p) -> double& { return MPHIGENIN.MGPHI(i, f, c, p); }};
     std::vector<Where>& curveAt = in.places.sectionMphiCurve.at(static_cast<std::size_t>(i - 1))[f - 1];
+    std::vector<Where> loadAt;
     for (int c = 1; c <= ncrv; ++c) {
         in.record() >> MPHIGENIN.MGAXL(i, f, c);
         curveAt.push_back(in.here());
+        loadAt.push_back(in.here());
         in.finite(MPHIGENIN.MGAXL(i, f, c), "axial load of curve " + num(c) + " of " + fam);
         double unusedValue = 0.0;
         in.record() >> unusedValue;
@@ -896,14 +917,17 @@ void readMphiFamily(InputFile& in, int i, int f) {
         in.record() >> unusedItem >> npt;
         in.checkCount(npt, MAXMPPT, "points of curve " + num(c) + " of " + fam);
         MPHIGENIN.MGNPT(i, f, c) = npt;
+        family.checkPointCount(in, c);
         for (int p = 1; p <= npt; ++p) {
             in.record() >> MPHIGENIN.MGMOM(i, f, c, p) >> MPHIGENIN.MGPHI(i, f, c, p);
             if (p == 2) curveAt.back() = in.here();
             const std::string pt = " of point " + num(p) + " of curve " + num(c) + " of " + fam;
             in.finite(MPHIGENIN.MGMOM(i, f, c, p), "moment" + pt);
             in.finite(MPHIGENIN.MGPHI(i, f, c, p), "curvature" + pt);
+            family.checkCurvatureOrder(in, c, p);
         }
     }
+    family.order(ncrv, loadAt, curveAt);
 }
 
 void readSectionMphi(InputFile& in) {
@@ -971,9 +995,39 @@ void readReductionFactors(InputFile& in) {
     }
 }
 
+// A soil movement that moves no node: the movement is read between the points of the profile and is
+// none outside them, so a profile of fewer than two points moves nothing; a plane pile bends in the plane
+// only, so a movement along Z there moves nothing. Warned, as a force along Z in a plane run is.
+void warnMovementMovingNothing(const InputFile& in, const Where& countAt) {
+    const int n = SMOV.NSMOV;
+    if (n < 2)
+        InputFile::warnAt(countAt, "the soil movement has " + num(n) + (n == 1 ? " point" : " points") +
+                                       " (item 19 at 1): the movement is read between the points of its profile "
+                                       "and is none above the first and below the last, so it moves no node; give "
+                                       "at least two points, the top and the bottom of the moving soil");
+    if (CTLIN.ANTYPE != 2) return;
+    int first = 0, others = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (SMOV.SMZ(i) == 0.0) continue;
+        if (first == 0)
+            first = i;
+        else
+            ++others;
+    }
+    if (first == 0) return;
+    const char* unit = CTLIN.UNITS == 1 ? " in" : CTLIN.UNITS == 2 ? " m" : "";
+    InputFile::warnAt(in.places.soilMovement.at(static_cast<std::size_t>(first - 1)),
+                      "the movement along Z " + num(SMOV.SMZ(first)) + unit + " of soil movement point " + num(first) +
+                          (others > 0 ? " (and of " + num(others) + (others == 1 ? " more point)" : " more points)")
+                                      : std::string()) +
+                          " has no effect: a plane analysis (item 2 of the control record at 2) moves the soil "
+                          "along Y only, in the plane of the piles");
+}
+
 void readSoilMovement(InputFile& in) {
     in.heading();
     const int n = in.readCount(MAXSMOV, "soil movement points");
+    const Where countAt = in.here();
     SMOV.NSMOV = n;
     for (int i = 1; i <= n; ++i) {
         in.record() >> SMOV.SMX(i) >> SMOV.SMY(i) >> SMOV.SMZ(i);
@@ -989,6 +1043,7 @@ void readSoilMovement(InputFile& in) {
         SMOV.SMYIN(i) = SMOV.SMY(i);
         SMOV.SMZIN(i) = SMOV.SMZ(i);
     }
+    warnMovementMovingNothing(in, countAt);
 }
 
 // A counted list of deflections, one value a record.

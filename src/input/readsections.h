@@ -1,6 +1,10 @@
 // The sections of the input data file after the pile cap, in file order.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "input/inputfile.h"
 
 namespace kaldo {
@@ -44,6 +48,34 @@ double pileHeadX(int i);
 int pilePropertySet(int i);
 int pilePySet(int i);
 int pileRfSet(int i);
+
+// The moment-curvature curves of one set as they are read (a user set, or the family of a cross section
+// for one bending axis): owner names it ("moment-curvature set 2"), used says that some pile bends on it
+// (control item 9 at 1, a section of it taken by a property set), and the accessors reach its curves.
+// A set that is used is refused (status 115) for a curve of fewer than two points, curvatures that do not
+// increase from point to point and two curves at one axial load; every set is put in order of
+// increasing axial load, with the places of its curves (loadAt, the record of each curve's axial load;
+// curveAt, the place the checks of the whole model name).
+struct MphiCurves {
+    std::string owner;
+    bool used = false;
+    std::function<double&(int)> axial;
+    std::function<int&(int)> points;
+    std::function<double&(int, int)> moment, curvature;
+
+    // Once curve c's point count is read.
+    void checkPointCount(const InputFile& in, int c) const;
+    // Once point p of curve c is read and found a number.
+    void checkCurvatureOrder(const InputFile& in, int c, int p) const;
+    // Once all ncrv curves are read.
+    void order(int ncrv, std::vector<InputFile::Where>& loadAt, std::vector<InputFile::Where>& curveAt) const;
+};
+// Whether some property set takes cross section t.
+bool takenBySomePile(int t);
+// Whether a pile bends on user moment-curvature set s (through a section of type 10), or on family f of
+// cross section t (types 1 to 9; family 2 in a three-dimensional run only).
+bool userMphiSetUsed(int s);
+bool sectionMphiFamilyUsed(int t, int f);
 
 // Piles of the arrangement as read (rows of the plane arrangement), 0 when the analysis type has none:
 // the range of every pile number that a later record names.

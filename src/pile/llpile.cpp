@@ -433,14 +433,9 @@ EnvironmentSwitch pileNewton{"KALDO_PILE_NEWTON", true};
 
 
 // The tangent springs at the planes' deflections from the secant moduli esNode there and their slopes,
-// by the nodes' movements relative to the soil (soilTangent); each plane's own spring never below 0, and
-// where one is held at 0 their coupling no larger than the two allow (|kyz| at most the root of ky kz),
-// so that a node's tangent never pulls: a curve that drops (vuggy limestone falls from su b to its residual at the end of
-// its second line) has a slope there, read across the drop, of some 1e4 times its secant over the
-// movement, which sent both planes' springs below 0 and left the coupling at 360 times the secant. The
-// head stiffness condensed on such a node grew by the alternation of the planes to 1e190, and the cap
-// took it as a singular stiffness: a free head in moving vuggy limestone, loaded across the movement at
-// 45 degrees, stopped where it completes in still soil or with the stiffness by differences.
+// by the nodes' movements relative to the soil (soilTangent); each plane's own spring never below 0.
+// Their coupling kyz serves only the condensed head stiffness (condense), which bounds it where a
+// spring is held at 0.
 void tangentFromSlopes(Solve& w, NewtonWork& t) {
     for (int j = 1; j <= w.n + 1; ++j) {
         const int s = j + 3;
@@ -450,10 +445,6 @@ void tangentFromSlopes(Solve& w, NewtonWork& t) {
         t.ky(s) = std::max(0.0, k.ky);
         t.kz(s) = std::max(0.0, k.kz);
         t.kyz(s) = k.kyz;
-        if (k.ky < 0.0 || k.kz < 0.0) {
-            const double bound = std::sqrt(t.ky(s) * t.kz(s));
-            t.kyz(s) = std::clamp(k.kyz, -bound, bound);
-        }
     }
 }
 
@@ -474,7 +465,8 @@ enum class NewtonEnd { Closed, SoilFailed, GaveUp };
 template <bool Moving>
 int swungNodes(const Solve& w, NewtonWork& t) {
     int first = 0;
-    for (int s = 5; s <= w.n + 4; ++s) {
+    const int n = w.n;
+    for (int s = 5; s <= n + 4; ++s) {
         if (t.ky(s) == w.Es(s) && t.kz(s) == w.Es(s)) continue;
         double y0 = t.y0(s), z0 = t.z0(s), y1 = w.py.y(s), z1 = w.pz.y(s);
         if constexpr (Moving) {
@@ -568,6 +560,29 @@ NewtonEnd newtonIterate(Solve& w, NewtonWork& t, int& status) {
     return NewtonEnd::GaveUp;
 }
 
+// Whether the pile's own iteration runs as Newton on its sections and soil together: piles on
+// moment-curvature curves in the layers' soil (user curves give no slopes).
+bool sectionNewtonCovered(const Solve& w) { return !w.userCurves && CTLIN.KMPHI >= 1; }
+
+// Newton on the sections' moment-curvature law and the soil's curves together (beamcol::iterateNewton),
+// both planes with their tangent springs; the reaction of each plane is kept as its own modulus.
+beamcol::Closure sectionNewton(Solve& w, NewtonWork& t, int& status) {
+    const beamcol::Closure end = beamcol::iterateNewton(
+        w.p, {&w.py, &w.pz}, {&t.ky, &t.kz}, {&w.ysNode, &w.zsNode}, {&w.Es, &w.EsZ}, w.Q, w.Es, w.n, w.h,
+        [&w, &t, &status] { return newtonModuli(w, t, true, status); },
+        [&w](bool secant) {
+            if (secant) {
+                updateBendingStiffness(w);
+                return;
+            }
+            mphiTangentY(w.p, w.P, w.py.R, w.py.y, w.py.held);
+            mphiTangentZ(w.p, w.P, w.pz.R, w.pz.y, w.pz.held);
+        },
+        w.movement, CTLPAR.MAXITP);
+    w.twoModuli = end == beamcol::Closure::Closed;
+    return end;
+}
+
 // The set-up of one solve: loads along the pile, starting soil modulus, bending stiffness, axial force,
 // head rows.
 void setUp(Solve& w, double yt, double sy, double zt, double sz, const SlotArray& axforce) {
@@ -587,7 +602,26 @@ bool converge(Solve& w, double yt, double sy, double zt, double sz, const SlotAr
               bool* newton = nullptr) {
     if (newton != nullptr) *newton = false;
     setUp(w, yt, sy, zt, sz, axforce);
-    if (pileNewtonOn() && newtonCovered(w)) {
+    if (pileNewtonOn() && sectionNewtonCovered(w)) {
+        switch (sectionNewton(w, threadNewtonWork(), status)) {
+            case beamcol::Closure::Closed:
+                return true;
+            case beamcol::Closure::SoilFailed:
+            case beamcol::Closure::NoClosure:
+                return false;
+            case beamcol::Closure::GaveUp:
+                // The secant iteration from the start: straight, no held moment, no load of moving soil.
+                for (beamcol::Plane* pl : {&w.py, &w.pz}) {
+                    pl->y.fill(0.0);
+                    pl->W = pl->DL;
+                    pl->held.M.fill(0.0);
+                    pl->held.any = false;
+                }
+                w.twoModuli = false;
+                setUp(w, yt, sy, zt, sz, axforce);
+                break;
+        }
+    } else if (pileNewtonOn() && newtonCovered(w)) {
         switch (newtonIterate(w, threadNewtonWork(), status)) {
             case NewtonEnd::Closed:
                 if (newton != nullptr) *newton = true;
@@ -623,7 +657,7 @@ struct Condensation {
     SlotArray a{}, a2{}, F{};  // recursion terms of two solves side by side and the coupling load
     SlotArray dy[2][NIN];   // the derivatives of each plane's deflections, per input
     SlotArray prev{};
-    SlotArray share{};      // each node's change of axial force for a unit change of the head's
+    SlotArray share{};      // each node's change of axial force for a unit change of the head's (Shared)
 };
 
 [[gnu::noinline]] Condensation& threadCondensation() {
@@ -643,8 +677,9 @@ struct TangentJob {
 };
 
 // N solves side by side (each slot of a solve waits for the slot before it: two independent solves
-// interleaved take little longer than one), each as it would run alone.
-template <std::size_t N>
+// interleaved take little longer than one), each as it would run alone. Shared: the axial force's change
+// follows the profile c.share along the pile; without it the change is the head's at every node.
+template <std::size_t N, bool Shared = false>
 void tangentSolves(const Solve& w, Condensation& c, const std::array<TangentJob, N>& jobs) {
     const int n = w.n, t = n + 4, p = w.p;
     const double h = w.h, h2 = h * h, h4 = h2 * h2;
@@ -669,7 +704,12 @@ void tangentSolves(const Solve& w, Condensation& c, const std::array<TangentJob,
             const TangentJob& job = jobs[j];
             const beamcol::Plane& pl = job.plane == 0 ? w.py : w.pz;
             double Fi = c.F(i) * h4;
-            if (job.axial) Fi -= c.share(i) * h2 * (pl.y(i - 1) - 2.0 * pl.y(i) + pl.y(i + 1));
+            if (job.axial) {
+                if constexpr (Shared)
+                    Fi -= c.share(i) * h2 * (pl.y(i - 1) - 2.0 * pl.y(i) + pl.y(i + 1));
+                else
+                    Fi -= h2 * (pl.y(i - 1) - 2.0 * pl.y(i) + pl.y(i + 1));
+            }
             const double ai = -(pl.R(i - 1) * twoAbove[j] + c.beta[job.plane](i) * above[j] - Fi) * c.g[job.plane](i);
             (*job.a)(i) = ai;
             twoAbove[j] = above[j];
@@ -693,7 +733,12 @@ void tangentSolves(const Solve& w, Condensation& c, const std::array<TangentJob,
         const double det = K4 * K3 - K6 * K2;
         const double a0 = a(t), a1 = a(t - 1), a2 = a(t - 2);
         double K1 = a2 + (b2 + gt) * a1 + (c2 + (b2 + gt) * b1) * a0;
-        if (job.axial) K1 -= c.share(t) * h2 / R * (pl.y(t + 1) - pl.y(t - 1));
+        if (job.axial) {
+            if constexpr (Shared)
+                K1 -= c.share(t) * h2 / R * (pl.y(t + 1) - pl.y(t - 1));
+            else
+                K1 -= h2 / R * (pl.y(t + 1) - pl.y(t - 1));
+        }
         const double K5 = a1 + a0 * (b1 - 2.0);
         u[j] = v[j] = 0.0;
         if (det != 0.0) {
@@ -726,15 +771,36 @@ bool condense(Solve& w, NewtonWork& t, double D[4][5], const SlotArray* axialSha
     const SlotArray& kz = t.kzT;
     Condensation& c = threadCondensation();
     const int n = w.n, tip = n + 4, last = n + 6;
-    if (axialShare != nullptr)
-        c.share = *axialShare;
-    else
-        c.share.fill(1.0);
+    if (axialShare != nullptr) c.share = *axialShare;
+    // The solves that carry the axial force's change, with its profile along the pile where it has one.
+    auto axialSolves = [&](auto... jobs) {
+        if (axialShare != nullptr)
+            tangentSolves<sizeof...(jobs), true>(w, c, {jobs...});
+        else
+            tangentSolves<sizeof...(jobs), false>(w, c, {jobs...});
+    };
+    // A node's coupling is no larger than its two springs allow (|kyz| at most the root of ky kz), so that
+    // its tangent never pulls: where a spring is held at 0 the coupling is 0. A curve that drops (vuggy
+    // limestone falls from su b to its residual at the end of its second line) has a slope there, read
+    // across the drop, of some 1e4 times its secant over the movement, which sent both planes' springs
+    // below 0 and left the coupling at 360 times the secant. The head stiffness condensed on such a node
+    // grew by the alternation of the planes to 1e190, and the cap took it as a singular stiffness: a free
+    // head in moving vuggy limestone, loaded across the movement at 45 degrees, stopped where it
+    // completes in still soil or with the stiffness by differences. Bounded here, once per solve, rather
+    // than at every pass of the pile's iteration, which never reads it.
     // The planes are coupled where a node moves in both: a movement along one plane leaves round-off in
-    // the other, whose coupling (below 1e-8 of the springs) changes nothing a double can hold.
+    // the other, whose coupling (below 1e-8 of the springs) changes nothing a double can hold. The bound
+    // only lowers a coupling, so planes found apart before it stay apart.
+    auto couples = [&](int s) { return std::fabs(t.kyz(s)) > 1e-8 * (std::fabs(ky(s)) + std::fabs(kz(s))); };
     bool coupled = false;
-    for (int s = 4; s <= tip && !coupled; ++s)
-        coupled = std::fabs(t.kyz(s)) > 1e-8 * (std::fabs(ky(s)) + std::fabs(kz(s)));
+    for (int s = 4; s <= tip && !coupled; ++s) coupled = couples(s);
+    if (coupled) {
+        coupled = false;
+        for (int s = 4; s <= tip; ++s) {
+            if (ky(s) == 0.0 || kz(s) == 0.0) t.kyz(s) = 0.0;
+            coupled = coupled || couples(s);
+        }
+    }
     // Factorise each plane with its tangent springs (the recursion does not depend on the load).
     for (int plane = 0; plane < 2; ++plane) {
         const beamcol::Plane& pl = plane == 0 ? w.py : w.pz;
@@ -755,8 +821,8 @@ bool condense(Solve& w, NewtonWork& t, double D[4][5], const SlotArray* axialSha
             c.dy[1 - plane][k].fill(0.0);
             c.dy[1 - plane][k + 1].fill(0.0);
         }
-        tangentSolves<2>(w, c, {TangentJob{0, 0.0, 0.0, true, &c.a, &c.dy[0][4]},
-                                TangentJob{1, 0.0, 0.0, true, &c.a2, &c.dy[1][4]}});
+        axialSolves(TangentJob{0, 0.0, 0.0, true, &c.a, &c.dy[0][4]},
+                    TangentJob{1, 0.0, 0.0, true, &c.a2, &c.dy[1][4]});
     }
     for (int k = 0; k < NIN && coupled; ++k) {
         const bool axial = k == 4;
@@ -768,9 +834,9 @@ bool condense(Solve& w, NewtonWork& t, double D[4][5], const SlotArray* axialSha
         for (int sweep = 0; sweep < 50; ++sweep) {
             for (int s = 4; s <= tip; ++s) c.F(s) = -t.kyz(s) * dz(s);
             c.prev = dy;
-            tangentSolves<1>(w, c, {TangentJob{0, in[0][0], in[0][1], axial, &c.a, &dy}});
+            axialSolves(TangentJob{0, in[0][0], in[0][1], axial, &c.a, &dy});
             for (int s = 4; s <= tip; ++s) c.F(s) = -t.kyz(s) * dy(s);
-            tangentSolves<1>(w, c, {TangentJob{1, in[1][0], in[1][1], axial, &c.a, &dz}});
+            axialSolves(TangentJob{1, in[1][0], in[1][1], axial, &c.a, &dz});
             if (sweep == 0) continue;  // the first sweep has nothing to compare with
             double change = 0.0, size = 0.0;
             for (int s = 1; s <= last; ++s) {

@@ -260,9 +260,15 @@ bool splitSpringsAtSteps(int pile, SlotArray& Es, NodeArray& ys, NodeArray& zs, 
 void prepareSoilMovement();
 
 // ---- Pile result stores and envelopes -----------------------------------------------------------
-// Every stored value v goes to RESCUR; when ENVSERIES is 1 it first becomes both envelope entries, then
-// it replaces the maximum when greater and the minimum when less. A value that is not a number never
-// replaces an envelope entry. Each routine writes only pile p's entries.
+// Every stored value v goes to RESCUR, and each routine notes what pile p stored; it writes only pile
+// p's entries. The envelopes take what was stored only when foldStoredResults is called.
+
+// Forgets what the piles stored: before the results pass of an analysis.
+void startStoredResults();
+// Folds what each pile stored since startStoredResults into the envelopes, then forgets it: when
+// ENVSERIES is 1 a stored value first becomes both envelope entries, then it replaces the maximum when
+// greater and the minimum when less. A value that is not a number never replaces an envelope entry.
+void foldStoredResults();
 
 // The pile top of a three-dimensional pile: head stress sigma, global and local head displacement and
 // head force (rows 1-6, 14-19, 7-12, 20-25; sigma in rows 13 and 26).

@@ -173,8 +173,9 @@ bool evaluate(int p, Vec6& F, const Vec6& U, int& status, Mat6* K, double h, dou
     double Hy = 0.0, Hz = 0.0, My = 0.0, Mz = 0.0;
     double D[4][5]{};
     bool linear = false;
-    // The profile of the axial force's change along the pile, over the axial step the stiffness takes.
-    SlotArray share{};
+    // The profile of the axial force's change along the pile, over the axial step the stiffness takes
+    // (written whole by axialShare, and read only where it is).
+    SlotArray share;
     bool along = false, shared = true;
     if ((K != nullptr || keep != nullptr) && axialForceAlongPile(p)) {
         along = true;

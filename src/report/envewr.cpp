@@ -87,24 +87,31 @@ bool envelopeHeadings(int kind, int env) {
     const char* envTitle = comb ? "LOAD COMB. ENV : " : "LOAD CASE ENV : ";
     const std::vector<std::string> notes = envelopeNotes(comb);
     const bool holds = envelopeHoldsResults();
-    const char* empty = "NO ANALYSIS OF THE SERIES ENTERS THIS ENVELOPE: IT HOLDS NO RESULTS";
+    // An envelope of a series that asked for no analysis is empty by the input's choice: a note, not a
+    // warning, and a case status line of its own that says no analysis was asked for.
+    const bool none = envelopeSeriesAskedNone();
+    const char* empty = none ? "NO ANALYSIS OF THE SERIES WAS ASKED FOR: THIS ENVELOPE HOLDS NO RESULTS"
+                             : "NO ANALYSIS OF THE SERIES ENTERS THIS ENVELOPE: IT HOLDS NO RESULTS";
+    const char* mark = none ? "NOTE: " : "** WARNING **  ";
     for (int unitNo : {RESULTS_UNIT, SUMMARY_UNIT}) {
         io::Unit& u = io::unit(unitNo);
         u.blankLines(3);
         u.line() << io::X{5} << envTitle << n;
         u.line() << io::X{5} << (comb ? "COMB. NAME     : " : "CASE NAME     : ") << text;
         for (const std::string& note : notes) u.line() << io::X{5} << "** WARNING **  THIS ENVELOPE IS " << note;
-        if (!holds) u.line() << io::X{5} << "** WARNING **  " << empty;
+        if (!holds) u.line() << io::X{5} << mark << empty;
     }
     // The summary for all cases at the end holds the envelope's tables too.
     io::Unit& coll = io::unit(SUMCOLL_UNIT);
     for (const std::string& note : notes) coll.line() << io::X{5} << "** WARNING **  " << envTitle << n << " IS " << note;
-    if (!holds) coll.line() << io::X{5} << "** WARNING **  " << envTitle << n << ": " << empty;
+    if (!holds) coll.line() << io::X{5} << mark << envTitle << n << ": " << empty;
     io::unit(PILERES_UNIT).line() << envTitle << n;
     io::Unit& status = io::unit(CASESTAT_UNIT);
     status.line() << envTitle << n;
     status.line() << io::X{6} << text;
-    if (!holds)
+    if (none)
+        status.line() << "     9 NOT CALCULATED, NO ANALYSIS WAS ASKED FOR";
+    else if (!holds)
         status.line() << "    12 NOT CALCULATED, IT HOLDS NO ANALYSIS";
     else if (notes.empty())
         status.line() << "    1 CALCULATED AND PRINTED";

@@ -1,9 +1,9 @@
 // The analyses that an envelope series holds. An envelope is what a designer takes forward, so it holds
-// only the states that carried their whole load: a reported analysis enters the envelopes while its
-// piles are stored (the cap record, then the final results pass), and once its case status line is
-// known, one that did not carry its whole load (a partial load, a state out of balance, failed piles) is
-// taken out again. Every analysis left out is named, with why, under the envelope's headings and in its
-// case status lines.
+// only the states that carried their whole load: a reported analysis's cap record enters the envelopes
+// as it is written, and its piles are stored for its own reports; once its case status line is known,
+// one that carried its whole load takes its piles into the envelopes too, and one that did not (a
+// partial load, a state out of balance, failed piles) has its cap record taken out again. Every analysis
+// left out is named, with why, under the envelope's headings and in its case status lines.
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -13,9 +13,11 @@
 #include "io/format.h"
 #include "io/units.h"
 #include "model/blocks.h"
+#include "model/loadinput.h"
 #include "model/piles.h"
 #include "model/results.h"
 #include "model/runpoint.h"
+#include "pile/pile.h"
 #include "report/report.h"
 #include "services/unitno.h"
 
@@ -23,28 +25,15 @@ namespace kaldo {
 
 namespace {
 
-// What the envelopes held before the analysis under way entered them: the cap record and the tables
-// of piles 1..NPILES and the embedded cap's pseudo-pile (each pile's entries are together, piles in
-// order, so they are the start of each table).
+// The cap record of the envelopes before the analysis under way entered them (its piles enter only once
+// it is known to stay, foldStoredResults).
 struct Held {
     bool active = false;
-    std::size_t top = 0, llp = 0;
     std::array<double, NCAPENV> capMin{}, capMax{};
-    std::vector<double> topMin, topMax, llpMin, llpMax;
 };
 Held held;
 
-void keep(std::vector<double>& into, const double* from, std::size_t n) { into.assign(from, from + n); }
-
-void putBack(const std::vector<double>& from, double* into) { std::copy(from.begin(), from.end(), into); }
-
-void release() {
-    held.active = false;
-    std::vector<double>().swap(held.topMin);
-    std::vector<double>().swap(held.topMax);
-    std::vector<double>().swap(held.llpMin);
-    std::vector<double>().swap(held.llpMax);
-}
+void release() { held.active = false; }
 
 // Why an analysis left out is not in the envelope, as its heading names it.
 const char* whyText(int why) {
@@ -70,6 +59,15 @@ EnvelopeLeftOut reasonOf(int code) {
     }
 }
 
+// The envelopes of a series are read only to be written: a series whose envelope switch is off (the
+// cases', or the combinations') takes nothing into them.
+bool seriesEnvelopeWritten() { return RUNPOINT.CURCOMB > 0 ? OPTENV.ENVCB >= 1 : OPTENV.ENVLC >= 1; }
+
+// The piles of an analysis that stays in its series enter the envelopes.
+void enterStoredResults() {
+    if (seriesEnvelopeWritten()) foldStoredResults();
+}
+
 }  // namespace
 
 int caseStatusCode(const std::string& statusLine) { return std::atoi(statusLine.c_str()); }
@@ -87,17 +85,15 @@ void envelopeLeaveOut(EnvelopeLeftOut why) {
 }
 
 void envelopeHold() {
-    const std::size_t piles = static_cast<std::size_t>(std::clamp(PILE.NPILES + 1, 0, RESPILES));
-    held.top = piles * NTOPROW;
-    held.llp = piles * NODESLOTS * NLLPQTY;
+    startStoredResults();
+    if (!seriesEnvelopeWritten()) {
+        release();
+        return;
+    }
     for (int k = 1; k <= NCAPENV; ++k) {
         held.capMin[static_cast<std::size_t>(k - 1)] = ENVMIN.ENVCAP(k);
         held.capMax[static_cast<std::size_t>(k - 1)] = ENVMAX.ENVCAP(k);
     }
-    keep(held.topMin, ENVMIN.TOP.data(), held.top);
-    keep(held.topMax, ENVMAX.TOP.data(), held.top);
-    keep(held.llpMin, ENVMIN.LLP.data(), held.llp);
-    keep(held.llpMax, ENVMAX.LLP.data(), held.llp);
     held.active = true;
 }
 
@@ -111,29 +107,35 @@ void reportedAnalysisEnds(const std::string& statusLine, const std::vector<std::
     }
     // Only a total-load analysis belongs to the envelope series.
     if (RUNPOINT.PKIND != 0) {
+        enterStoredResults();
         release();
         return;
     }
     if (carriedWholeLoad(statusLine)) {
+        enterStoredResults();
         ++ENVCTL.ENVSERIES;
         release();
         return;
     }
+    startStoredResults();
     if (held.active) {
         for (int k = 1; k <= NCAPENV; ++k) {
             ENVMIN.ENVCAP(k) = held.capMin[static_cast<std::size_t>(k - 1)];
             ENVMAX.ENVCAP(k) = held.capMax[static_cast<std::size_t>(k - 1)];
         }
-        putBack(held.topMin, ENVMIN.TOP.data());
-        putBack(held.topMax, ENVMAX.TOP.data());
-        putBack(held.llpMin, ENVMIN.LLP.data());
-        putBack(held.llpMax, ENVMAX.LLP.data());
     }
     release();
     envelopeLeaveOut(reasonOf(caseStatusCode(statusLine)));
 }
 
 bool envelopeHoldsResults() { return ENVCTL.ENVSERIES > 1; }
+
+bool envelopeSeriesAskedNone() {
+    if (envelopeHoldsResults()) return false;
+    for (int k = 1; k <= ENVCTL.NENVOUT; ++k)
+        if (ENVCTL.ENVWHY(k) != ENV_OUT_EXPORTED) return false;
+    return true;
+}
 
 std::vector<std::string> envelopeNotes(bool comb) {
     const std::string analyses = comb ? "LOAD COMB. : " : "LOAD CASE : ";

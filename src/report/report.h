@@ -87,17 +87,24 @@ bool carriedWholeLoad(const std::string& statusLine);
 // Records the analysis under way (RUNPOINT.CURCASE) as one the envelopes of its series leave out, once.
 void envelopeLeaveOut(EnvelopeLeftOut why);
 // Before a reported analysis enters the envelopes (its cap record, then the final results pass): keeps
-// what they hold, so that it can be taken out again.
+// their cap record, so that it can be taken out again, and starts the note of what its piles store;
+// only when the envelope of its series (the cases', or the combinations') is written, for nothing else
+// reads them.
 void envelopeHold();
 // The end of a reported analysis, once its case status line (statusLine) and the lines naming its failed
 // piles are written: an incomplete one gets its summary note (summaryIncomplete), then, with
 // collectionTableM, the summary collection file its Table M heading; a total-load analysis that carried
-// its whole load stays in the envelopes and carries the series on, any other is taken out of them
-// again and recorded as left out, with why.
+// its whole load takes its piles' stored results into the envelopes (foldStoredResults) and carries the
+// series on, any other has its cap record taken out of them again and is recorded as left out, with
+// why.
 void reportedAnalysisEnds(const std::string& statusLine, const std::vector<std::string>& verdictLines,
                           bool collectionTableM);
 // Whether any analysis of the series entered the envelopes.
 bool envelopeHoldsResults();
+// Whether the series asked for no analysis whose results the envelopes could hold: it had no load case
+// (combination) to analyse, each was marked not to be analysed, or each only exported the model of a
+// flexible cap. Such envelopes are empty by the input's choice, not for want of an answer.
+bool envelopeSeriesAskedNone();
 // The lines naming the analyses the envelopes leave out, one per reason: "WITHOUT LOAD CASE : 2, 4
 // (...)" (LOAD COMB. with comb).
 std::vector<std::string> envelopeNotes(bool comb);

@@ -5,8 +5,11 @@
 // there, with the peak they passed named; no case fails at a load below one that the same run carries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -197,6 +200,182 @@ TEST(AxialPeaks, SixteenPilesUnderARigidCapCarryEveryLoadWithinTheirEndLoads) {
     EXPECT_NE(past.code, 1) << r.cst;
     ASSERT_GE(past.block.size(), 2u) << r.cst;
     EXPECT_NE(past.block[1].find("AXIAL CURVE IN BEARING : 1-16"), std::string::npos) << r.cst;
+}
+
+// ---- Groups whose piles stand on different curves --------------------------------------------------------
+// The input with its load cases replaced by one centric downward load case per load (kN), with load steps
+// of `steps` ("0.1 0.01": the first step and the smallest).
+std::string withCases(const std::string& input, const std::vector<double>& loads, const std::string& steps) {
+    const size_t from = input.find("LOAD CASES\n"), to = input.find("LOAD COMBINATIONS\n");
+    std::string cases = "LOAD CASES\n" + std::to_string(loads.size()) + " 0 1 2 0\n";
+    for (double load : loads) {
+        const std::string value = io::fmtF(12, 3, load).substr(1);
+        cases += "0 0 2 1 1 100 100\n1.0E-05 1.0E-05 " + steps + "\nvertical\n0 0 0 0 0 0 0 0\n" +
+                 "1 2 1.0 0 0.0 0.0 0 0 0\n0\n1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n1\n" + value +
+                 " 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n0\n0\n";
+    }
+    return input.substr(0, from) + cases + input.substr(to);
+}
+
+// A load-settlement curve as points (settlement in m, load in kN), read between them.
+using Curve = std::vector<std::pair<double, double>>;
+double loadOn(const Curve& c, double w) {
+    for (std::size_t k = 1; k < c.size(); ++k)
+        if (w <= c[k].first)
+            return c[k - 1].second + (c[k].second - c[k - 1].second) * (w - c[k - 1].first) / (c[k].first - c[k - 1].first);
+    return c.back().second;
+}
+
+// The input with its two user axial curves replaced.
+std::string withCurves(const std::string& input, const Curve& a, const Curve& b) {
+    const size_t from = input.find("USER AXIAL CURVES\n"), to = input.find("SECTION MOMENT CURVATURE\n");
+    std::string curves = "USER AXIAL CURVES\n2\n";
+    int n = 0;
+    for (const Curve* c : {&a, &b}) {
+        curves += std::to_string(++n) + " " + std::to_string(c->size()) + "\n";
+        for (const auto& [w, f] : *c) curves += io::fmtF(14, 6, f).substr(1) + " " + io::fmtE(16, 8, w).substr(1) + "\n";
+    }
+    return input.substr(0, from) + curves + input.substr(to);
+}
+
+// Four vertical piles under a rigid cap (tests/fixtures/four-piles-two-user-axial-curves.inp): piles 1-2
+// on a curve that rises to a peak, dips and rises higher, piles 3-4 on one that peaks and softens (and
+// may rise again). Under a centric load the cap settles where the summed curves, 2 (a + b), first reach
+// the load: loads below the summed curves' largest load, also just below and above each lower peak of the
+// sum, swept at load steps of a tenth and a fiftieth, each complete within 0.5 % of that settlement, with
+// the piles carrying the load. A state on the fall of the sum past its peak (where it carries the load
+// too, at a larger settlement) is no answer. A load above the largest does not complete and says why.
+TEST(AxialPeaks, GroupsOnTwoCurvesSettleWhereTheSummedCurvesFirstReachTheLoad) {
+    const std::string input = fixtureText("four-piles-two-user-axial-curves.inp");
+    std::mt19937 random(72);
+    auto between = [&random](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    // Two groups drawn by hand: the fixture's, whose sum rises to 6,035.3 kN at 37.25 mm and falls, and
+    // one whose sum peaks at 3,950 kN at 10.6 mm, dips, and comes back further on; then one at random.
+    std::vector<std::pair<Curve, Curve>> groups{
+        {{{0.0, 0.0}, {0.00124325, 776.227959}, {0.0024865, 1199.625027}, {0.00414416, 1411.323562},
+          {0.00990923, 1143.853964}, {0.03725309, 1756.191837}, {0.06826483, 1756.191837}},
+         {{0.0, 0.0}, {0.01022426, 1456.221744}, {0.02390657, 1276.100862}, {0.07048833, 1225.00985}}},
+        {{{0.0, 0.0}, {0.00319338, 364.145385}, {0.00638677, 562.77014}, {0.01064462, 662.082518},
+          {0.0142297, 577.451013}, {0.0555954, 797.956926}, {0.09050455, 797.956926}},
+         {{0.0, 0.0}, {0.00727183, 1377.346909}, {0.01423763, 1244.278289}, {0.02662175, 1766.365774},
+          {0.05384709, 1766.365774}}}};
+    {
+        const double xp = between(3e-3, 5e-3), peak = between(600.0, 1500.0);
+        const double xd = xp * between(2.0, 3.5), xr = xd * between(2.5, 5.0), rise = peak * between(1.1, 1.3);
+        const Curve a{{0.0, 0.0}, {xp / 3.0, 0.55 * peak}, {2.0 * xp / 3.0, 0.85 * peak}, {xp, peak},
+                      {xd, peak * between(0.75, 0.9)}, {xr, rise}, {xr * between(1.5, 2.0), rise}};
+        const double xb = between(5e-3, 11e-3), pb = peak * between(1.0, 2.2);
+        const Curve b{{0.0, 0.0}, {xb, pb}, {xb * between(2.0, 2.5), pb * between(0.85, 0.92)},
+                      {std::max(xb * between(5.0, 7.0), a.back().first * 1.05), pb * between(0.8, 0.84)}};
+        groups.push_back({a, b});
+    }
+    for (std::size_t group = 0; group < groups.size(); ++group) {
+        const Curve& a = groups[group].first;
+        const Curve& b = groups[group].second;
+        // The summed curves at every point of either curve: linear between them, within both curves.
+        std::vector<double> at;
+        for (const Curve* c : {&a, &b})
+            for (const auto& p : *c) at.push_back(p.first);
+        std::sort(at.begin(), at.end());
+        const double within = std::min(a.back().first, b.back().first);
+        at.erase(std::remove_if(at.begin(), at.end(), [within](double w) { return w > within; }), at.end());
+        auto sum = [&](double w) { return 2.0 * (loadOn(a, w) + loadOn(b, w)); };
+        double largest = 0.0;
+        std::vector<double> loads;
+        for (std::size_t k = 1; k < at.size(); ++k) {
+            largest = std::max(largest, sum(at[k]));
+            // A lower peak of the sum: loads just below and above it.
+            if (k + 1 < at.size() && sum(at[k]) > sum(at[k - 1]) && sum(at[k]) > sum(at[k + 1]))
+                for (double f : {0.995, 1.005}) loads.push_back(f * sum(at[k]));
+        }
+        std::erase_if(loads, [&](double l) { return l >= 0.995 * largest; });
+        for (double f : {0.5, 0.85, 0.97, 0.995}) loads.push_back(f * largest);
+        std::sort(loads.begin(), loads.end());
+        loads.push_back(1.03 * largest);
+        // The settlement where the sum first reaches a load.
+        auto settlement = [&](double load) {
+            for (std::size_t k = 1; k < at.size(); ++k)
+                if (sum(at[k]) >= load)
+                    return at[k - 1] + (load - sum(at[k - 1])) / (sum(at[k]) - sum(at[k - 1])) * (at[k] - at[k - 1]);
+            return -1.0;
+        };
+        for (const char* steps : {"0.1 0.01", "0.02 0.001"}) {
+            const HostReports r = runReports("two", withCases(withCurves(input, a, b), loads, steps));
+            const std::vector<CaseResults> results = readResults(r.out);
+            for (std::size_t c = 0; c < loads.size(); ++c) {
+                const std::string what = "group " + std::to_string(group) + ", " + std::to_string(loads[c]) +
+                                         " kN of " + std::to_string(largest) + " at steps " + steps;
+                const Ending e = ending(r.cst, static_cast<int>(c) + 1);
+                if (loads[c] > largest) {
+                    EXPECT_NE(e.code, 1) << what << "\n" << r.cst;
+                    EXPECT_GE(e.block.size(), 2u) << what << "\n" << r.cst;
+                    continue;
+                }
+                ASSERT_EQ(e.code, 1) << what << "\n" << r.cst;
+                const CaseResults* cr = nullptr;
+                for (const CaseResults& x : results)
+                    if (x.heading == "LOAD CASE :" + io::fmtI(6, static_cast<int>(c) + 1)) cr = &x;
+                ASSERT_NE(cr, nullptr) << what;
+                ASSERT_EQ(cr->piles.size(), 4u) << what;
+                const double w = settlement(loads[c]);
+                EXPECT_NEAR(cr->capDisp[0], w, 0.005 * w) << what;
+                double carried = 0.0;
+                for (const PileTop& p : cr->piles) carried += p.globalForce[0];
+                EXPECT_NEAR(carried, loads[c], 0.005 * loads[c]) << what;
+            }
+        }
+    }
+}
+
+// Four precast piles of two lengths (tests/fixtures/four-piles-two-lengths-generated-axial-curves.inp:
+// 13.68 and 21.55 m in soft over stiff clay, generated curves that peak, dip and rise at different
+// settlements). Loads up to 4,582 kN down at load steps of a tenth and a fiftieth: every one completes,
+// its piles carrying it, the cap settling the same at either step (within 0.5 %) and further under a
+// larger load; no line names pull-out.
+TEST(AxialPeaks, PilesOfTwoLengthsSettleAlikeAtEveryStepAndFurtherUnderMore) {
+    const std::string input = fixtureText("four-piles-two-lengths-generated-axial-curves.inp");
+    const std::vector<double> loads{2000.0, 3500.0, 4100.0, 4300.0, 4481.82, 4582.16};
+    std::map<std::string, std::vector<double>> settled;
+    for (const char* steps : {"0.1 0.01", "0.02 0.001"}) {
+        const HostReports r = runReports("lengths", withCases(input, loads, steps));
+        EXPECT_EQ(r.cst.find("PULL OUT"), std::string::npos) << steps << "\n" << r.cst;
+        const std::vector<CaseResults> results = readResults(r.out);
+        ASSERT_EQ(results.size(), loads.size()) << steps << "\n" << r.cst;
+        for (std::size_t c = 0; c < loads.size(); ++c) {
+            const std::string what = std::to_string(loads[c]) + " kN at steps " + steps;
+            EXPECT_EQ(ending(r.cst, static_cast<int>(c) + 1).code, 1) << what << "\n" << r.cst;
+            double carried = 0.0;
+            for (const PileTop& p : results[c].piles) carried += p.globalForce[0];
+            EXPECT_NEAR(carried, loads[c], 0.005 * loads[c]) << what;
+            settled[steps].push_back(results[c].capDisp[0]);
+            if (c > 0) EXPECT_GT(results[c].capDisp[0], results[c - 1].capDisp[0]) << what;
+        }
+    }
+    for (std::size_t c = 0; c < loads.size(); ++c)
+        EXPECT_NEAR(settled["0.1 0.01"][c], settled["0.02 0.001"][c], 0.005 * settled["0.02 0.001"][c]) << loads[c];
+}
+
+// An abutment group under 6,000 kN down and 60,000 kN-m about Z
+// (tests/fixtures/abutment-row-pulled-past-axial-peak.inp): the +Y row (piles 5-8) is pulled past the
+// pull-out peak of its generated curve (3,023.16 kN at 12.72 mm, the echo says, and the load does not come
+// back to it), while the other piles carry the rest. The case completes, and the row is named as standing
+// past the peak, softening, not as having gone on beyond a dip that its curve does not have.
+TEST(AxialPeaks, ARowPulledPastAPeakOfACurveThatDoesNotComeBackIsNamedSoftening) {
+    const HostReports r = runReports("row", fixtureText("abutment-row-pulled-past-axial-peak.inp"));
+    EXPECT_EQ(r.host.exit, 0) << r.host.out;
+    ASSERT_NE(r.echo.find("THE LOAD DIPS BEYOND IT AND DOES NOT COME BACK TO IT"), std::string::npos) << r.echo;
+    const Ending e = ending(r.cst, 1);
+    ASSERT_EQ(e.code, 1) << r.cst;
+    ASSERT_EQ(e.block.size(), 2u) << r.cst;
+    EXPECT_EQ(e.block[1], "      PILES PAST A PEAK OF THEIR AXIAL CURVE, SOFTENING, IN PULL OUT : 5-8 (PEAK 3023.16 KN)");
+    const std::vector<CaseResults> results = readResults(r.out);
+    ASSERT_EQ(results.size(), 1u);
+    for (const PileTop& p : results[0].piles) {
+        if (p.pile < 5 || p.pile > 8) continue;
+        // Pulled beyond the peak's movement, carrying less than the peak.
+        EXPECT_LT(p.localDisp[0], -0.0127204) << p.pile;
+        EXPECT_LT(std::abs(p.localForce[0]), 3023.16) << p.pile;
+    }
 }
 
 // The plane solution passes the peak as the three-dimensional one does

@@ -223,6 +223,13 @@ TEST(CapConvergence, SmallHeadMovementsCompleteAndAgreeWithATighterCap) {
         // Two such pipes at 0 and 6 ft under a hundredth of their working loads: the second case cycled with
         // increments of 3e-10 in over a movement of 1.2e-6 in and stopped at 12.5 %.
         {"plane-fixed-battered-pair-hundredth-load-stiff-clay", 3, 72.0, {{0.0, 0.0, 0.0, 1}, {0.0, 6.0, 0.0, 1}}},
+        // Five plane rows of pinned pipes, four battered 10 to 15 degrees, on cube-root soft clay under a
+        // moment of 564 lb-in alone (a hundred-thousandth of a working load): the cap moves 1.7e-8 in, and
+        // an increment of 5e-12 in, below the absolute floor of the increments (1e-10 in) though 3e-4 of
+        // the movement, from an iterate 0.01 % off its load reached a state 1.42 % off (no convergence on
+        // the cap, with the switch on or off and the tolerance tight or loose).
+        {"plane-pinned-battered-rows-tiny-moment", 1, 108.0,
+         {{0.0, -6.0, 0.0, 4}, {0.0, -3.0, 0.0, 3}, {0.0, 3.0, 0.0, 3}, {0.0, 6.0, 0.0, 4}, {0.0, 9.0, 0.0, 1}}},
         // Six and nine fixed vertical pipes on cube-root soft clay (three dimensions) under a hundred-
         // thousandth of their working load. Their heads sway some 4e-9 in, below a thousandth of TOLPIL
         // (1e-9 in) that their bending was closed to: the six completed 2.97 % off their load after
@@ -318,9 +325,10 @@ const char* const SOILS_SI[] = {
     "SOIL LAYERS\n1\n1 4\n0.0 20.0\n2 3\n18.0 0.0 32.0\n19.0 0.0 34.0\n",
 };
 
-enum class Kind { Tiny, Working, MomentLed };
+enum class Kind { Tiny, Working, MomentLed, TinyMoment };
 
-// A load of a generated group: its kind and, for a tiny load, its share of the working load; alongPile
+// A load of a generated group: its kind and, for a tiny load (or a tiny moment alone, the share of the
+// working load over the lever arm), its share of the working load; alongPile
 // asks for the axial force along the piles by the t-z solution (item 7 of the case's fifth record).
 struct Load {
     Kind kind;
@@ -342,13 +350,14 @@ struct Group {
 
 // A group of fixed or pinned, vertical or battered piles in a plane or in three dimensions, English
 // or SI, under its loads: a tiny load (a share of the working load, with a tenth of it sideways and as
-// a moment), a working load with some lateral load and moment, and a load led by a moment.
-Group generate(std::mt19937& rng, const std::vector<Load>& loads = ORDINARY_LOADS) {
+// a moment), a working load with some lateral load and moment, a load led by a moment, and a tiny
+// moment alone. planeBatteredRows: always plane rows of battered piles.
+Group generate(std::mt19937& rng, const std::vector<Load>& loads = ORDINARY_LOADS, bool planeBatteredRows = false) {
     auto uniform = [&rng](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
     auto pick = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
     Group g;
-    const bool si = pick(0, 1) == 1, fixed = pick(0, 1) == 1, battered = pick(0, 1) == 1;
-    g.plane = pick(0, 1) == 1;
+    const bool si = pick(0, 1) == 1, fixed = pick(0, 1) == 1, battered = planeBatteredRows || pick(0, 1) == 1;
+    g.plane = planeBatteredRows || pick(0, 1) == 1;
     const int soil = pick(0, 1);
     const double unit = si ? 0.3048 : 1.0;       // a foot in the input's length
     const double working = si ? 450.0 : 1.0e5;   // kN or lb per pile
@@ -417,6 +426,8 @@ Group generate(std::mt19937& rng, const std::vector<Load>& loads = ORDINARY_LOAD
             v = load.share * full;
             h = uniform(-0.1, 0.1) * v;
             m = uniform(-0.1, 0.1) * v * g.lever;
+        } else if (k == Kind::TinyMoment) {
+            m = (pick(0, 1) ? 1.0 : -1.0) * uniform(0.2, 1.0) * load.share * full * g.lever;
         } else if (k == Kind::Working) {
             v = uniform(0.3, 0.8) * full;
             h = uniform(-0.08, 0.08) * v;
@@ -462,10 +473,10 @@ unsigned sweepSetting(const char* name, unsigned fallback) {
     return v != nullptr && *v != '\0' ? static_cast<unsigned>(std::strtoul(v, nullptr, 10)) : fallback;
 }
 
-void sweep(unsigned seed, int groups, const std::vector<Load>& loads) {
+void sweep(unsigned seed, int groups, const std::vector<Load>& loads, bool planeBatteredRows = false) {
     std::mt19937 rng(seed);
     for (int n = 0; n < groups; ++n) {
-        const Group g = generate(rng, loads);
+        const Group g = generate(rng, loads, planeBatteredRows);
         SCOPED_TRACE("group " + std::to_string(n) + ": " + g.label + "\n" + g.input);
         const HostRun run = runInput("generated", g.input);
         ASSERT_EQ(run.codes.size(), g.kinds.size());
@@ -508,6 +519,18 @@ TEST(CapConvergence, GeneratedGroupsUnderSmallLoadsWithTheAxialForceAlongThePile
     sweep(sweepSetting("KALDO_AXIAL_SWEEP_SEED", 20261214),
           static_cast<int>(sweepSetting("KALDO_AXIAL_SWEEP_GROUPS", 16)),
           {{Kind::Tiny, 1e-5, true}, {Kind::Tiny, 1e-4, true}});
+}
+
+// Plane rows of battered piles under a moment alone of a hundred-thousandth and a ten-thousandth of the
+// working load (over the lever arm), and under a hundred-thousandth of the working load: the cap moves
+// some 1e-8 in, where the absolute floor of the increments (1e-10 in) is a per cent of its movement and
+// an increment below it took a cap from an iterate 0.01 % off its load to a state 1.42 % off. Each
+// completes, or finds its stiffness singular, and carries its load by statics within 1 %.
+// KALDO_MOMENT_SWEEP_SEED and KALDO_MOMENT_SWEEP_GROUPS widen it by hand.
+TEST(CapConvergence, GeneratedPlaneBatteredRowsUnderTinyMomentsCompleteAndCarryTheirLoads) {
+    sweep(sweepSetting("KALDO_MOMENT_SWEEP_SEED", 20261215),
+          static_cast<int>(sweepSetting("KALDO_MOMENT_SWEEP_GROUPS", 8)),
+          {{Kind::TinyMoment, 1e-5}, {Kind::TinyMoment, 1e-4}, {Kind::Tiny, 1e-5}}, true);
 }
 
 }  // namespace

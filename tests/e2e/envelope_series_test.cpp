@@ -342,5 +342,61 @@ TEST(Envelopes, OfAFlexibleCapNameThePlatesAnalysesAndPrintNoValues) {
     EXPECT_NE(r.host.out.find("but 2 envelopes leave analyses out (exit status 5)"), std::string::npos) << r.host.out;
 }
 
+// An example with lines replaced (line number, 1-based, to its new text; an empty text drops the line).
+std::string exampleWith(const std::string& name, const std::map<int, std::string>& replace) {
+    const std::vector<std::string> ls = lines(WorkDir::readPath(fs::path(KALDO_EXAMPLES_DIR) / (name + ".inp")));
+    std::string out;
+    for (int n = 1; n <= static_cast<int>(ls.size()); ++n) {
+        const auto r = replace.find(n);
+        if (r == replace.end())
+            out += ls[n - 1] + "\n";
+        else if (!r->second.empty())
+            out += r->second + "\n";
+    }
+    return out;
+}
+
+// Case envelopes asked for over a series that asks for no analysis: no load case at all, its one case
+// marked not to be analysed, or a flexible cap that only exports its plate model. The envelopes hold no
+// results by the input's choice: their status line says that no analysis was asked for, the console says
+// so, and the run exits with 0 (the run's every analysis that was asked for converged).
+TEST(Envelopes, OfASeriesThatAskedForNoAnalysisLeaveTheExitStatusAt0) {
+    const std::string flags = "1 1 1 0\n1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1";
+    std::map<int, std::string> noCase = {{8, "0 " + flags}};
+    for (int n = 9; n <= 19; ++n) noCase[n] = "";
+    struct Case {
+        const char* name;
+        std::string input;
+        std::vector<std::string> after;  // the lines after each envelope's status line
+    };
+    const Case cases[] = {
+        {"no load case", exampleWith("concrete-pile-group", noCase), {}},
+        {"its one case not analysed",
+         exampleWith("concrete-pile-group", {{8, "1 " + flags}, {13, "2 5 1.0 0 0.0 0.0 0 1 0"}}), {}},
+        {"a flexible cap's export",
+         exampleWith("flexible-cap", {{4, "1 3 0 2 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0"}, {9, "1 " + flags}}),
+         {"WITHOUT LOAD CASE : 1 (FLEXIBLE CAP: ONLY THE PLATE MODEL WAS EXPORTED)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HostReports r = runReports("case", c.input);
+        EXPECT_EQ(r.host.exit, 0) << r.host.out;
+        int envelopes = 0;
+        for (const Status& s : statuses(r.cst)) {
+            if (s.heading.find("ENV :") == std::string::npos) continue;
+            ++envelopes;
+            EXPECT_EQ(s.line, "9 NOT CALCULATED, NO ANALYSIS WAS ASKED FOR") << s.heading;
+            EXPECT_EQ(s.after, c.after) << s.heading;
+        }
+        EXPECT_EQ(envelopes, 2);
+        EXPECT_NE(r.host.out.find("The load case envelopes hold no results: the input asks for no load case to be "
+                                  "analysed"),
+                  std::string::npos)
+            << r.host.out;
+        EXPECT_NE(r.host.out.find("Analysis completed.\n"), std::string::npos) << r.host.out;
+        EXPECT_EQ(r.host.out.find("leave analyses out"), std::string::npos) << r.host.out;
+    }
+}
+
 }  // namespace
 }  // namespace kaldo::test

@@ -40,14 +40,6 @@ double lastStepTime(const std::string& listing) {
     return readNumber(listing.substr(listing.find("TIME =", at) + 6, 10));
 }
 
-// The input with the control record's flexible-cap switch (item 4) at flxcap.
-std::string withSwitch(std::string text, int flxcap) {
-    const size_t at = text.find("CONTROL RECORD\n");
-    const size_t item = text.find(' ', text.find(' ', text.find(' ', at + 15) + 1) + 1) + 1;
-    text[item] = static_cast<char>('0' + flxcap);
-    return text;
-}
-
 // Exports the plate model of the input (switch 2) into the folder as STEM.slab, then writes the input
 // with the switch at 1, ready to run.
 void exportThenSet(WorkDir& dir, const std::string& stem, const std::string& input) {
@@ -129,8 +121,9 @@ TEST(FlexibleCapVerdict, APlatePastItsPilesCapacityReportsItsShareNamesThePilesA
 
 // tests/fixtures/mat-25-piles-past-capacity.inp with its plate model .slab: a 20 m mat, 1.2 m thick, on 25
 // precast piles of 450 mm, under nine column loads of 2.2 times their service value (4 x 6,600, 4 x
-// 9,900 and 13,200 kN: 79,200 kN, symmetric about the centre). The same: a share of the load and the
-// piles named, where the slab program stopped the run at 90 % with status 14.
+// 9,900 and 13,200 kN: 79,200 kN, symmetric about the centre; its load case has no load at the cap, so
+// the model's column loads are the whole load). The same: a share of the load and the piles named, where
+// the slab program stopped the run at 90 % with status 14.
 TEST(FlexibleCapVerdict, AMatPastItsPilesCapacityReportsItsShare) {
     WorkDir dir;
     for (const char* ext : {".inp", ".slab"})

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -85,6 +88,67 @@ TEST(Host, ExampleRunsToCompletion) {
     // The completion is told once: the host's closing line stands for the engine's completion message.
     EXPECT_EQ(r.out.find("ANALYSIS COMPLETED"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Analysis completed."), r.out.rfind("Analysis completed.")) << r.out;
+}
+
+// Into a file (the tests' runs all go to one) the console keeps the run's course and leaves out the
+// solvers' step and iteration counts: before the report list only the start of the analysis and the
+// start and end of each load case and combination, each at most once and in the run's order, so at most
+// 1 + 2 x (cases + combinations) lines; the start of the analysis first and the end of the last analysis
+// (the progress file's last message) always. Then the report list and the verdicts as on a terminal.
+TEST(Host, AConsoleIntoAFileKeepsTheCourseOfTheRunOnly) {
+    struct Case {
+        fs::path input;
+        int cases, combinations, exit;
+        const char* verdict;
+    };
+    const Case runs[] = {
+        {fs::path(KALDO_EXAMPLES_DIR) / "four-pile-group.inp", 2, 0, 0, "Analysis completed."},
+        {fs::path(KALDO_CASES_DIR) / "full3d" / "full3d.inp", 2, 1, 5, "Analysis completed, but 1 load case"},
+        {fs::path(KALDO_CASES_DIR) / "si-combinations" / "si-combinations.inp", 4, 2, 5,
+         "Analysis completed, but 1 load case"},
+    };
+    const std::regex courseLine(R"(- ANALYSIS FOR LOAD (CASE|COMB\.) +(\d+)/ +(\d+) (STARTED|FINISHED))");
+    for (const Case& c : runs) {
+        WorkDir dir;
+        const std::string name = c.input.filename().string();
+        fs::copy_file(c.input, dir / name);
+        const HostOutcome r = runHostIn(dir, name);
+        EXPECT_EQ(r.exit, c.exit) << name << "\n" << r.out;
+        std::vector<std::string> lines;
+        std::istringstream in(r.out);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        const auto blank = std::find(lines.begin(), lines.end(), "");
+        ASSERT_NE(blank, lines.end()) << r.out;
+        ASSERT_NE(blank + 1, lines.end()) << r.out;
+        EXPECT_EQ((blank + 1)->rfind("Reports in ", 0), 0u) << r.out;
+        const std::vector<std::string> course(lines.begin(), blank);
+        const int analyses = c.cases + c.combinations;
+        EXPECT_GE(course.size(), 2u) << r.out;
+        EXPECT_LE(course.size(), static_cast<std::size_t>(1 + 2 * analyses)) << r.out;
+        ASSERT_FALSE(course.empty()) << r.out;
+        EXPECT_EQ(course.front(), "- ANALYSIS STARTED") << r.out;
+        const int lastOfKind = c.combinations > 0 ? c.combinations : c.cases;
+        char last[64];
+        std::snprintf(last, sizeof last, "- ANALYSIS FOR LOAD %s%3d/%3d FINISHED",
+                      c.combinations > 0 ? "COMB. " : "CASE ", lastOfKind, lastOfKind);
+        EXPECT_EQ(course.back(), last) << r.out;
+        // The run's order: the cases, then the combinations, each started before it ends.
+        int previous = 0;
+        for (std::size_t k = 1; k < course.size(); ++k) {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(course[k], m, courseLine)) << course[k] << "\n" << r.out;
+            const bool comb = m[1] == "COMB.";
+            EXPECT_EQ(std::stoi(m[3]), comb ? c.combinations : c.cases) << course[k];
+            const int order = 2 * ((comb ? c.cases : 0) + std::stoi(m[2])) + (m[4] == "FINISHED" ? 1 : 0);
+            EXPECT_GT(order, previous) << course[k] << "\n" << r.out;
+            previous = order;
+        }
+        EXPECT_EQ(r.out.find("ITERATION:"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("STEP:"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("proc.)"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("  " + c.input.stem().string() + ".out   results report\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(c.verdict), std::string::npos) << r.out;
+    }
 }
 
 // The file list of a run is in its working folder, with full paths: the input and the reports beside

@@ -16,6 +16,14 @@ inline std::vector<std::string> splitLines(const std::string& text) {
     return out;
 }
 
+// The input with the control record's flexible-cap switch (item 4) at flxcap.
+inline std::string withSwitch(std::string text, int flxcap) {
+    const size_t at = text.find("CONTROL RECORD\n");
+    const size_t item = text.find(' ', text.find(' ', text.find(' ', at + 15) + 1) + 1) + 1;
+    text[item] = static_cast<char>('0' + flxcap);
+    return text;
+}
+
 // One pile head of the table at the end of the slab listing: its displacement and its reaction (the
 // force of the pile on the plate), in the group's axes, six components each.
 struct SlabPile {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/hostrun.h"
@@ -895,6 +896,169 @@ TEST(NewUserMistakes, TheTzTableOfTheAxialListingLabelsItsDepthsInTheirUnit) {
         EXPECT_NE(listing.find(c.labels, table), std::string::npos) << c.example << "\n" << listing.substr(table, 600);
         EXPECT_NE(listing.find(c.firstCurve, table), std::string::npos) << c.example << "\n"
                                                                           << listing.substr(table, 600);
+    }
+}
+
+// The concrete example's section curves (lines 92 to 109) as families of several curves, each curve
+// (its axial load in lb, the factor of its moments) the example's curve with its moments scaled: the
+// first slope stays within the section's E I. The piles carry about 100 kips each, between the curves at
+// 0 and 150 kips.
+std::string familyOf(const std::vector<std::pair<std::string, double>>& curves) {
+    static const std::pair<double, const char*> points[] = {
+        {0.0, "0.0"}, {7.0e5, "1.07e-5"}, {2.5e6, "1.0e-4"}, {4.2e6, "4.0e-4"}, {4.6e6, "1.5e-3"}};
+    std::string f = "1 " + std::to_string(curves.size());
+    for (const auto& [load, factor] : curves) {
+        f += "\n" + load + "\n0.0\n0 5";
+        for (const auto& [moment, curvature] : points) f += "\n" + std::to_string(moment * factor) + " " + curvature;
+    }
+    return f;
+}
+std::string concreteWithFamilies(const std::vector<std::pair<std::string, double>>& curves) {
+    std::map<int, std::string> r = {{92, familyOf(curves)}, {101, familyOf(curves)}};
+    for (int n : {93, 94, 95, 96, 97, 98, 99, 100, 102, 103, 104, 105, 106, 107, 108, 109}) r[n] = DROP;
+    return edited(CONCRETE, r);
+}
+
+// A node bends on the curves that bracket its pile's axial force, so the curves of a set stand in order
+// of axial load whatever order they are given in: written from the highest load down, or shuffled, the
+// set gives the answer of the set written upwards, report for report.
+TEST(NewUserMistakes, MomentCurvatureCurvesInAnyOrderOfAxialLoadGiveTheAnswerOfTheOrderedSet) {
+    const std::vector<std::pair<std::string, double>> upwards = {{"0.0", 1.0}, {"150000.0", 1.25}, {"300000.0", 1.5}};
+    WorkDir ordered;
+    ordered.write("case.inp", concreteWithFamilies(upwards));
+    ASSERT_EQ(runHostIn(ordered, "case.inp").exit, 0);
+    const std::vector<std::vector<std::pair<std::string, double>>> orders = {
+        {upwards[2], upwards[1], upwards[0]},
+        {upwards[1], upwards[0], upwards[2]},
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.front().first);
+        WorkDir dir;
+        dir.write("case.inp", concreteWithFamilies(order));
+        const HostOutcome r = runHostIn(dir, "case.inp");
+        EXPECT_EQ(r.exit, 0) << r.out;
+        for (const char* report : {"case.out", "case.pile", "case.sum"})
+            EXPECT_EQ(maskVolatile(dir.read(report)), maskVolatile(ordered.read(report))) << report;
+    }
+}
+
+// Curves a pile cannot bend on, and load steps and piles the analysis cannot take, refused as they are
+// read: the set, the curve or the value, and the line. The same slip in curves that no pile bends on
+// (control item 9 at 0) is read and left, as the curves are.
+std::vector<Mistake> curveAndStepSlips() {
+    const std::string at = " in section \"SECTION MOMENT CURVATURE\", line ";
+    const std::string steps = "; allowed: 0.0001 (at most 10000 load steps) to 1 (the whole load in one step) in "
+                              "section \"LOAD CASES\", line 10";
+    return {
+        {"a moment-curvature curve of one point", edited(CONCRETE, {{95, "0 1"}, {97, DROP}, {98, DROP}, {99, DROP},
+                                                                    {100, DROP}}),
+         115,
+         {"curve 1 of family 1 of cross section 1 (bending with Iz) has 1 point: a moment-curvature curve runs from "
+          "the origin through at least one more point",
+          at + "95"},
+         {"Analysis ended with status 115"}},
+        {"a moment-curvature curve of no point",
+         edited(CONCRETE, {{104, "0 0"}, {105, DROP}, {106, DROP}, {107, DROP}, {108, DROP}, {109, DROP}}), 115,
+         {"curve 1 of family 2 of cross section 1 (bending with Iy) has 0 points", at + "104"},
+         {}},
+        {"curvatures out of order", edited(CONCRETE, {{98, "2.5e6 1.0e-6"}}), 115,
+         {"curvature 1e-06 of point 3 of curve 1 of family 1 of cross section 1 (bending with Iz) is not above the "
+          "curvature 1.07e-05 of point 2: the points of a moment-curvature curve run from the origin by increasing "
+          "curvature",
+          at + "98"},
+         {"Analysis ended with status 115"}},
+        // Curves at 0, 150 and 0 kips, eight lines each: the third (its axial load on line 109) repeats the
+        // first (line 93).
+        {"two curves at one axial load", concreteWithFamilies({{"0.0", 1.0}, {"150000.0", 1.25}, {"0.0", 1.5}}), 115,
+         {"curves 1 (line 93) and 3 of family 1 of cross section 1 (bending with Iz) are both at the axial load 0 lb: "
+          "a set holds one curve per axial load",
+          at + "109"},
+         {"Analysis ended with status 115"}},
+        {"a curve of one point that no pile bends on",
+         edited(CONCRETE, {{4, CONTROL_ALL_OFF}, {88, DROP}, {89, DROP}, {95, "0 1"}, {97, DROP}, {98, DROP},
+                           {99, DROP}, {100, DROP}}),
+         0, {}, {"Analysis completed."}},
+        {"a first load step just above the whole load", edited(CONCRETE, {{10, "1.0E-5 1.0E-5 1.0000001 0.01"}}), 115,
+         {"load increment factor (FINC) of load case 1 is 1.0000001" + steps}, {"Analysis ended with status 115"}},
+        {"a first load step of one and a half loads", edited(CONCRETE, {{10, "1.0E-5 1.0E-5 1.5 0.01"}}), 115,
+         {"load increment factor (FINC) of load case 1 is 1.5" + steps}, {}},
+        {"a first load step of twice the load", edited(CONCRETE, {{10, "1.0E-5 1.0E-5 2 0.01"}}), 115,
+         {"load increment factor (FINC) of load case 1 is 2" + steps}, {}},
+        {"the whole load in one step", edited(CONCRETE, {{10, "1.0E-5 1.0E-5 1.0 0.01"}}), 0, {},
+         {"Analysis completed."}},
+        {"a pile of one increment", edited(CONCRETE, {{47, "1 50.0 1"}}), 115,
+         {"increments 1 of property set 1 outside 2..100: a pile of one increment has no node between its head and "
+          "its tip to bend at in section \"PILE PROPERTIES\", line 47"},
+         {"Analysis ended with status 115"}},
+        {"a plane pile of one increment", edited(ROW, {{48, "1 60.0 1"}}), 115,
+         {"increments 1 of property set 1 outside 2..100", "in section \"PILE PROPERTIES\", line 48"}, {}},
+    };
+}
+
+TEST(NewUserMistakes, CurvesAndStepsThatCannotBeAnalysedAreRefusedAtTheirLine) {
+    for (const Mistake& m : curveAndStepSlips()) expectTold(m);
+}
+
+// A soil movement that moves nothing: a profile of one point (none above its first point, none below its
+// last), and a movement along Z in a plane run, whose piles bend in the plane. Warned at its line, as a
+// force along Z in a plane run is, and the run goes on.
+TEST(NewUserMistakes, ASoilMovementThatMovesNothingIsWarned) {
+    const std::vector<Mistake> slips = {
+        {"a movement profile of one point",
+         edited(CONCRETE, {{4, "1 3 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 1 0 0"}}, {{109, "SOIL MOVEMENT\n1\n0.0 0.5 0.0"}}),
+         ANY_EXIT,
+         {"the soil movement has 1 point (item 19 at 1): the movement is read between the points of its profile and "
+          "is none above the first and below the last, so it moves no node",
+          "(line 111 of section \"SOIL MOVEMENT\")"},
+         {}},
+        {"a plane run's soil moving along Z",
+         edited(ROW, {{4, "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 1 0 0"}},
+                {{75, "SOIL MOVEMENT\n3\n1.5 0.5 0.3\n10.0 0.2 0.0\n20.0 0.0 0.2"}}),
+         ANY_EXIT,
+         {"the movement along Z 0.3 in of soil movement point 1 (and of 1 more point) has no effect: a plane analysis "
+          "(item 2 of the control record at 2) moves the soil along Y only",
+          "(line 78 of section \"SOIL MOVEMENT\")"},
+         {}},
+    };
+    for (const Mistake& m : slips) expectTold(m);
+}
+
+// A value that is no number ("nan", "inf") is the fault, named first with its line: not behind a count
+// that "may be above the records given" or a record read over several lines, which it did not cause.
+TEST(NewUserMistakes, AValueThatIsNoNumberIsNamedFirst) {
+    const std::string MOVEMENT_ON = "1 3 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 1 0 0";
+    struct Case {
+        const char* what;
+        std::string input, fault;
+    };
+    const Case cases[] = {
+        {"soil movement", edited(CONCRETE, {{4, MOVEMENT_ON}}, {{109, "SOIL MOVEMENT\n2\n0.0 nan 0.0\n10.0 0.0 0.0"}}),
+         "malformed number \"nan\" in section \"SOIL MOVEMENT\", line 112"},
+        {"load step", edited(CONCRETE, {{10, "1.0E-5 1.0E-5 nan 0.01"}}),
+         "malformed number \"nan\" in section \"LOAD CASES\", line 10"},
+        {"load", edited(CONCRETE, {{17, "NaN 0.0 0.0 30000.0 0.0 0.0 0.0 0.0 0.0"}}),
+         "malformed number \"NaN\" in section \"LOAD CASES\", line 17"},
+        {"scale", edited(CONCRETE, {{13, "2 5 inf 0 0.0 0.0 0 0 0"}}),
+         "malformed number \"inf\" in section \"LOAD CASES\", line 13"},
+        {"combination factor", fourPilesCombined("0.9 0.75", {"1 1.2", "2 -nan"}),
+         "malformed number \"-nan\" in section \"LOAD COMBINATIONS\", line 44"},
+        {"curve load", edited(CONCRETE, {{102, "nan"}}),
+         "malformed number \"nan\" in section \"SECTION MOMENT CURVATURE\", line 102"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir dir;
+        dir.write("case.inp", c.input);
+        const HostOutcome r = runHostIn(dir, "case.inp");
+        EXPECT_EQ(r.exit, 110) << r.out;
+        for (const std::string& text : {r.out, dir.read("case.run")}) {
+            const size_t error = text.find("**** KALDO ERROR 110 ****");
+            ASSERT_NE(error, std::string::npos) << text;
+            const std::string after = text.substr(error);
+            const size_t eol = after.find('\n', after.find('\n') + 1);
+            EXPECT_NE(after.substr(0, eol).find(c.fault + ": not a number"), std::string::npos) << after;
+            EXPECT_EQ(text.find("may be above the records given"), std::string::npos) << text;
+        }
     }
 }
 

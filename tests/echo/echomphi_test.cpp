@@ -162,11 +162,11 @@ TEST(EchoMphi, PlaneSectionAfterTwoUserSets) {
 }
 
 TEST(EchoMphi, UserDefinedEIAddsNoSet) {
-    // The only nonlinear section is a user-defined EI on user set 1: nothing is appended and the
-    // listing, although present, is not copied.
+    // The only nonlinear section is a user-defined EI on user set 1 (a curve runs from the origin through
+    // at least one more point): nothing is appended and the listing, although present, is not copied.
     WorkDir dir;
     writeListing(dir, "listing of another run\n");
-    const std::string users = "1\n" + family(1, {{100.0, {{0.0, 0.0}}}}, false);
+    const std::string users = "1\n" + family(1, {{100.0, {{0.0, 0.0}, {1.0e6, 1.0e-4}}}}, false);
     const std::string families = "1\n" + family(1, {{200.0, {{0.0, 0.0}}}}, true) + family(1, {}, true);
     const std::string out = runTableJ(dir, input(3, 1, {nonlinearSection(1, 10, 1, 0)}, users, families));
     EXPECT_EQ(MPHI.NMPHI, 1);

@@ -3,7 +3,9 @@
 // line and the offending value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -686,6 +688,22 @@ TEST_F(ReadModelFaults, EachFaultNamesItsKindSectionLineAndValue) {
          [](Lines& l) { nonlinearSection(l, 10, "0 0 0 0 0 0 0 0 0 0 0", "0 0 0 -1 0 0 0 0 0 0 0"); },
          K::Index, "SECTIONS", 23, "-1"},
 
+        // Moment-curvature curves that a pile bends on (item 9 at 1, the section taken by set 1): a type 10
+        // section names user set 1 for Iz (lines 19 to 23), whose curve (its point count on line 41) is
+        // one point, or repeats a curvature (line 44).
+        {"user moment-curvature curve of one point", {.kmphi = 1},
+         [](Lines& l) {
+             nonlinearSection(l, 10, "0 0 0 0 0 0 0 0 0 0 0", "0 0 1 0 0 0 0 0 0 0 0");
+             insertAfter(l, 36, {"USER MPHI", "1", "1 1", "0.0", "0 1", "0.0 0.0"});
+         },
+         K::BadValue, "USER MPHI", 41, "1"},
+        {"user moment-curvature curvatures not increasing", {.kmphi = 1},
+         [](Lines& l) {
+             nonlinearSection(l, 10, "0 0 0 0 0 0 0 0 0 0 0", "0 0 1 0 0 0 0 0 0 0 0");
+             insertAfter(l, 36, {"USER MPHI", "1", "1 1", "0.0", "0 3", "0.0 0.0", "1.0e6 0.0001", "1.5e6 0.0001"});
+         },
+         K::BadValue, "USER MPHI", 44, "0.0001"},
+
         // Faults of the free-form records.
         {"malformed number", {}, [](Lines& l) { setLine(l, 9, "20 3O.0 1"); }, K::Malformed, "PROPS", 9,
          "3O.0"},
@@ -753,6 +771,96 @@ TEST_F(ReadModelFaults, NumbersWithAMeaningOutsideTheCountedRangeAreAccepted) {
         setSwitches(c.switches);
         Lines lines = BASE;
         c.edit(lines);
+        const Outcome out = readModel(join(lines));
+        EXPECT_FALSE(out.error) << out.error->what();
+    }
+}
+
+// The curves of a moment-curvature set stand in order of axial load whatever order they are given in,
+// each with its own points: a seeded sweep of sets of 2 to 6 curves at distinct loads (tension among
+// them), shuffled, in a user set and in both families of a nonlinear section that the pile bends on. Each
+// curve's second moment is 1000 plus its load, so that a curve read with another's points shows.
+TEST_F(ReadModel, MomentCurvatureCurvesAreTakenInOrderOfAxialLoad) {
+    std::mt19937 random(74);
+    for (int trial = 0; trial < 40; ++trial) {
+        SCOPED_TRACE(trial);
+        const int n = 2 + static_cast<int>(random() % 5);
+        std::vector<double> loads;
+        while (static_cast<int>(loads.size()) < n) {
+            const double load = 1000.0 * (static_cast<int>(random() % 41) - 10);
+            if (std::find(loads.begin(), loads.end(), load) == loads.end()) loads.push_back(load);
+        }
+        const auto curve = [](double load, int points, bool family) {
+            Lines c = {std::to_string(load)};
+            if (family) c.push_back("0.0");
+            c.push_back("0 " + std::to_string(points));
+            c.push_back("0.0 0.0");
+            for (int p = 2; p <= points; ++p)
+                c.push_back(std::to_string(1000.0 + load + p - 2) + " " + std::to_string(0.001 * (p - 1)));
+            return c;
+        };
+        const auto set = [&](bool family) {
+            Lines s = {"1 " + std::to_string(n)};
+            for (int k = 0; k < n; ++k) {
+                const Lines c = curve(loads[static_cast<std::size_t>(k)], 2 + k % 3, family);
+                s.insert(s.end(), c.begin(), c.end());
+            }
+            return s;
+        };
+        resetAllBlocks();
+        setSwitches({.kmphi = 1});
+        Lines lines = BASE;
+        nonlinearSection(lines, 2, "0 0 0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0 0 0");
+        setLine(lines, 38, "1");
+        const Lines family = set(true);
+        lines.insert(lines.end(), family.begin(), family.end());
+        lines.insert(lines.end(), family.begin(), family.end());
+        Lines user = {"USER MPHI", "1"};
+        const Lines userSet = set(false);
+        user.insert(user.end(), userSet.begin(), userSet.end());
+        insertAfter(lines, 36, user);
+        const Outcome out = readModel(join(lines));
+        ASSERT_FALSE(out.error) << out.error->what();
+
+        std::vector<double> sorted = loads;
+        std::sort(sorted.begin(), sorted.end());
+        ASSERT_EQ(MPHIIN.MPNCRVIN(1), n);
+        for (int c = 1; c <= n; ++c) {
+            const double load = sorted[static_cast<std::size_t>(c - 1)];
+            const int k = static_cast<int>(std::find(loads.begin(), loads.end(), load) - loads.begin());
+            const int points = 2 + k % 3;
+            EXPECT_EQ(MPHIIN.MPAXLIN(1, c), load);
+            EXPECT_EQ(MPHIIN.MPNPTIN(1, c), points);
+            EXPECT_EQ(MPHIIN.MPMOMIN(1, c, 2), 1000.0 + load);
+            EXPECT_EQ(MPHIIN.MPMOMIN(1, c, points), 1000.0 + load + points - 2);
+            for (int f = 1; f <= 2; ++f) {
+                EXPECT_EQ(MPHIGENIN.MGAXL(1, f, c), load);
+                EXPECT_EQ(MPHIGENIN.MGNPT(1, f, c), points);
+                EXPECT_EQ(MPHIGENIN.MGMOM(1, f, c, 2), 1000.0 + load);
+                EXPECT_DOUBLE_EQ(MPHIGENIN.MGPHI(1, f, c, points), 0.001 * (points - 1));
+            }
+        }
+    }
+}
+
+// Curves that no pile bends on are read as given: with a curve of one point and two curves at one load,
+// a user set that no section names, and a section's families with item 9 at 0.
+TEST_F(ReadModel, MomentCurvatureCurvesThatNoPileBendsOnAreNotHeldToThem) {
+    for (int kmphi : {1, 0}) {
+        SCOPED_TRACE(kmphi);
+        resetAllBlocks();
+        setSwitches({.kmphi = kmphi});
+        Lines lines = BASE;
+        if (kmphi == 1) {
+            insertAfter(lines, 31, {"USER MPHI", "1", "1 2", "0.0", "0 1", "0.0 0.0", "0.0", "0 2", "0.0 0.0",
+                                    "1.0e6 0.001"});
+        } else {
+            // A family's curve has one value more than a user set's, after its load.
+            nonlinearSection(lines, 2, "0 0 0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0 0 0");
+            setLine(lines, 38, "1");
+            const Lines family = {"1 2", "0.0", "0.0", "0 1", "0.0 0.0", "0.0", "0.0", "0 2", "0.0 0.0", "1.0e6 0.001"};
+            for (int f = 0; f < 2; ++f) lines.insert(lines.end(), family.begin(), family.end());
+        }
         const Outcome out = readModel(join(lines));
         EXPECT_FALSE(out.error) << out.error->what();
     }

@@ -18,11 +18,14 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 class ResultStores : public PileModel {
 protected:
-    // Stores v in every row of pile p's top (all six-vectors v) in analysis `series`.
+    // Stores v in every row of pile p's top (all six-vectors v) in analysis `series`, which stays in
+    // its series: its stored results enter the envelopes.
     static void top(int p, double v, int series) {
         ENVCTL.ENVSERIES = series;
         const Vec6 x{v, v, v, v, v, v};
+        startStoredResults();
         ENVTOP(p, v, x, x, x, x);
+        foldStoredResults();
     }
 };
 
@@ -64,6 +67,7 @@ TEST_F(ResultStores, EnvelopeUpdateRule) {
 
 TEST_F(ResultStores, PileTopRows) {
     ENVCTL.ENVSERIES = 1;
+    startStoredResults();
     const Vec6 UG{1, 2, 3, 4, 5, 6}, FG{7, 8, 9, 10, 11, 12}, UL{14, 15, 16, 17, 18, 19},
         FL{20, 21, 22, 23, 24, 25};
     ENVTOP(1, 13.0, UG, UL, FG, FL);
@@ -78,7 +82,12 @@ TEST_F(ResultStores, PileTopRows) {
     for (int r = 14; r <= 19; ++r) EXPECT_EQ(RESCUR.RESCURTOP(2, r), r) << "row " << r;
     EXPECT_EQ(RESCUR.RESCURTOP(2, 20), 7.0);
     for (int r : {8, 13, 21, 26}) EXPECT_EQ(RESCUR.RESCURTOP(2, r), -1.0) << "row " << r;
+    // The envelopes take the stored rows once the analysis is known to stay, and only those.
+    for (int r = 1; r <= NTOPROW; ++r) ENVMAX.TOP(2, r) = ENVMIN.TOP(2, r) = 0.0;
+    foldStoredResults();
     EXPECT_EQ(ENVMAX.TOP(2, 20), 7.0);
+    EXPECT_EQ(ENVMAX.TOP(2, 21), 0.0);
+    EXPECT_EQ(ENVMAX.TOP(1, 26), 13.0);
 }
 
 TEST_F(ResultStores, AlongPileRecordAndItsSlots) {
@@ -96,7 +105,9 @@ TEST_F(ResultStores, AlongPileRecordAndItsSlots) {
 
     ENVCTL.ENVSERIES = 1;
     const int tip = 100 + 4;  // n = 100: the last node at slot 104
+    startStoredResults();
     ENVLLP(5, tip, record);
+    foldStoredResults();
     for (int q : {1, 13, 25}) {
         EXPECT_EQ(RESCUR.RESCURLLP(5, 3, q), 0.0) << "the fictitious slot above the head";
         for (int s : {4, 50, tip}) {

@@ -8,9 +8,11 @@
 
 #include "io/units.h"
 #include "model/blocks.h"
+#include "model/loadinput.h"
 #include "model/results.h"
 #include "model/runpoint.h"
 #include "model/sections.h"
+#include "pile/pile.h"
 #include "report/report.h"
 #include "services/unitlbl.h"
 #include "support/workdir.h"
@@ -83,8 +85,10 @@ protected:
         LCCNT(1, 11 + 24) = 1;
         ENVCTL.ENVKPRINT = 2;
         ENVCTL.ENVNPREV = 2;
-        // Two analyses of the series have entered the envelopes that the stores above stand for.
+        // Two analyses of the series have entered the envelopes that the stores above stand for, and the
+        // cases' envelope is written.
         ENVCTL.ENVSERIES = 3;
+        OPTENV.ENVLC = 1;
     }
     void TearDown() override { io::closeAllUnits(); }
 
@@ -197,6 +201,41 @@ TEST_F(ResultsWriter, AnEnvelopeNamesWhatItLeavesOutAndOneOfNoAnalysisPrintsNoVa
     }
 }
 
+// An envelope of a series that asked for no analysis (no analysis began it, or each only exported a
+// flexible cap's model) holds none by the input's choice: its own status line, code 9 as for a case
+// that is not analysed, and a note where an envelope that lacks its analyses has a warning. One export
+// among analyses that failed is no such series.
+TEST_F(ResultsWriter, AnEnvelopeOfASeriesThatAskedForNoAnalysisSaysSo) {
+    const std::string none = "     9 NOT CALCULATED, NO ANALYSIS WAS ASKED FOR";
+    const std::string note = "     NOTE: NO ANALYSIS OF THE SERIES WAS ASKED FOR: THIS ENVELOPE HOLDS NO RESULTS";
+    ENVCTL.ENVSERIES = 1;
+    ENVEWR(1, 1);
+    EXPECT_EQ(file(19), (std::vector<std::string>{"LOAD CASE ENV : 1", "      MINIMUM ENVELOPE", none}));
+    for (int u : {16, 18}) {
+        EXPECT_TRUE(has(file(u), note)) << u;
+        EXPECT_EQ(countStarting(file(u), "     ** WARNING **"), 0) << u;
+    }
+
+    SetUp();
+    ENVCTL.ENVSERIES = 1;
+    RUNPOINT.CURCASE = 1;
+    envelopeLeaveOut(ENV_OUT_EXPORTED);
+    ENVEWR(1, 2);
+    EXPECT_EQ(file(19), (std::vector<std::string>{"LOAD CASE ENV : 2", "      MAXIMUM ENVELOPE", none,
+                                                  "      WITHOUT LOAD CASE : 1 (FLEXIBLE CAP: ONLY THE PLATE MODEL WAS "
+                                                  "EXPORTED)"}));
+
+    SetUp();
+    ENVCTL.ENVSERIES = 1;
+    RUNPOINT.CURCASE = 1;
+    envelopeLeaveOut(ENV_OUT_EXPORTED);
+    RUNPOINT.CURCASE = 2;
+    envelopeLeaveOut(ENV_OUT_PARTIAL);
+    ENVEWR(1, 1);
+    EXPECT_EQ(file(19).at(2), "    12 NOT CALCULATED, IT HOLDS NO ANALYSIS");
+    EXPECT_FALSE(has(file(16), note));
+}
+
 // A reported analysis enters the envelopes as its piles are stored; once its case status line is known,
 // one that did not carry its whole load is taken out again (every entry back to what it held, the series
 // not carried on) and recorded as left out, and one that did stays and carries the series on.
@@ -214,45 +253,60 @@ TEST_F(ResultsWriter, AnAnalysisThatDidNotCarryItsWholeLoadIsTakenOutOfTheEnvelo
         }
         return v;
     };
+    // The cap record enters as it is written; the piles are stored as the results pass stores them.
     auto enter = [] {
         ENVMIN.ENVCAP(3) = -7.0;
-        ENVMAX.TOP(2, 9) = 1e6;
-        ENVMIN.LLP(1, 5, 9) = -1e6;
-        ENVMAX.LLP(3, 4, 2) = 3.0;  // the embedded cap's pseudo-pile
+        ENVTOP(2, 0.0, Vec6{}, Vec6{}, Vec6{0.0, 0.0, 1e6, 0.0, 0.0, 0.0}, Vec6{});
+        AlongPileRecord pile{}, cap{};
+        pile(5, 9) = -1e6;
+        ENVLLP(1, 5, pile);
+        cap(4, 2) = 3.0;
+        ENVLLP(3, 4, cap);  // the embedded cap's pseudo-pile
     };
     RUNPOINT.PKIND = 0;
-    for (const char* line : {"    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD", "    3 NO CONVERGENCE ON PILE CAP",
-                             "    6 NO CONVERGENCE ON PILES   "}) {
-        SCOPED_TRACE(line);
-        SetUp();
-        RUNPOINT.PKIND = 0;
-        RUNPOINT.CURCASE = 4;
-        before = entries();
-        envelopeHold();
-        enter();
-        reportedAnalysisEnds(line, {"FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-2"}, true);
-        EXPECT_EQ(entries(), before);
-        EXPECT_EQ(ENVCTL.ENVSERIES, 3);
-        ASSERT_EQ(ENVCTL.NENVOUT, 1);
-        EXPECT_EQ(ENVCTL.ENVOUT(1), 4);
-        const int code = line[4] - '0';
-        EXPECT_EQ(ENVCTL.ENVWHY(1), code == 2 ? ENV_OUT_PARTIAL : code == 3 ? ENV_OUT_NO_CONVERGENCE : ENV_OUT_FAILED_PILES);
-        // The summary for all cases: the note under the cap table, then the Table M heading.
-        const auto coll = file(30);
-        ASSERT_EQ(coll.size(), 6u);
-        EXPECT_EQ(coll[1].substr(0, 26), "     ** NOT COMPLETED **  ");
-        EXPECT_EQ(coll[2], "                          CASE STATUS : " + std::string(line).substr(4, std::string(line).find_last_not_of(' ') - 3));
-        EXPECT_EQ(coll[3], "                          FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-2");
-        EXPECT_EQ(coll[5], "     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
+    // A combination's analysis is held as a case's is, when the combinations' envelope is written.
+    for (const bool combination : {false, true}) {
+        for (const char* line : {"    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD", "    3 NO CONVERGENCE ON PILE CAP",
+                                 "    6 NO CONVERGENCE ON PILES   "}) {
+            SCOPED_TRACE(line);
+            SetUp();
+            RUNPOINT.PKIND = 0;
+            RUNPOINT.CURCASE = 4;
+            if (combination) {
+                RUNPOINT.CURCOMB = 4;
+                OPTENV.ENVLC = 0;
+                OPTENV.ENVCB = 1;
+            }
+            before = entries();
+            envelopeHold();
+            enter();
+            reportedAnalysisEnds(line, {"FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-2"}, true);
+            EXPECT_EQ(entries(), before);
+            EXPECT_EQ(ENVCTL.ENVSERIES, 3);
+            ASSERT_EQ(ENVCTL.NENVOUT, 1);
+            EXPECT_EQ(ENVCTL.ENVOUT(1), 4);
+            const int code = line[4] - '0';
+            EXPECT_EQ(ENVCTL.ENVWHY(1), code == 2 ? ENV_OUT_PARTIAL : code == 3 ? ENV_OUT_NO_CONVERGENCE : ENV_OUT_FAILED_PILES);
+            // The summary for all cases: the note under the cap table, then the Table M heading.
+            const auto coll = file(30);
+            ASSERT_EQ(coll.size(), 6u);
+            EXPECT_EQ(coll[1].substr(0, 26), "     ** NOT COMPLETED **  ");
+            EXPECT_EQ(coll[2], "                          CASE STATUS : " + std::string(line).substr(4, std::string(line).find_last_not_of(' ') - 3));
+            EXPECT_EQ(coll[3], "                          FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-2");
+            EXPECT_EQ(coll[5], "     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
+        }
     }
 
     SetUp();
     RUNPOINT.PKIND = 0;
     envelopeHold();
     enter();
-    const std::vector<double> entered = entries();
     reportedAnalysisEnds("    1 ANALYSIS COMPLETED", {}, true);
-    EXPECT_EQ(entries(), entered);
+    // The stored values widen the envelopes they pass; the cap record stays as written.
+    EXPECT_EQ(ENVMIN.ENVCAP(3), -7.0);
+    EXPECT_EQ(ENVMAX.TOP(2, 9), 1e6);
+    EXPECT_EQ(ENVMIN.LLP(1, 5, 9), -1e6);
+    EXPECT_EQ(ENVMAX.LLP(3, 4, 2), 3.0);
     EXPECT_EQ(ENVCTL.ENVSERIES, 4);
     EXPECT_EQ(ENVCTL.NENVOUT, 0);
     EXPECT_EQ(file(30), (std::vector<std::string>{"", "     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE"}));
