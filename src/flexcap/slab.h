@@ -224,6 +224,13 @@ struct PileLink {
         double move = 0.0, turn = 0.0;
     };
     virtual Resolution resolution(int) const { return {}; }
+    // The share of an increment of the plate to take, for piles whose head forces have a cusp (heads
+    // riding with moving soil, pile/pile.h): heads[i] the displacement of pile i + 1's head before it,
+    // step[i] the head's movement by it and last[i] by the last increment taken (0 at an attempt's first
+    // iteration), all in the group solution's axes. 1 (the default) where the forces have no cusp.
+    virtual double shareOfIncrement(const std::vector<Vec6>&, const std::vector<Vec6>&, const std::vector<Vec6>&) {
+        return 1.0;
+    }
     // The evaluation of the piles at the end of the analysis, between these two calls: the piles say
     // there what they pass (the ends of their head curves), once each.
     virtual void beginFinalEvaluation() {}

@@ -62,6 +62,25 @@ bool withinPileResolution(const Model& m, const std::vector<double>& v, PileLink
     return true;
 }
 
+// The displacements of every pile head (the group's axes) for the nodal vector v.
+std::vector<Vec6> headsOf(const Model& m, const std::vector<double>& v) {
+    std::vector<Vec6> heads;
+    for (int p = 1; p <= m.c.NCTSTI; ++p) heads.push_back(slabToHead(movementAtPile(m, p, v)));
+    return heads;
+}
+
+// The increment dsdis from the state utotal, shortened by the share its piles take of it
+// (PileLink::shareOfIncrement): in moving soil the plate carries its pile heads across the soil as a
+// rigid cap does, and Newton's increment would swing them about the state where they ride with it. last
+// is the increment the iteration took last (0 at an attempt's first iteration).
+void holdToTheNearSideOfTheSoil(const Model& m, const std::vector<double>& utotal, std::vector<double>& dsdis,
+                                const std::vector<double>& last, PileLink& piles) {
+    if (m.c.KPILE <= 0 || m.c.NCTSTI < 1) return;
+    const double share = piles.shareOfIncrement(headsOf(m, utotal), headsOf(m, dsdis), headsOf(m, last));
+    if (!(share < 1.0)) return;
+    for (double& d : dsdis) d *= share;
+}
+
 // The balance of a state of the slab: the resultant of a nodal vector in the plate's six rigid-body
 // movements over the freedoms that are not prescribed (a prescribed freedom's reaction balances what
 // reaches it), forces and moments taken together with the moments over the plate's lever arm (its
@@ -101,7 +120,7 @@ void step(Model& m, Files& files, PileLink& piles, const BalanceRule& balanced, 
     const Gauss g = SLBGAUSS(c.NGAUS);
     const size_t ntot = static_cast<size_t>(6 * c.NPOIN);
     std::vector<double> asdis(ntot, 0.0), tsdis(ntot, 0.0), dsdis(ntot, 0.0), force(ntot, 0.0), utotal(ntot, 0.0),
-        reactions(ntot, 0.0);
+        reactions(ntot, 0.0), lastStep(ntot, 0.0);
     ElementStore store;
     store.size(m);
     const Balance balance(m);
@@ -140,6 +159,7 @@ void step(Model& m, Files& files, PileLink& piles, const BalanceRule& balanced, 
         SMOV.SMFACT = (c.TEND - c.TINI) == 0.0 ? 1.0 : (c.TCUR - c.TINI) / (c.TEND - c.TINI);
         c.ITER = 0;
         std::fill(tsdis.begin(), tsdis.end(), 0.0);
+        std::fill(lastStep.begin(), lastStep.end(), 0.0);
         bool converged = false;
         bool lostHold = false;     // the attempt met a zero pivot at a trial state
         double missedShare = 0.0;  // the share of the load a settled state's forces missed
@@ -196,6 +216,8 @@ void step(Model& m, Files& files, PileLink& piles, const BalanceRule& balanced, 
                     u->line() << "      " << io::X{5} << " " << z.what();
                 break;
             }
+            holdToTheNearSideOfTheSoil(m, utotal, dsdis, lastStep, piles);
+            lastStep = dsdis;
             ++out.iterations;
             if (files.trace.isOpen()) {
                 nodeRows(files.trace, "DSDIS", dsdis, nullptr, c.NPOIN);

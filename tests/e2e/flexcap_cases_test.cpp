@@ -22,15 +22,6 @@ namespace fs = std::filesystem;
 namespace kaldo::test {
 namespace {
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << "no [" << from << "] in the text";
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
-
-bool holds(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
-
 // Exports the plate model of the input (switch 2) as STEM.slab, then runs it (switch 1).
 HostOutcome exportAndRun(WorkDir& dir, const std::string& stem, const std::string& input) {
     dir.write(stem + ".inp", withSwitch(input, 2));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e/hostrun.h"
+#include "e2e/slablisting.h"
 #include "io/units.h"
 #include "support/workdir.h"
 
@@ -25,15 +26,6 @@ const fs::path CASES = KALDO_CASES_DIR;
 std::string caseFile(const std::string& kase, const std::string& ext) {
     return WorkDir::readPath(CASES / kase / (kase + ext));
 }
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << "no [" << from << "] in the text";
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
-
-bool holds(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
 // The 2 x 2 group of tests/cases/flexcap-export (fixed heads at y, z = +-1.5 m under a 4 m cap 1 m
 // thick) writing its plate model: one load case, 4000 kN down at the origin.
