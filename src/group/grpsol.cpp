@@ -205,7 +205,6 @@ public:
     void startStep();
     StepEnd iterateToEquilibrium();
     void advanceLevel();
-    bool leftThePath();
     bool cameDownAFall();
     bool triedFromLastLevel();
     void retryOrGiveUp();
@@ -694,14 +693,6 @@ void CapSolution::advanceLevel() {
     prog.stepDone(tcur);
 }
 
-// A converged level that jumped off the load path in moving soil (group/pathstep.h) fails as a step that
-// did not converge; a level reached from beyond a dip of the piles' axial response jumps on purpose.
-bool CapSolution::leftThePath() {
-    if (peaks.jumping() || !path.jumped(u, ustart, tcur - tlast)) return false;
-    reason = SOLVER_PATH_FOLDS;
-    return true;
-}
-
 // A level whose state lies on the fall of the group's axial response after its peak, where the rise
 // before the peak reaches the load, is tried again from the rise (group/peakstep.h).
 bool CapSolution::cameDownAFall() {
@@ -1023,7 +1014,7 @@ void GRPSOL(int kind, int&, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P, Vec6& 
         if (end == StepEnd::Abandoned) return;
         if (end == StepEnd::Converged && cap.cameDownAFall()) {
             met.setAside(RETRIED_STEP);
-        } else if (end == StepEnd::Converged && !cap.leftThePath()) {
+        } else if (end == StepEnd::Converged) {
             cap.advanceLevel();
         } else if (cap.triedFromLastLevel()) {
             met.setAside(RETRIED_STEP);

@@ -477,15 +477,6 @@ public:
         if (clamped) tcur = 1.0;
         lastStepFailed = false;
     }
-    // A converged level that jumped off the load path in moving soil (group/pathstep.h) fails as a step
-    // that did not converge; a level reached from beyond a dip of the piles' axial response jumps on
-    // purpose.
-    bool leftThePath() {
-        if (peaks.jumping() || !path.jumped(u, ustart, tcur - tlast)) return false;
-        reason = SOLVER_PATH_FOLDS;
-        return true;
-    }
-
     // A level whose state lies on the fall of the group's axial response after its peak, where the rise
     // before the peak reaches the load, is tried again from the rise (group/peakstep.h).
     bool cameDownAFall() {
@@ -1198,7 +1189,7 @@ void GRPSOL2D(int kind, int& work, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P,
         }
         if (end == StepEnd::Converged && cap.cameDownAFall()) {
             met.setAside(RETRIED_STEP);
-        } else if (end == StepEnd::Converged && !cap.leftThePath()) {
+        } else if (end == StepEnd::Converged) {
             cap.advanceLevel();
         } else if (cap.triedFromLastLevel()) {
             met.setAside(RETRIED_STEP);

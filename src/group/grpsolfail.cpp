@@ -51,7 +51,6 @@ std::string grpsolGiveUpText(int reason) {
         case SOLVER_AXIAL_FAILURE: return "CONVERGENCE ERROR, WHILE COMPUTING AXIAL FORCES ALONG PILE";
         case SOLVER_CURVES_SHORT: return "P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)";
         case SOLVER_SINGULAR: return {};
-        case SOLVER_PATH_FOLDS: return "THE LOAD PATH FOLDS: NO STATE NEAR IT BALANCES MORE OF THE LOAD";
         default: return "PILE CAP DISPL DOES NOT CONVERGE AFTER," + io::fmtI(5, CTLPAR.MAXITG) + "  ITERATIONS";
     }
 }

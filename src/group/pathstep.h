@@ -13,20 +13,8 @@
 // step's share of it (the path's secant), so that the piles meet the soil about where it will hold them;
 // the settlement, which the load drives and the moving soil does not, starts where the last level left
 // it, as in still soil.
-//
-// Where the path folds (past some level no state near it balances: a fixed head in softening clay moving
-// as a block from 3.2 m folds at 70.16 % with its head at 2.41 mm) the iteration of the next level may
-// still converge, on another branch far from the path (51 mm, the pile riding with the block), and a
-// completed answer would hide the jump. A level is taken as reached along the path when its change from
-// the last level is no more than four times what the last step's change gives for its share; a larger
-// change is a jump unless the same level tried at a smaller step changes by less (by no more than three
-// quarters of what the larger step did): a path that turns or speeds up continuously changes less over
-// a shorter step, while a jump to another branch lands as far at any step. A jump fails the level as a
-// step that does not converge does: it is retried at half the step, and below the smallest step the
-// solution stops at the last level of the path, which then lies within the smallest step below the fold.
 #pragma once
 
-#include <cmath>
 #include <cstddef>
 
 #include "model/modelinput.h"
@@ -64,29 +52,10 @@ public:
         before_ = ustart;
         last_ = dt;
     }
-    // Whether the level that converged at u, dt above the last one (at ustart), jumped off the path; only
-    // while the soil moves, and from the second level on.
-    bool jumped(const V& u, const V& ustart, double dt) {
-        if (SMOV.NSMOV <= 0 || !(last_ > 0.0)) return false;
-        const double change = distance(u, ustart);
-        const bool along = !(change > JUMP * distance(ustart, before_) * dt / last_) ||
-                           (suspect_ > 0.0 && dt < suspectStep_ && change <= SHRINK * suspect_);
-        suspect_ = along ? 0.0 : change;
-        suspectStep_ = along ? 0.0 : dt;
-        return !along;
-    }
 
 private:
-    static constexpr double JUMP = 4.0;     // a change this many times the last step's for its share
-    static constexpr double SHRINK = 0.75;  // a shorter step's change at most this share of the longer's
-    static double distance(const V& a, const V& b) {
-        double d = 0.0;
-        for (std::size_t i = 0; i < a.size(); ++i) d += (a[i] - b[i]) * (a[i] - b[i]);
-        return std::sqrt(d);
-    }
     V before_{};        // the displacement of the level before the last converged one
     double last_ = 0.0;  // the step between the two
-    double suspect_ = 0.0, suspectStep_ = 0.0;  // the change and the step of a level taken as a jump
     bool ahead_ = false;     // the level being tried started where the path heads
     bool fromLast_ = false;  // the next try starts from the last converged displacement
 };

@@ -43,7 +43,6 @@ enum SolverState : int {
     SOLVER_WARNINGS = 3,        // warnings to copy to the reports; never fails a step
     SOLVER_AXIAL_FAILURE = 4,   // a pile's axial (t-z) solution gave up
     SOLVER_CURVES_SHORT = 5,    // user p-y curves end above the pile tip
-    SOLVER_PATH_FOLDS = 6,      // a level in moving soil converged off its load path (group/pathstep.h)
 };
 
 // What the piles are asked for in a force evaluation (RUNPASS): head forces and stiffness while the cap

@@ -4,9 +4,9 @@
 // level, so the answer is the state the load path reaches from no load and no movement; whatever the
 // load increment, in three dimensions and in the plane, a run reports that one state.
 //
-// One 610 mm steel pipe, 18.288 m long in 50 increments, under a rigid cap: a free head or a fixed one
+// One 610 mm steel pipe, 18.288 m long in 100 increments, under a rigid cap: a free head or a fixed one
 // (the cap's rotation held at the origin); the soil moves 250 mm down to 5 m, less linearly to nothing at
-// 10 m; 300 kN at the head against the movement, with it, or none.
+// 10 m; 300 kN at the head against the movement.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,10 +24,6 @@ struct Problem {
     bool plane = false;
     double H = 0.0;  // the load at the head along Y, kN (the soil moves along +Y)
     double step = 0.05;  // the first load increment
-    // The soil's movement along Y: 250 mm down to 5 m, less linearly to nothing at 10 m; or 50 mm as a
-    // block from a depth (a step from none) down to 6 m, to nothing at 10 m.
-    double blockFrom = 0.0;
-    int increments = 50;
 };
 
 std::string input(const Problem& pb) {
@@ -43,12 +39,9 @@ std::string input(const Problem& pb) {
     } else {
         in.loads = capLoads(pb.H, 0.0);
     }
-    in.increments = pb.increments;
+    in.increments = 100;
     in.layers = {SoilLayer{2, 0.0, 40.0, "9 100 0 135000 0 0.005 0 0 0"}};
-    if (pb.blockFrom > 0.0)
-        in.movement = {{pb.blockFrom, 0.05, 0.0}, {6.0, 0.05, 0.0}, {10.0, 0.0, 0.0}, {40.0, 0.0, 0.0}};
-    else
-        in.movement = {{0.0, 0.25, 0.0}, {5.0, 0.25, 0.0}, {10.0, 0.0, 0.0}, {40.0, 0.0, 0.0}};
+    in.movement = {{0.0, 0.25, 0.0}, {5.0, 0.25, 0.0}, {10.0, 0.0, 0.0}, {40.0, 0.0, 0.0}};
     return movingSoilInput(in);
 }
 
@@ -83,43 +76,6 @@ TEST(SoilPath, OneAnswerWhateverTheIncrementInBothAnalyses) {
             EXPECT_NEAR(heads[i], heads[0], 0.01 * std::fabs(heads[0])) << "run " << i;
             EXPECT_NEAR(moments[i], moments[0], 0.01 * moments[0]) << "run " << i;
         }
-    }
-}
-
-// The share of the load a run reached: 100 % when it completed, otherwise the one its partial-load
-// warning names (NaN when it names none).
-double shareReached(const PileAnalysis& a) {
-    if (a.exit == 0) return 100.0;
-    const std::string key = "RESULTS ARE FOR ";
-    const std::size_t at = a.out.find(key);
-    return at == std::string::npos ? NAN : std::stod(a.out.substr(at + key.size()));
-}
-
-// A block of soil moving from 3.2 m (fixed head) or 3.7 m (free head), no load: past some share no state
-// near the load path balances, and the next level's iteration could converge only on the branch where
-// the pile rides with the block. Both analyses stop at one share with the whole load not carried, the
-// head still standing where the path left it (far less than the block has moved: a pile that rode with
-// the block would stand at its movement). Once the three-dimensional analysis passed the fixed head's
-// fold in one step and completed at 51 mm.
-TEST(SoilPath, AFoldIsStoppedAtInBothAnalyses) {
-    for (const bool fixed : {true, false}) {
-        std::vector<double> shares;
-        for (const bool plane : {false, true}) {
-            for (const double step : {0.1}) {
-                Problem pb{fixed, plane, 0.0, step};
-                pb.blockFrom = fixed ? 3.2 : 3.7;
-                pb.increments = 100;
-                SCOPED_TRACE(std::string(fixed ? "fixed head, " : "free head, ") + (plane ? "plane" : "3-D") +
-                             ", first step " + std::to_string(step));
-                const PileAnalysis a = analysePile(input(pb));
-                EXPECT_EQ(a.exit, 5);
-                EXPECT_NE(a.out.find("COULD NOT GET SOLUTION FOR 100% OF THE LOAD"), std::string::npos);
-                shares.push_back(shareReached(a));
-                EXPECT_LT(shares.back(), 100.0);
-                EXPECT_LT(std::fabs(a.headY()), 0.1 * 0.05 * shares.back() / 100.0);
-            }
-        }
-        for (std::size_t i = 1; i < shares.size(); ++i) EXPECT_NEAR(shares[i], shares[0], 0.2) << "run " << i;
     }
 }
 
