@@ -14,6 +14,7 @@
 #include "group/soilcross.h"
 #include "group/capconverge.h"
 #include "group/group.h"
+#include "group/pathstep.h"
 #include "group/peakstep.h"
 #include "group/point.h"
 #include "group/stepsearch.h"
@@ -205,6 +206,7 @@ public:
     StepEnd iterateToEquilibrium();
     void advanceLevel();
     bool cameDownAFall();
+    bool triedFromLastLevel();
     void retryOrGiveUp();
     void endStepping();
     void holdEstimationState();
@@ -297,6 +299,8 @@ private:
     PileVerdict failedTrial;
     // Peaks of the piles' axial response passed on the way (group/peakstep.h).
     group::PeakStepping<Vec6> peaks{CTLPAR.FINC};
+    // The load path in moving soil: where each level starts (group/pathstep.h).
+    group::PathStepping<Vec6> path;
 };
 
 // The heading of the iteration trace, and a clean state for the first level: no failure, the
@@ -322,6 +326,9 @@ void CapSolution::startStep() {
     bordered.startStep();
     reason = SOLVER_OK;
     it = 0;
+    // With a point held the cap's unknowns of the bordered system start where the cap does.
+    if (path.startStep(u, ustart, tcur - tlast) && pointCase)
+        for (std::size_t i = 0; i < 6; ++i) bordered.total[i] = u[i];
     peaks.startStep(u, dU, ustart, [this] { peakStartLine(prog.step); });
 }
 
@@ -675,6 +682,7 @@ bool CapSolution::converged() {
 // A converged level is kept and the load goes up by the step, the last level landing on the full load.
 void CapSolution::advanceLevel() {
     peaks.converged(ustart, tlast);
+    path.converged(ustart, tcur - tlast);
     ustart = u;
     bordered.stepConverged();
     tlast = tcur;
@@ -691,6 +699,16 @@ bool CapSolution::cameDownAFall() {
     if (pointCase || !peaks.cameDownAFall(ustart, u, pileAxialMovement)) return false;
     --prog.step;
     u = ustart;
+    return true;
+}
+
+// A level that failed from where the load path heads in moving soil is tried once more at the same step
+// from the last converged displacement (group/pathstep.h).
+bool CapSolution::triedFromLastLevel() {
+    if (!path.fallBack()) return false;
+    --prog.step;
+    u = ustart;
+    bordered.stepFailed();
     return true;
 }
 
@@ -998,6 +1016,8 @@ void GRPSOL(int kind, int&, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P, Vec6& 
             met.setAside(RETRIED_STEP);
         } else if (end == StepEnd::Converged) {
             cap.advanceLevel();
+        } else if (cap.triedFromLastLevel()) {
+            met.setAside(RETRIED_STEP);
         } else {
             cap.retryOrGiveUp();
             if (cap.levelsRemain()) met.setAside(RETRIED_STEP);

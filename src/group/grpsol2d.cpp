@@ -17,6 +17,7 @@
 #include "group/soilcross.h"
 #include "group/capconverge.h"
 #include "group/group.h"
+#include "group/pathstep.h"
 #include "group/peakstep.h"
 #include "group/point.h"
 #include "group/stepsearch.h"
@@ -459,11 +460,15 @@ public:
         reason = SOLVER_OK;
         it = 0;
         if (CTLIN.CAPOPT == 1) PYDRV.GSURFP.fill(0.0);
+        // With a point held the cap's unknowns of the bordered system start where the cap does.
+        if (path.startStep(u, ustart, tcur - tlast) && pointCase)
+            for (std::size_t i = 0; i < 3; ++i) bordered.total[i] = u[i];
         peaks.startStep(u, dU, ustart, [this] { peakStartLine(prog.step); });
     }
     StepEnd iterateToEquilibrium();
     void advanceLevel() {
         peaks.converged(ustart, tlast);
+        path.converged(ustart, tcur - tlast);
         ustart = u;
         bordered.stepConverged();
         tlast = tcur;
@@ -478,6 +483,15 @@ public:
         if (pointCase || !peaks.cameDownAFall(ustart, u, planeAxialMovement)) return false;
         --prog.step;
         u = ustart;
+        return true;
+    }
+    // A level that failed from where the load path heads in moving soil is tried once more at the same
+    // step from the last converged displacement (group/pathstep.h).
+    bool triedFromLastLevel() {
+        if (!path.fallBack()) return false;
+        --prog.step;
+        u = ustart;
+        bordered.stepFailed();
         return true;
     }
     void retryOrGiveUp();
@@ -609,6 +623,8 @@ private:
     double capHs = 0.0, capPos = 0.0;
     // Peaks of the piles' axial response passed on the way (group/peakstep.h).
     group::PeakStepping<V3> peaks{CTLPAR.FINC};
+    // The load path in moving soil: where each level starts (group/pathstep.h).
+    group::PathStepping<V3> path;
 };
 
 // The embedded cap's passive resistance in the plane, from the cap-level values that the force evaluation
@@ -1175,6 +1191,8 @@ void GRPSOL2D(int kind, int& work, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P,
             met.setAside(RETRIED_STEP);
         } else if (end == StepEnd::Converged) {
             cap.advanceLevel();
+        } else if (cap.triedFromLastLevel()) {
+            met.setAside(RETRIED_STEP);
         } else {
             cap.retryOrGiveUp();
             if (cap.levelsRemain()) met.setAside(RETRIED_STEP);
