@@ -228,6 +228,16 @@ bool capStiffnessSingular(std::span<const double> K, int n, double share);
 // 1e-3 lb-in/rad against 6.6e6 lb/in over 24 in). The scaled test above compares rotations with
 // rotations and does not see it; the cap turned by 141 rad and the case completed.
 bool capTurnsFreely(std::span<const double> K, int n, double lever, double share);
+// The stiffness of a load step's first iteration, never accepted, that only shapes its trial step: K (n x n
+// by columns) made symmetric, each pair of off-diagonal terms their mean, but none for a pair that couples
+// one way only: one term no more than a millionth of the other (round-off or difference error of nothing)
+// while the other exceeds half the stiffness it couples (the root of the product of the pair's diagonal
+// terms). The mean of such a pair invents the other way: a pile head leaning under moving soil passes a
+// share of any change of its axial force to its sideways force (the lean times the stiff axial curve,
+// near the pile's whole sideways stiffness relative to the soil), while its axial force does not follow
+// its sideways movement; the mean made the cap's first trial step push the pile down by a share of its
+// sideways step, tens of millimetres, past its axial capacity, and the stiffness there turned singular.
+void symmetricTrialStiffness(std::span<double> K, int n);
 // The linearised stiffness of the three-dimensional solution carries round-off of 1e-16 of its terms; a
 // group whose stiffness is sound sits many orders above this share (a pile head's own coupling of sway and
 // rocking leaves a half).

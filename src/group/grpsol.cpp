@@ -152,15 +152,6 @@ double pileHeadForces(double lever) {
     return sum;
 }
 
-// The first iteration of a step solves with the symmetric part of the stiffness.
-void symmetrize(Mat6& K) {
-    for (std::size_t i = 0; i < 6; ++i)
-        for (std::size_t j = i + 1; j < 6; ++j) {
-            const double m = (K[i + 6 * j] + K[j + 6 * i]) * 0.5;
-            K[i + 6 * j] = K[j + 6 * i] = m;
-        }
-}
-
 // The envelopes are written at the print level and node step of the case.
 void envelopePrintLevel() {
     ENVCTL.ENVKPRINT = CTLPAR.KPRINT;
@@ -576,7 +567,7 @@ void CapSolution::residual() {
 void CapSolution::recordStiffness() {
     Kprint = K;
     grpsolLogStiffness(it, K);
-    if (it == 1) symmetrize(K);
+    if (it == 1) symmetricTrialStiffness(K, 6);
 }
 
 // The increment of the cap displacement that balances the residual. False when the stiffness is

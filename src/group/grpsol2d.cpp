@@ -716,10 +716,7 @@ StepEnd PlaneCapSolution::iterateToEquilibrium() {
         if (!stiffness()) return status == ST_OK ? StepEnd::Failed : StepEnd::Abandoned;
         logStiffness(it, K);
         Kprint = K;
-        if (it == 1) {
-            for (std::size_t i = 0; i < 3; ++i)
-                for (std::size_t j = i + 1; j < 3; ++j) K[i + 3 * j] = K[j + 3 * i] = 0.5 * (K[i + 3 * j] + K[j + 3 * i]);
-        }
+        if (it == 1) symmetricTrialStiffness(K, 3);
         const V3 last = du;
         if (!solveIncrement()) return StepEnd::Failed;
         holdToTheNearSideOfTheSoil(last);
