@@ -290,6 +290,28 @@ PileVerdict judgeFailedSolution();
 void caseStatusVerdict(const PileVerdict& v);
 // Pile numbers as a list of runs: "1-8, 10, 12-16".
 std::string pileRuns(const std::vector<int>& piles);
+// Whether a solution whose last load tried failed (its piles, or its stiffness turned singular) keeps its
+// last converged state as a partial solution and reports it: a total-load analysis (not a point of the
+// cap flexibility nor of a stiffness estimation) that converged a level (level > 0) and failed beyond it
+// rather than at its first step (noStep).
+bool keepsConvergedState(bool noStep, double level);
+// The case status of a reported state: the line that heads it and the lines under it, and whether the
+// state is a partial one kept after a failure at the last load tried.
+struct ReportedEnd {
+    std::string line;
+    std::vector<std::string> lines;
+    bool partial = false;
+};
+// outcome is the status line the reported state earned (1, 2 with its share, 3, or 6 for failed piles
+// there), verdict the reported state's; failedLine the status line (6 or 7) of a failure at the last
+// load tried beyond the state (null when the stepping ended otherwise) and failedTrial the piles that
+// failed there. A kept state ends its case with the failure's code (6 where its own piles failed), its
+// share of the load (when it balances its load with sound piles) the first line under it, then the
+// verdict's lines and the piles that failed beyond it.
+ReportedEnd reportedEnd(const std::string& outcome, const PileVerdict& verdict, const char* failedLine,
+                        const PileVerdict& failedTrial);
+// The status line and the lines under it on the case status file.
+void caseStatusEnd(const ReportedEnd& end);
 
 // ---- Peaks of the piles' axial response (group/peakpass.cpp) --------------------------------------------
 // The piles that stand at a peak of their axial curves where the cap, at its last converged displacement,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <random>
@@ -51,14 +52,20 @@ TEST(AxialCurveEnds, ASingularCapOnPilesAtTheirCurvesEndsNamesThemAll) {
     ASSERT_GT(20000.0, 16.0 * END_LOAD) << "the load is past the sixteen end loads";
     EXPECT_EQ(r.host.exit, 5) << r.host.out;
     const std::vector<std::string> block = caseLines(r.cst, 1);
-    ASSERT_EQ(block.size(), 2u) << r.cst;
+    ASSERT_GE(block.size(), 3u) << r.cst;
     EXPECT_TRUE(block[0] == "    7 SINGULAR STIFFNESS MATRIX " || block[0] == "    6 NO CONVERGENCE ON PILES   ") << r.cst;
-    // All sixteen, by the one kind or the other (on the flat end, or past it).
-    EXPECT_TRUE(block[1] == "      FAILED PILES, ON THE FLAT END OF THE AXIAL CURVE IN BEARING : 1-16" ||
-                block[1] == "      FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-16")
+    // The last converged state is kept as the case's partial solution: its share of the load, below the
+    // sixteen end loads, stands under the status line.
+    double share = 0.0;
+    ASSERT_EQ(std::sscanf(block[1].c_str(), "      SOLUTION AT %lf %% OF THE TOTAL LOAD", &share), 1) << r.cst;
+    EXPECT_GT(share, 0.0);
+    EXPECT_LT(share / 100.0 * 20000.0, 16.0 * END_LOAD) << r.cst;
+    // All sixteen, by the one kind or the other (on the flat end, or past it), at the last load tried.
+    EXPECT_TRUE(block[2] == "      FAILED PILES, ON THE FLAT END OF THE AXIAL CURVE IN BEARING : 1-16" ||
+                block[2] == "      FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-16")
         << r.cst;
     // The console lists the line after the status line, and the results file warns of it.
-    EXPECT_NE(r.host.out.find(block[1].substr(6)), std::string::npos) << r.host.out;
+    EXPECT_NE(r.host.out.find(block[2].substr(6)), std::string::npos) << r.host.out;
     EXPECT_NE(r.out.find("PILES HAVE FAILED AT THE LAST LOAD TRIED"), std::string::npos);
 }
 
@@ -199,7 +206,11 @@ TEST(AxialPeaks, SixteenPilesUnderARigidCapCarryEveryLoadWithinTheirEndLoads) {
     const Ending past = ending(r.cst, 5);
     EXPECT_NE(past.code, 1) << r.cst;
     ASSERT_GE(past.block.size(), 2u) << r.cst;
-    EXPECT_NE(past.block[1].find("AXIAL CURVE IN BEARING : 1-16"), std::string::npos) << r.cst;
+    // Under a partial state's share, when the last converged state is kept, the piles are named.
+    bool named = false;
+    for (std::size_t k = 1; k < past.block.size(); ++k)
+        named = named || past.block[k].find("AXIAL CURVE IN BEARING : 1-16") != std::string::npos;
+    EXPECT_TRUE(named) << r.cst;
 }
 
 // ---- Groups whose piles stand on different curves --------------------------------------------------------
