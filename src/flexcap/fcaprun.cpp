@@ -32,9 +32,6 @@ namespace slab {
 
 namespace {
 
-// The moment about the vertical axis below which no point loads are written.
-constexpr double NOMOMENT = 1.000000013351432e-10;
-
 std::string padded(const std::string& path) { return path.size() < 75 ? path + std::string(75 - path.size(), ' ') : path; }
 
 }  // namespace
@@ -114,14 +111,6 @@ bool writeNew(const std::string& path, const std::string& text, std::string& why
     return false;
 }
 
-// Puts the earlier model back in place of an export that could not be written whole (the file is the
-// regular file the export opened, never a link). True when the model holds it again byte for byte.
-bool restoreModel(const std::string& path, const std::string& text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    std::string why, back;
-    return fd >= 0 && writeAllAndClose(fd, text, why) && readWhole(path, back) && back == text;
-}
-
 // Before the export opens its files: the earlier model at path that the export's text would replace and
 // that is to be kept, in old (left empty when there is none, or it is the export's own). False, with the
 // status set and nothing touched, when the model cannot be read or is reached through a link.
@@ -178,6 +167,8 @@ bool keepEarlierModel(const std::string& path, std::string& old, int& status) {
 
 }  // namespace
 
+double capLoadArm() { return std::min({CAPIN.CAPTX, CAPIN.CAPLY / 2.0, CAPIN.CAPWGIVEN / 2.0}); }
+
 SlabPaths FCAPNAMES(int& status) {
     const SlabPaths p = slabPaths(namesPath(REC_INPUT));
     io::Unit list(12);
@@ -224,8 +215,7 @@ void FCAPWRIT(const Vec6& loads, int& status) {
         return s;
     };
 
-    const double FX = loads[0], FY = loads[1], FZ = loads[2], MX = loads[3], MY = loads[4], MZ = loads[5];
-    const bool torsion = std::abs(MX) > NOMOMENT;
+    const bool torsion = std::abs(loads[3]) > NOMOMENT;
     const int NL = torsion ? 9 : 1;
     const int npoin = (2 * a + 1) * (b + 1) + (a + 1) * b, nelem = a * b, nstride = 3 * a + 2;
     const int npiles = PILE.NPILES;
@@ -287,19 +277,12 @@ void FCAPWRIT(const Vec6& loads, int& status) {
         const Vec6 s = headToSlab(engine);
         line(sf, e13({Z, Y, s[0] + 0.0, s[1] + 0.0, s[2] + 0.0, s[3] + 0.0, s[4] + 0.0, s[5] + 0.0}));
     };
-    slabLoad(0.0, 0.0, {FX, FY, FZ, 0.0, MY, MZ});
-    line(kf, "*");
-    line(kf, e13({0.0, 0.0, 0.0, FX, FY, FZ, 0.0, MY, MZ}));
-    if (torsion) {
-        const double d = std::min({h, L / 2.0, W / 2.0});
-        const double F = MX / (8.0 * d), Fr = 0.7071067811865476 * F, dr = 0.7071067811865476 * d;
-        const double pts[8][4] = {{d, 0, 0, F},     {0, d, -F, 0},    {-d, 0, 0, -F},   {0, -d, F, 0},
-                                  {dr, dr, -Fr, Fr}, {-dr, dr, -Fr, -Fr}, {-dr, -dr, Fr, -Fr}, {dr, -dr, Fr, Fr}};
-        for (const auto& p : pts) slabLoad(p[0], p[1], {0.0, p[2], p[3], 0.0, 0.0, 0.0});
-        for (const auto& p : pts) {
-            line(kf, "*");
-            line(kf, e13({0.0, p[0], p[1], 0.0, p[2], p[3], 0.0, 0.0, 0.0}));
-        }
+    const std::vector<CapPointLoad> capLoad = capPointLoads({loads, capLoadArm(), {}}, torsion);
+    for (const CapPointLoad& p : capLoad) slabLoad(p.Y, p.Z, p.engine);
+    for (const CapPointLoad& p : capLoad) {
+        const Vec6& v = p.engine;
+        line(kf, "*");
+        line(kf, e13({0.0, p.Y, p.Z, v[0], v[1], v[2], v[3], v[4], v[5]}));
     }
     line(kf, "END_CONCENTRATED_LOAD_DATA");
     line(kf, "TOTAL_CONCENTRATED_STIFFNESS_DATA");
@@ -322,34 +305,80 @@ void FCAPWRIT(const Vec6& loads, int& status) {
     for (const std::string& l : sf) model += l + "\n";
     std::string old;
     if (!earlierModelToKeep(paths.model, model, old, status)) return;
-    // Both files are opened before either is emptied (opened as the reports are: a FIFO, a device or a
-    // folder at either name is refused at once, and a file that is another file of the run, the input
-    // through a link, is refused), so that an export that cannot write leaves the plate model as it was.
-    io::Unit su(5), ku(4);
-    for (const auto& [u, path, what] : {std::tuple{&su, &paths.model, "plate model file"},
-                                        std::tuple{&ku, &paths.keyword, "keyword model file"}})
-        if (!u->open(*path, io::Mode::Update)) {
-            su.close();
-            ku.close();
-            return refuse(ST_FILEOPEN, std::string("the ") + what + " \"" + *path + "\" cannot be opened: " + u->openError());
+    // Both files are opened as the reports are (a FIFO, a device or a folder at either name is refused at
+    // once, and a file that is another file of the run, the input through a link, is refused), and closed
+    // again unwritten: a file the open made for the export goes again when the export does not take its
+    // place.
+    struct Target {
+        const std::string* path;
+        const char* what;
+        const std::vector<std::string>* text;
+        bool existed = false;
+        std::string fresh;  // the new text, written whole beside the file
+    };
+    Target targets[] = {{&paths.model, "plate model file", &sf, false, {}}, {&paths.keyword, "keyword model file", &kf, false, {}}};
+    auto dropMade = [&] {
+        for (const Target& t : targets) {
+            std::error_code ec;
+            if (!t.fresh.empty()) std::filesystem::remove(t.fresh, ec);
+            if (!t.existed && std::filesystem::is_empty(*t.path, ec) && !ec) std::filesystem::remove(*t.path, ec);
         }
-    if (!old.empty() && !keepEarlierModel(paths.model, old, status)) {
-        su.close();
-        ku.close();
-        return;
+    };
+    for (Target& t : targets) {
+        std::error_code ec;
+        t.existed = std::filesystem::exists(std::filesystem::symlink_status(*t.path, ec));
+        io::Unit u(5);
+        if (!u.open(*t.path, io::Mode::Update)) {
+            dropMade();
+            return refuse(ST_FILEOPEN, std::string("the ") + t.what + " \"" + *t.path + "\" cannot be opened: " + u.openError());
+        }
+        u.close();
     }
-    for (const std::string& l : sf) su.line() << l;
-    su.close();
-    const bool modelWritten = !su.writeFailed();
-    for (const std::string& l : kf) ku.line() << l;
-    ku.close();
-    if (!modelWritten && !earlier.kept.empty() && !earlier.written && restoreModel(paths.model, earlier.text)) {
-        // The edited model is in place again, as it was: its copy goes, and nothing is said of it.
-        std::filesystem::remove(earlier.kept);
-        earlier.kept.clear();
+    if (!old.empty() && !keepEarlierModel(paths.model, old, status)) return dropMade();
+    // Each new text is written whole to a file of its own beside its file (".kaldo-new." and the file's
+    // name), and only when both are whole do they take the places of the old ones: an export that cannot
+    // write (a full disk, a limit on the size of a file) leaves both files as they were.
+    for (Target& t : targets) {
+        const std::filesystem::path at(*t.path);
+        t.fresh = (at.parent_path() / (".kaldo-new." + at.filename().string())).string();
+        io::Unit u(4);
+        const bool opened = u.open(t.fresh, io::Mode::Write);
+        if (opened) {
+            for (const std::string& l : *t.text) u.line() << l;
+            u.close();
+        }
+        if (!opened || u.writeFailed()) {
+            const io::WriteFailure f = io::firstWriteFailure();
+            const std::string why = !opened ? u.openError() : f.any && f.path == t.fresh ? f.reason : "the file is short";
+            dropMade();
+            // The edited model is in place as it was: its copy goes, and nothing is said of it.
+            if (!earlier.kept.empty() && !earlier.written) {
+                std::filesystem::remove(earlier.kept);
+                earlier.kept.clear();
+            }
+            return refuse(ST_WRITEFAIL, std::string("the ") + t.what + " \"" + *t.path + "\" cannot be written: " + why +
+                                            "; the export stopped, and " + paths.model + " and " + paths.keyword +
+                                            " are as they were before it");
+        }
+        std::error_code ec;
+        if (t.existed) std::filesystem::permissions(t.fresh, std::filesystem::status(*t.path, ec).permissions(), ec);
     }
-    if (writeFailureStops(status)) return;
-    earlier.written = true;
+    for (Target& t : targets) {
+        if (std::rename(t.fresh.c_str(), t.path->c_str()) == 0) {
+            io::forgetRunFile(t.fresh);
+            t.fresh.clear();
+            if (&t == &targets[0]) earlier.written = true;
+            continue;
+        }
+        const std::string why = std::strerror(errno);
+        const bool first = &t == &targets[0];
+        dropMade();
+        return refuse(ST_WRITEFAIL, std::string("the ") + t.what + " \"" + *t.path + "\" cannot be replaced: " + why +
+                                        (first ? "; the export stopped, and " + paths.model + " and " + paths.keyword +
+                                                     " are as they were before it"
+                                               : "; " + *t.path + " is as it was before the export, " + paths.model +
+                                                     " holds the new model"));
+    }
     writeRecordTo({RUNTIME_UNIT}, {"     FLEXIBLE CAP: PLATE MODEL WRITTEN TO " + paths.model,
                                    "                   KEYWORD MODEL WRITTEN TO " + paths.keyword});
 }
@@ -488,7 +517,8 @@ void stoppedShort(const Outcome& out, const std::string& listingPath, const std:
 
 }  // namespace slab
 
-void endFlexCapExport() {
+void endFlexCap() {
+    slab::endSlabFiles();
     slab::EarlierModel& e = slab::earlier;
     if (e.run != RUNGENERATION.load() || e.kept.empty()) return;
     const std::string kept = e.kept;
@@ -533,10 +563,21 @@ void FCAPRUN(Vec6& P, int& status, const std::function<bool(double, double, doub
     const slab::SlabPaths paths = slab::FCAPNAMES(status);
     if (status != ST_OK) return;
 
+    // The analysis's own load at the cap, in place of the one the plate model holds, and its heading on
+    // the slab files.
+    const bool comb = RUNPOINT.CURCOMB > 0;
+    const int number = comb ? RUNPOINT.CURCOMB : RUNPOINT.CURCASE;
+    std::string name = comb ? LCBDEF.LCBNAME(number) : LCDEF.LCNAME(number);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    const slab::CapLoad capLoad{P, slab::capLoadArm(), (comb ? "LOAD COMB. " : "LOAD CASE ") + std::to_string(number)};
+    const std::vector<std::string> heading = {
+        std::string(comb ? "LOAD COMB. : " : "LOAD CASE : ") + io::fmtI(5, number),
+        std::string(comb ? "COMB. NAME : " : "CASE NAME : ") + name};
+
     // The piles are analysed for the slab on the calling thread, with their springs (not a listing).
     PYMODE.PYPRTMODE = 0;
     PYMODE.CAPPYFLAG = 0;
-    const slab::Outcome out = slab::SLBMAIN(slab::enginePiles(), balanced);
+    const slab::Outcome out = slab::SLBMAIN(slab::enginePiles(), balanced, &capLoad, heading);
     SMOV.SMFACT = 1.0;
     slab::checkPlateAgainstCap(out.materials, paths.model);
     if (out.status == ST_STOPPED) {

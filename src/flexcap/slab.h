@@ -129,8 +129,9 @@ struct Model {
     std::vector<int> elnod;                         // NNODE per element: node (I, e) at (e - 1) NNODE + I - 1
     std::vector<int> elmat, elabel, nlabel;         // material and label per element; label per node
     NumberedBlock nlod, nsti, dlod, dsti;
-    // The vertical force of the nodal and concentrated loads, downward (the sum of their z values with
-    // the sign turned: the slab's z points up), and the line of the first of them that has one (0: none).
+    // The vertical force of the nodal and concentrated loads but the cap's load of the analysis, downward
+    // (the sum of their z values with the sign turned: the slab's z points up), and the line of the first
+    // of them that has one (0: none).
     double loadDown = 0.0;
     long loadLine = 0;
     PointBlock clod, csti, piles;
@@ -223,6 +224,13 @@ struct PileLink {
         double move = 0.0, turn = 0.0;
     };
     virtual Resolution resolution(int) const { return {}; }
+    // The share of an increment of the plate to take, for piles whose head forces have a cusp (heads
+    // riding with moving soil, pile/pile.h): heads[i] the displacement of pile i + 1's head before it,
+    // step[i] the head's movement by it and last[i] by the last increment taken (0 at an attempt's first
+    // iteration), all in the group solution's axes. 1 (the default) where the forces have no cusp.
+    virtual double shareOfIncrement(const std::vector<Vec6>&, const std::vector<Vec6>&, const std::vector<Vec6>&) {
+        return 1.0;
+    }
     // The evaluation of the piles at the end of the analysis, between these two calls: the piles say
     // there what they pass (the ends of their head curves), once each.
     virtual void beginFinalEvaluation() {}
@@ -313,15 +321,39 @@ int SLBLOCPT(const Model& m, PointBlock& b);
 // Where one plan point lies: element (0 when none) and local coordinates.
 bool locatePoint(const Model& m, int e, double X, double Y, double& xi, double& eta);
 
+// ---- The cap's load ---------------------------------------------------------------------------------
+// The moment about the vertical below which the cap's load has no in-plane loads for it.
+inline constexpr double NOMOMENT = 1.000000013351432e-10;
+
+// The load of a load case or combination at the cap origin, as the plate model holds it: one point load
+// at the origin with the forces and the moments about the horizontal axes, and the moment about the
+// vertical as eight in-plane point loads on a circle of radius arm around the origin, each of MX / (8 arm)
+// across its radius. of names the analysis ("LOAD CASE 2", "LOAD COMB. 1").
+struct CapLoad {
+    Vec6 loads{};      // the engine's axes: forces along X (down), Y and Z, moments about X, Y and Z
+    double arm = 0.0;  // the radius of the in-plane loads
+    std::string of;
+};
+// One point load of the cap's load: where it stands in plan (the engine's Y and Z) and its six values in
+// the engine's axes.
+struct CapPointLoad {
+    double Y = 0.0, Z = 0.0;
+    Vec6 engine{};
+};
+// The point loads of the cap's load: the load at the origin, then, with ring, the eight in-plane loads
+// (of zero force when there is no moment about the vertical).
+std::vector<CapPointLoad> capPointLoads(const CapLoad& load, bool ring);
+
 // Reads the slab input file: title, control and time records, then the rest of the model with its echo
 // on the listing, the checks and the point location. Faults are SlabStop.
 // Counts, numbers and values are held against their capacities and tables as they are read: a refusal
 // (status 113 for a count, 114 for a number outside its table, 115 for a value) names the record, its
 // line and the field. pileCount is the number of piles that the pile points may name. When piles knows
 // where its heads stand, the pile points are held against them: one point for every pile, each at its
-// pile's head.
+// pile's head. With capLoad, the analysis's own load at the cap takes the place of the one the model
+// holds (its first concentrated loads, where the export writes the cap's load).
 void readSlab(io::LineSource& in, Model& m, Files& files, int pileCount = MAXSLABRECORD,
-              const PileLink* piles = nullptr);
+              const PileLink* piles = nullptr, const CapLoad* capLoad = nullptr);
 // The checks of the control record: the numbers of the errors found (empty when none).
 std::vector<int> CHECK1(const Control& c);
 // The checks of the whole model; sets c.FRCAP. Writes its diagnoses and the largest front to the
@@ -381,7 +413,8 @@ struct Outcome {
 
 // The slab program on an open model text: reads, checks, steps and reports to the files. The model is
 // read from in; faults end it with their status (never beyond this call).
-Outcome runSlab(io::LineSource& in, Files& files, PileLink& piles, const BalanceRule& balanced = {});
+Outcome runSlab(io::LineSource& in, Files& files, PileLink& piles, const BalanceRule& balanced = {},
+                const CapLoad* capLoad = nullptr);
 
 // The paths of the slab files of a run, derived from the input data file's path: same folder, same
 // stem, extensions of their own.
@@ -392,14 +425,22 @@ SlabPaths slabPaths(const std::string& inputPath);
 // The slab file list's name, in the working folder.
 inline constexpr const char* SLABLIST = "gslab.dat";
 
-// The slab program as the flexible-cap run starts it: the file list gslab.dat in the working folder
-// names the model, keyword, listing, result and convergence files (one per line); the trace file stands
-// beside the listing.
-Outcome SLBMAIN(PileLink& piles, const BalanceRule& balanced = {});
+// The slab program as the flexible-cap run starts it for one load case or combination: the file list
+// gslab.dat in the working folder names the model, keyword, listing, result and convergence files (one
+// per line); the trace file stands beside the listing. The run's first analysis opens the listing,
+// result, convergence and trace files and the later ones of the run go on writing to them, each after
+// its heading lines on the listing, convergence and trace files; endSlabFiles closes them. With capLoad
+// the analysis's own load at the cap takes the place of the one the model holds.
+Outcome SLBMAIN(PileLink& piles, const BalanceRule& balanced = {}, const CapLoad* capLoad = nullptr,
+                const std::vector<std::string>& heading = {});
+void endSlabFiles();
 
 // The model export: the plate model of the cap under the loads, written to the slab input file and the
 // keyword model file named by gslab.dat. A path that cannot be written sets ST_FILEOPEN.
 void FCAPWRIT(const Vec6& loads, int& status);
+// The radius of the in-plane loads of the cap's moment about the vertical: the cap's thickness, or half
+// its length or width when smaller.
+double capLoadArm();
 // Writes gslab.dat in the working folder from the run's input data file path; returns the slab paths.
 SlabPaths FCAPNAMES(int& status);
 

@@ -2,6 +2,7 @@
 // element's own stiffness, the spring records of the input and the pile heads standing in it.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "flexcap/slab.h"
 #include "io/format.h"
@@ -44,6 +45,23 @@ public:
         const double h = PILESET.PLEN(set) / n;
         if (!(CTLPAR.TOLPIL > 0.0) || !(h > 0.0)) return {};
         return {CTLPAR.TOLPIL, CTLPAR.TOLPIL / h};
+    }
+    // The plate carries the heads as a rigid cap does: an increment that would carry a head through the
+    // moving soil, or swing the heads back on the last increment, is shortened as the cap's is.
+    double shareOfIncrement(const std::vector<Vec6>& heads, const std::vector<Vec6>& step,
+                            const std::vector<Vec6>& last) override {
+        const std::size_t n = std::min({heads.size(), step.size(), last.size()});
+        std::vector<Sideways> from(n), to(n), before(n), now(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const int p = static_cast<int>(i) + 1;
+            Vec6 after{};
+            for (std::size_t k = 0; k < 6; ++k) after[k] = heads[i][k] + step[i][k];
+            from[i] = headSideways(p, heads[i]);
+            to[i] = headSideways(p, after);
+            before[i] = headSideways(p, last[i]);
+            now[i] = headSideways(p, step[i]);
+        }
+        return std::min(headShareNotCrossingTheSoil(from, to), headShareNotSwingingBack(before, now));
     }
     // The piles at the slab's last converged displacement warn as they do at a rigid cap's: a head
     // beyond the end of its load-settlement or torque-rotation curve writes its record, and the records

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "flexcap/slab.h"
@@ -208,10 +210,22 @@ void checkNothingAfter(io::LineSource& in, long firstCount, long lastCount) {
     }
 }
 
+// What a plan position of the model may be off by: the export writes five significant digits of each
+// coordinate, and a ten-thousandth of the plate's extent is well above that and well below any spacing
+// of piles or loads.
+double planGrain(const Model& m) {
+    double lo[2] = {0.0, 0.0}, hi[2] = {0.0, 0.0};
+    for (int n = 1; n <= m.c.NPOIN; ++n)
+        for (int a = 0; a < 2; ++a) {
+            const double v = a == 0 ? m.x(n) : m.y(n);
+            lo[a] = n == 1 ? v : std::min(lo[a], v);
+            hi[a] = n == 1 ? v : std::max(hi[a], v);
+        }
+    return 1.0e-4 * std::max(hi[0] - lo[0], hi[1] - lo[1]);
+}
+
 // Pile point k is pile k of the group: every pile has its point, and each point stands at its pile's
-// head, within what the file's digits hold (the export writes five significant digits of each
-// coordinate; a ten-thousandth of the plate's extent is well above that and well below any spacing of
-// piles).
+// head, within what the file's digits hold (planGrain).
 void checkPileHeads(const Model& m, const PileLink& piles, int pileCount, const std::vector<std::array<double, 2>>& at,
                     const std::vector<long>& lines, long countLine) {
     const Control& c = m.c;
@@ -222,14 +236,7 @@ void checkPileHeads(const Model& m, const PileLink& piles, int pileCount, const 
                "COUNT " + std::to_string(c.NCTSTI) + " OF PILE POINTS (NCTSTI) BELOW THE " + std::to_string(pileCount) +
                    " PILES OF THE GROUP: EVERY PILE NEEDS ITS POINT",
                "CONTROL RECORD", countLine, "NCTSTI");
-    double lo[2] = {0.0, 0.0}, hi[2] = {0.0, 0.0};
-    for (int n = 1; n <= c.NPOIN; ++n)
-        for (int a = 0; a < 2; ++a) {
-            const double v = a == 0 ? m.x(n) : m.y(n);
-            lo[a] = n == 1 ? v : std::min(lo[a], v);
-            hi[a] = n == 1 ? v : std::max(hi[a], v);
-        }
-    const double grain = 1.0e-4 * std::max(hi[0] - lo[0], hi[1] - lo[1]);
+    const double grain = planGrain(m);
     for (int p = 1; p <= c.NCTSTI; ++p) {
         std::array<double, 2> head{};
         if (!piles.head(p, head)) continue;
@@ -244,6 +251,85 @@ void checkPileHeads(const Model& m, const PileLink& piles, int pileCount, const 
                    "): PILE POINT K IS PILE K OF THE GROUP; MOVE THE PILE IN THE INPUT AND EXPORT THE MODEL AGAIN",
                recordName("PILE POINT", p), lines[static_cast<size_t>(p - 1)], std::abs(dx) > std::abs(dy) ? "X" : "Y");
     }
+}
+
+// The analysis's own load at the cap in place of the one the model holds. The export writes the cap's
+// load first among the concentrated loads: the point load at the cap origin and, for a moment about the
+// vertical, the eight in-plane loads on a circle around it. Those records take the values of the
+// analysis's load, as the export writes them (five significant digits; the in-plane loads on the
+// model's circle, and added after the first record on the cap's own circle when the model has none and
+// the analysis has a moment about the vertical; they carry nothing when it has none), and every other
+// record of the model (the loads, springs and restraints a user added, a finer mesh) stands as it is in
+// every analysis. Returns the number of records that hold the cap's load; -1 when the model's first
+// concentrated load is not at the origin (or it has none) while the analysis has a load at the cap: the
+// model holds no place for it.
+int putCapLoad(Model& m, const CapLoad& load, std::vector<long>& lines, long countLine) {
+    PointBlock& b = m.clod;
+    const double grain = planGrain(m);
+    auto at = [&](int k, double Z, double Y) {
+        const auto& q = b.point[static_cast<size_t>(k)];
+        return std::abs(q[0] - Z) <= grain && std::abs(q[1] - Y) <= grain;
+    };
+    if (b.count() < 1 || !at(0, 0.0, 0.0)) {
+        bool loaded = false;
+        for (double v : load.loads) loaded = loaded || std::abs(v) >= TINY;
+        return loaded ? -1 : 0;
+    }
+    // The model's circle: its radius from the second record (at Y = d on the export's circle).
+    CapLoad own = load;
+    bool ring = b.count() >= 9 && b.point[1][1] > grain;
+    if (ring) own.arm = b.point[1][1];
+    std::vector<CapPointLoad> points = capPointLoads(own, true);
+    for (int k = 1; k <= 8 && ring; ++k) ring = at(k, points[static_cast<size_t>(k)].Z, points[static_cast<size_t>(k)].Y);
+    if (!ring && std::abs(load.loads[3]) > NOMOMENT) {
+        if (!(load.arm > 0.0))
+            refuse(ST_BADVALUE, "THE CAP HAS NO EXTENT TO CARRY THE MOMENT ABOUT THE VERTICAL OF " + load.of,
+                   recordName("CONCENTRATED LOAD", 1), lines[0], "VALUE 6");
+        if (b.count() + 8 > MAXSLABRECORD)
+            refuse(ST_CAPACITY,
+                   "THE MOMENT ABOUT THE VERTICAL OF " + load.of + " TAKES 8 CONCENTRATED LOADS BEYOND THE " +
+                       std::to_string(b.count()) + " OF THE MODEL: MORE THAN " + std::to_string(MAXSLABRECORD),
+                   "CONTROL RECORD", countLine, "NCLOD");
+        own.arm = load.arm;
+        points = capPointLoads(own, true);
+        const auto ins = [](auto& v, auto value) { v.insert(v.begin() + 1, 8, value); };
+        ins(b.element, 0);
+        ins(b.point, std::array<double, 2>{});
+        ins(b.value, Vec6{});
+        ins(lines, lines[0]);
+        for (int k = 1; k <= 8; ++k) {
+            const CapPointLoad& p = points[static_cast<size_t>(k)];
+            b.point[static_cast<size_t>(k)] = {p.Z, p.Y};
+        }
+        m.c.NCLOD = b.count();
+        ring = true;
+    }
+    for (int k = 0; k < (ring ? 9 : 1); ++k) {
+        Vec6 v = headToSlab(points[static_cast<size_t>(k)].engine);
+        // To the five significant digits the export writes (+ 0.0 turns a negated zero into a plain one).
+        for (double& x : v) {
+            char digits[32];
+            std::snprintf(digits, sizeof digits, "%.4e", x);
+            x = std::strtod(digits, nullptr) + 0.0;
+        }
+        b.value[static_cast<size_t>(k)] = v;
+    }
+    return ring ? 9 : 1;
+}
+
+// The refusal of a model that holds no place for the analysis's load at the cap.
+[[noreturn]] void noCapLoad(const Model& m, const CapLoad& load, long line, long countLine) {
+    const PointBlock& b = m.clod;
+    const std::string first = b.count() < 1 ? "THE MODEL HAS NO CONCENTRATED LOAD"
+                                            : "ITS FIRST IS AT X =" + io::fmtF(12, 4, b.point[0][0]) +
+                                                  ", Y =" + io::fmtF(12, 4, b.point[0][1]);
+    refuse(ST_BADVALUE,
+           "THE PLATE MODEL HOLDS NO LOAD AT THE CAP ORIGIN (X = 0, Y = 0) AS ITS FIRST CONCENTRATED LOAD (" + first +
+               "): THE EXPORT WRITES THE CAP'S LOAD THERE, AND EACH LOAD CASE AND COMBINATION PUTS ITS OWN IN ITS "
+               "PLACE; THE LOAD OF " + load.of + " CANNOT BE ANALYSED. KEEP THAT RECORD FIRST (LOADS OF YOUR OWN "
+               "GO AFTER IT), OR EXPORT THE MODEL AGAIN",
+           b.count() < 1 ? "CONTROL RECORD" : recordName("CONCENTRATED LOAD", 1), b.count() < 1 ? countLine : line,
+           b.count() < 1 ? "NCLOD" : "X");
 }
 
 // Adds the vertical forces of load records (value 3, along the slab's z, which points up) to the
@@ -460,7 +546,8 @@ std::string check2Text(int error, int number) {
 
 }  // namespace
 
-void readSlab(io::LineSource& in, Model& m, Files& files, int pileCount, const PileLink* piles) {
+void readSlab(io::LineSource& in, Model& m, Files& files, int pileCount, const PileLink* piles,
+              const CapLoad* capLoad) {
     io::Unit& u = files.listing;
     Control& c = m.c;
     m.title = io::readFixedText(in, 72, SECTION);
@@ -734,7 +821,12 @@ void readSlab(io::LineSource& in, Model& m, Files& files, int pileCount, const P
     if (u.isOpen()) echoNumbered(u, m.dsti, m.elabel);
     std::vector<long> lines;
     readPoints(in, c.NCLOD, m.clod, true, "CONCENTRATED LOAD", lines);
-    addVerticalLoads(m, m.clod.value, lines);
+    // The vertical loads of the model are the user's: the cap's load is the case's own.
+    const int capRecords = capLoad != nullptr ? putCapLoad(m, *capLoad, lines, at[NCLOD]) : 0;
+    const long firstLoadLine = lines.empty() ? 0 : lines[0];
+    const auto cap = static_cast<long>(std::max(capRecords, 0));
+    addVerticalLoads(m, std::vector<Vec6>(m.clod.value.begin() + cap, m.clod.value.end()),
+                     std::vector<long>(lines.begin() + cap, lines.end()));
     echoPoints(u, m.clod, c.NCLOD, " CONCENTRATED LOADS", true);
     locate(m, m.clod, "CONCENTRATED LOAD", "CONCENTRATED LOAD", lines);
     readPoints(in, c.NCSTI, m.csti, true, "CONCENTRATED STIFFNESS", lines);
@@ -749,6 +841,7 @@ void readSlab(io::LineSource& in, Model& m, Files& files, int pileCount, const P
     echoPoints(u, m.piles, c.NCTSTI, " CONCENTRATED TOTAL STIFFNESSES", false);
     locate(m, m.piles, "PILE POINT", "PILE POINT", lines);
     checkNothingAfter(in, at[NNLOD], at[NCTSTI]);
+    if (capRecords < 0) noCapLoad(m, *capLoad, firstLoadLine, at[NCLOD]);
     if (piles != nullptr && c.KPILE > 0) checkPileHeads(m, *piles, pileCount, pilePoints, lines, at[NCTSTI]);
 
     std::vector<std::pair<int, int>> found;

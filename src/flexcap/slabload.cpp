@@ -101,4 +101,18 @@ void SLBNORM6(const std::vector<double>& v, double& trans, double& rot, int n) {
     rot = std::sqrt(r);
 }
 
+std::vector<CapPointLoad> capPointLoads(const CapLoad& load, bool ring) {
+    const Vec6& P = load.loads;
+    std::vector<CapPointLoad> out = {{0.0, 0.0, {P[0], P[1], P[2], 0.0, P[4], P[5]}}};
+    if (!ring) return out;
+    // Eight forces tangent to the circle, each F across its radius d: together the moment 8 d F = MX and
+    // no resultant force.
+    const double d = load.arm, F = d > 0.0 ? P[3] / (8.0 * d) : 0.0;
+    const double Fr = 0.7071067811865476 * F, dr = 0.7071067811865476 * d;
+    const double pts[8][4] = {{d, 0, 0, F},      {0, d, -F, 0},       {-d, 0, 0, -F},      {0, -d, F, 0},
+                              {dr, dr, -Fr, Fr}, {-dr, dr, -Fr, -Fr}, {-dr, -dr, Fr, -Fr}, {dr, -dr, Fr, Fr}};
+    for (const auto& p : pts) out.push_back({p[0], p[1], {0.0, p[2], p[3], 0.0, 0.0, 0.0}});
+    return out;
+}
+
 }  // namespace kaldo::slab

@@ -8,6 +8,7 @@
 #include "flexcap/slab.h"
 #include "io/format.h"
 #include "model/modelinput.h"
+#include "model/runblocks.h"
 #include "services/host.h"
 #include "services/status.h"
 
@@ -61,6 +62,25 @@ bool withinPileResolution(const Model& m, const std::vector<double>& v, PileLink
     return true;
 }
 
+// The displacements of every pile head (the group's axes) for the nodal vector v.
+std::vector<Vec6> headsOf(const Model& m, const std::vector<double>& v) {
+    std::vector<Vec6> heads;
+    for (int p = 1; p <= m.c.NCTSTI; ++p) heads.push_back(slabToHead(movementAtPile(m, p, v)));
+    return heads;
+}
+
+// The increment dsdis from the state utotal, shortened by the share its piles take of it
+// (PileLink::shareOfIncrement): in moving soil the plate carries its pile heads across the soil as a
+// rigid cap does, and Newton's increment would swing them about the state where they ride with it. last
+// is the increment the iteration took last (0 at an attempt's first iteration).
+void holdToTheNearSideOfTheSoil(const Model& m, const std::vector<double>& utotal, std::vector<double>& dsdis,
+                                const std::vector<double>& last, PileLink& piles) {
+    if (m.c.KPILE <= 0 || m.c.NCTSTI < 1) return;
+    const double share = piles.shareOfIncrement(headsOf(m, utotal), headsOf(m, dsdis), headsOf(m, last));
+    if (!(share < 1.0)) return;
+    for (double& d : dsdis) d *= share;
+}
+
 // The balance of a state of the slab: the resultant of a nodal vector in the plate's six rigid-body
 // movements over the freedoms that are not prescribed (a prescribed freedom's reaction balances what
 // reaches it), forces and moments taken together with the moments over the plate's lever arm (its
@@ -100,7 +120,7 @@ void step(Model& m, Files& files, PileLink& piles, const BalanceRule& balanced, 
     const Gauss g = SLBGAUSS(c.NGAUS);
     const size_t ntot = static_cast<size_t>(6 * c.NPOIN);
     std::vector<double> asdis(ntot, 0.0), tsdis(ntot, 0.0), dsdis(ntot, 0.0), force(ntot, 0.0), utotal(ntot, 0.0),
-        reactions(ntot, 0.0);
+        reactions(ntot, 0.0), lastStep(ntot, 0.0);
     ElementStore store;
     store.size(m);
     const Balance balance(m);
@@ -139,6 +159,7 @@ void step(Model& m, Files& files, PileLink& piles, const BalanceRule& balanced, 
         SMOV.SMFACT = (c.TEND - c.TINI) == 0.0 ? 1.0 : (c.TCUR - c.TINI) / (c.TEND - c.TINI);
         c.ITER = 0;
         std::fill(tsdis.begin(), tsdis.end(), 0.0);
+        std::fill(lastStep.begin(), lastStep.end(), 0.0);
         bool converged = false;
         bool lostHold = false;     // the attempt met a zero pivot at a trial state
         double missedShare = 0.0;  // the share of the load a settled state's forces missed
@@ -195,6 +216,8 @@ void step(Model& m, Files& files, PileLink& piles, const BalanceRule& balanced, 
                     u->line() << "      " << io::X{5} << " " << z.what();
                 break;
             }
+            holdToTheNearSideOfTheSoil(m, utotal, dsdis, lastStep, piles);
+            lastStep = dsdis;
             ++out.iterations;
             if (files.trace.isOpen()) {
                 nodeRows(files.trace, "DSDIS", dsdis, nullptr, c.NPOIN);
@@ -294,12 +317,12 @@ void step(Model& m, Files& files, PileLink& piles, const BalanceRule& balanced, 
 
 }  // namespace
 
-Outcome runSlab(io::LineSource& in, Files& files, PileLink& piles, const BalanceRule& balanced) {
+Outcome runSlab(io::LineSource& in, Files& files, PileLink& piles, const BalanceRule& balanced, const CapLoad* capLoad) {
     Outcome out;
     Model m;
     try {
         try {
-            readSlab(in, m, files, piles.count(), &piles);
+            readSlab(in, m, files, piles.count(), &piles, capLoad);
             out.materials = m.mprop;
             out.loadDown = m.loadDown;
             out.loadLine = m.loadLine;
@@ -361,7 +384,30 @@ std::vector<std::pair<std::string, std::string>> flexCapFiles(const std::string&
 
 namespace kaldo::slab {
 
-Outcome SLBMAIN(PileLink& piles, const BalanceRule& balanced) {
+namespace {
+
+// The slab files of the run: the first slab analysis of a run opens them, and every analysis of the run
+// writes to them in turn, under the heading of its load case or combination, until the end of the run
+// closes them (endSlabFiles).
+struct RunFiles {
+    unsigned run = 0;
+    int analyses = 0;  // the analyses that have written to them
+    Files files;
+};
+RunFiles runFiles;
+
+}  // namespace
+
+void endSlabFiles() {
+    for (io::Unit* u : {&runFiles.files.listing, &runFiles.files.results, &runFiles.files.convergence,
+                        &runFiles.files.trace})
+        u->close();
+    runFiles.run = 0;
+    runFiles.analyses = 0;
+}
+
+Outcome SLBMAIN(PileLink& piles, const BalanceRule& balanced, const CapLoad* capLoad,
+                const std::vector<std::string>& heading) {
     Outcome out;
     std::vector<std::string> lines;
     {
@@ -391,17 +437,30 @@ Outcome SLBMAIN(PileLink& piles, const BalanceRule& balanced) {
     const bool modelOpen = model.open(lines[1], io::Mode::Read);
     const std::string modelWhy = model.openError();
     const bool modelShared = model.openRefusedShared();
-    Files files;
-    const std::string trace = std::filesystem::path(lines[2]).replace_extension(".slabtrc").string();
-    const std::pair<io::Unit*, const std::string*> outputs[] = {
-        {&files.listing, &lines[2]}, {&files.results, &lines[3]}, {&files.convergence, &lines[4]}, {&files.trace, &trace}};
-    for (const auto& [u, path] : outputs) {
-        if (!u->open(*path, io::Mode::Write, io::Form::Text, true)) {
-            out.status = ST_FILEOPEN;
-            out.message = "THE SLAB FILE " + *path + " CANNOT BE OPENED: " + u->openError();
-            return out;
+    Files& files = runFiles.files;
+    if (runFiles.run != RUNGENERATION.load()) {
+        endSlabFiles();
+        const std::string trace = std::filesystem::path(lines[2]).replace_extension(".slabtrc").string();
+        const std::pair<io::Unit*, const std::string*> outputs[] = {{&files.listing, &lines[2]},
+                                                                   {&files.results, &lines[3]},
+                                                                   {&files.convergence, &lines[4]},
+                                                                   {&files.trace, &trace}};
+        for (const auto& [u, path] : outputs) {
+            if (!u->open(*path, io::Mode::Write, io::Form::Text, true)) {
+                out.status = ST_FILEOPEN;
+                out.message = "THE SLAB FILE " + *path + " CANNOT BE OPENED: " + u->openError();
+                endSlabFiles();
+                return out;
+            }
         }
+        runFiles.run = RUNGENERATION.load();
     }
+    for (io::Unit* u : {&files.listing, &files.convergence, &files.trace}) {
+        if (runFiles.analyses > 0) u->blankLines(2);
+        for (const std::string& l : heading) u->line() << " " << l;
+        if (!heading.empty()) u->blankLines(1);
+    }
+    ++runFiles.analyses;
     if (!modelOpen) {
         // A plate model that is another file of the run is refused as such; a missing one is asked for.
         out.status = modelShared ? ST_FILEOPEN : ST_NOINPUT;
@@ -413,7 +472,7 @@ Outcome SLBMAIN(PileLink& piles, const BalanceRule& balanced) {
     // The plate model's lines take the input file's bound: a file without line ends (a device, a stray
     // binary file) is refused at its first line, never read whole.
     model.limitLines(LINELEN);
-    out = runSlab(model, files, piles, balanced);
+    out = runSlab(model, files, piles, balanced, capLoad);
     return out;
 }
 

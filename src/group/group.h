@@ -359,6 +359,10 @@ struct AxialPath {
     double reach() const;
 };
 AxialPath axialPath(const std::vector<double>& w0, const std::vector<double>& w1);
+// Whether some pile's own force, read in the sense its head moves along the path, falls anywhere between
+// the path's start and its end (s = 1). Where none does, every pile's share of the resistance rises all the
+// way, and so does their sum: the path cannot have come down a fall of the group's response.
+bool somePileFallsOnPath(const AxialPath& path);
 // The piles whose resistance falls somewhere along the path between 0 and s (they passed a peak of their
 // curves on it, or were softening past one), by side, with the sizes of their first peaks' loads.
 PeakPassage pilesFallingOnPath(const AxialPath& path, double s);

@@ -27,9 +27,27 @@ bool grpsolStepFails(int state) {
     return state == SOLVER_NO_CLOSURE || state == SOLVER_AXIAL_FAILURE || state == SOLVER_CURVES_SHORT;
 }
 
+namespace {
+
+// Whether the piles that failed the last evaluation's lateral analysis all failed past the end of their
+// moment-curvature curves (none without closure of its own): the give-up says why.
+bool onlyPastCurves() {
+    bool past = false;
+    for (int p = 1; p <= std::min(PILE.NPILES, MAXPILE); ++p) {
+        const int marks = PILEFAILS.PILEFAIL(p);
+        if (marks & PILE_FAILED_NO_CLOSURE) return false;
+        past = past || (marks & PILE_FAILED_PAST_MPHI) != 0;
+    }
+    return past;
+}
+
+}  // namespace
+
 std::string grpsolGiveUpText(int reason) {
     switch (reason) {
-        case SOLVER_NO_CLOSURE: return "NO CLOSURE ON LATERAL PILE ANALYSIS    ";
+        case SOLVER_NO_CLOSURE:
+            return onlyPastCurves() ? "PILES BENT PAST THE END OF THEIR MOMENT-CURVATURE CURVES"
+                                    : "NO CLOSURE ON LATERAL PILE ANALYSIS    ";
         case SOLVER_AXIAL_FAILURE: return "CONVERGENCE ERROR, WHILE COMPUTING AXIAL FORCES ALONG PILE";
         case SOLVER_CURVES_SHORT: return "P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)";
         case SOLVER_SINGULAR: return {};

@@ -112,6 +112,26 @@ AxialPath axialPath(const std::vector<double>& w0, const std::vector<double>& w1
     return path;
 }
 
+bool somePileFallsOnPath(const AxialPath& path) {
+    for (std::size_t i = 0; i < path.w0.size(); ++i) {
+        const double rate = path.rate[i];
+        if (rate == 0.0) continue;
+        const int side = rate > 0.0 ? 1 : -1;
+        const HeadCurve c = axialHeadCurve(static_cast<int>(i) + 1);
+        const double a = path.w0[i], b = a + rate;
+        // The force at the start, at each point of the curve the head passes, and at the end.
+        double before = side * readHeadCurve(c, a, true).force;
+        for (int k = side > 0 ? 1 : c.n; k >= 1 && k <= c.n; k += side) {
+            if (!(side * (c.X(k) - a) > 0.0 && side * (b - c.X(k)) > 0.0)) continue;
+            const double g = side * readHeadCurve(c, c.X(k), true).force;
+            if (g < before) return true;
+            before = g;
+        }
+        if (side * readHeadCurve(c, b, true).force < before) return true;
+    }
+    return false;
+}
+
 double AxialPath::at(double s) const {
     double work = 0.0;
     for (std::size_t i = 0; i < w0.size(); ++i) {

@@ -63,7 +63,9 @@ public:
             w0.push_back(axial(p, ustart));
             w1.push_back(axial(p, u));
         }
-        const double s = axialPath(w0, w1).riseBeforeFall(FALL_SHARE);
+        const AxialPath path = axialPath(w0, w1);
+        if (!path.known || !somePileFallsOnPath(path)) return false;
+        const double s = path.riseBeforeFall(FALL_SHARE);
         if (!(s > 0.0)) return false;
         start_ = ustart;
         for (std::size_t i = 0; i < u.size(); ++i) start_[i] = ustart[i] + s * (u[i] - ustart[i]);

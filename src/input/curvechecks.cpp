@@ -35,14 +35,6 @@ std::string unit(const char* english, const char* metric) {
 // metres.
 double sectionToMovement(double v) { return si() ? v * 1.0e-3 : v; }
 
-// Whether some property set takes cross section t.
-bool sectionUsed(int t) {
-    for (int s = 1; s <= PILESETIN.NPROP; ++s)
-        for (int j = 1; j <= PILESETIN.NSECT(s); ++j)
-            if (PILESETIN.PSSECT(s, j) == t) return true;
-    return false;
-}
-
 // The diameter at the head of pile i (the top of its property set's first section), in the units of
 // deflections; 0 when the pile's references are out of range (refused elsewhere).
 double headDiameter(int i) {
@@ -80,7 +72,7 @@ void checkCurvesSwitchedOff(const InputFile& in) {
     const int n = std::min<int>(SECTIN.NSEC, static_cast<int>(in.places.section.size()));
     for (int t = 1; t <= n; ++t) {
         const int type = SECTIN.SECTNI(t, 1);
-        if (SECTIN.NLFLAG(t) != 1 || type == 10 || !sectionUsed(t)) continue;
+        if (SECTIN.NLFLAG(t) != 1 || type == 10 || !takenBySomePile(t)) continue;
         if (t > MPHIGENIN.NGMPHI || MPHIGENIN.MGNCRV(t, 1) < 1) continue;
         InputFile::warnAt(in.places.section[static_cast<std::size_t>(t - 1)],
                           "cross section " + num(t) + " is nonlinear (type " + num(type) + ", " + nonlinearType(type) +
@@ -143,7 +135,7 @@ void checkMomentCurvatureUnits(const InputFile& in) {
     if (CTLIN.KMPHI <= 0) return;
     const int n = std::min<int>({SECTIN.NSEC, MPHIGENIN.NGMPHI, static_cast<int>(in.places.sectionMphiCurve.size())});
     for (int t = 1; t <= SECTIN.NSEC; ++t) {
-        if (SECTIN.NLFLAG(t) != 1 || !sectionUsed(t)) continue;
+        if (SECTIN.NLFLAG(t) != 1 || !takenBySomePile(t)) continue;
         const int type = SECTIN.SECTNI(t, 1);
         for (int f = 1; f <= (threeDimensional() ? 2 : 1); ++f) {
             const int inertiaItem = f == 1 ? 11 : 12;

@@ -25,14 +25,6 @@ const char* forceUnit() { return CTLIN.UNITS == 1 ? " lb" : CTLIN.UNITS == 2 ? "
 
 bool threeDimensional() { return CTLIN.ANTYPE == 3; }
 
-// Whether some property set takes cross section t.
-bool takenBySomePile(int t) {
-    for (int s = 1; s <= PILESETIN.NPROP; ++s)
-        for (int j = 1; j <= PILESETIN.NSECT(s); ++j)
-            if (PILESETIN.PSSECT(s, j) == t) return true;
-    return false;
-}
-
 // One curve as read, to be put in its place.
 struct Curve {
     double axial = 0.0;
@@ -42,6 +34,13 @@ struct Curve {
 };
 
 }  // namespace
+
+bool takenBySomePile(int t) {
+    for (int s = 1; s <= PILESETIN.NPROP; ++s)
+        for (int j = 1; j <= PILESETIN.NSECT(s); ++j)
+            if (PILESETIN.PSSECT(s, j) == t) return true;
+    return false;
+}
 
 bool userMphiSetUsed(int s) {
     if (CTLIN.KMPHI <= 0) return false;

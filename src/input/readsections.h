@@ -70,6 +70,8 @@ struct MphiCurves {
     // Once all ncrv curves are read.
     void order(int ncrv, std::vector<InputFile::Where>& loadAt, std::vector<InputFile::Where>& curveAt) const;
 };
+// Whether some property set takes cross section t.
+bool takenBySomePile(int t);
 // Whether a pile bends on user moment-curvature set s (through a section of type 10), or on family f of
 // cross section t (types 1 to 9; family 2 in a three-dimensional run only).
 bool userMphiSetUsed(int s);

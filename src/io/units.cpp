@@ -890,6 +890,12 @@ void endRunFiles() {
     g_runFilesOn = false;
 }
 
+void forgetRunFile(const std::string& path) {
+    std::lock_guard<std::mutex> lock(g_runFilesMutex);
+    for (KnownFile& k : g_runFiles)
+        if (k.file.path == path) k.known = false;
+}
+
 std::optional<RunFile> nameRunFile(const std::string& path, const std::string& what, bool written) {
     std::lock_guard<std::mutex> lock(g_runFilesMutex);
     if (!g_runFilesOn) return std::nullopt;

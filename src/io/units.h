@@ -276,6 +276,9 @@ void endRunFiles();
 // taken when there is a file. Gives the file of another name that it already is, with one of the two
 // written (none when the table is not in use or the file is one of its own).
 std::optional<RunFile> nameRunFile(const std::string& path, const std::string& what, bool written);
+// The file that stood at path is gone from it (renamed into the place of another file of the run): the
+// path names that file no more, and what stands there later is told apart anew.
+void forgetRunFile(const std::string& path);
 // A file of another name in the table that the file at path is (written or not), for telling where a
 // message may go.
 std::optional<RunFile> runFileSharing(const std::string& path);

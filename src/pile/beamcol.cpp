@@ -266,33 +266,46 @@ double internalForces(Plane& pl, const SlotArray& Q, const SlotArray& Es, int n,
     return H;
 }
 
-void settleHeldMoments(int p, std::initializer_list<Plane*> planes, int n, double h) {
-    const double h2 = h * h;
+namespace {
+
+// Pile p failed past its moment-curvature curve when a node of its planes is past the curve's last point
+// (held.ratio, as the last forming of the stiffness found it) in an evaluation whose failures are
+// judged: marked with the node farthest past. False when no node is past.
+bool markPastCurve(int p, std::initializer_list<Plane*> planes, double h) {
     double ratio = 0.0;
     int slot = 0;
-    for (Plane* pl : planes) {
-        if (pl->held.any) {
-            for (int s = 4; s <= n + 4; ++s) {
-                const double Mh = pl->held.M(s);
-                if (Mh == 0.0) continue;
-                const double kappa = (pl->y(s - 1) - 2.0 * pl->y(s) + pl->y(s + 1)) / h2;
-                if (kappa != 0.0) pl->R(s) += Mh / kappa;
-            }
-            pl->held.M.fill(0.0);
-            pl->held.any = false;
-        }
+    for (const Plane* pl : planes)
         if (pl->held.ratio > ratio) {
             ratio = pl->held.ratio;
             slot = pl->held.slot;
         }
-    }
-    if (slot == 0 || !headCurveFailuresMarked() || p < 1 || p > MAXPILE + 1) return;
-    // Each pile writes only its own entries; the two planes of a pile are settled together.
+    if (slot == 0) return false;
+    if (!headCurveFailuresMarked() || p < 1 || p > MAXPILE + 1) return true;
+    // Each pile writes only its own entries; the two planes of a pile are judged together.
     if (ratio > PILEFAILS.PASTMPHIRATIO(p) || !(PILEFAILS.PILEFAIL(p) & PILE_FAILED_PAST_MPHI)) {
         PILEFAILS.PASTMPHIRATIO(p) = ratio;
         PILEFAILS.PASTMPHIX(p) = (slot - 4) * h;
     }
     markPileFailure(p, PILE_FAILED_PAST_MPHI);
+    return true;
+}
+
+}  // namespace
+
+void settleHeldMoments(int p, std::initializer_list<Plane*> planes, int n, double h) {
+    const double h2 = h * h;
+    for (Plane* pl : planes) {
+        if (!pl->held.any) continue;
+        for (int s = 4; s <= n + 4; ++s) {
+            const double Mh = pl->held.M(s);
+            if (Mh == 0.0) continue;
+            const double kappa = (pl->y(s - 1) - 2.0 * pl->y(s) + pl->y(s + 1)) / h2;
+            if (kappa != 0.0) pl->R(s) += Mh / kappa;
+        }
+        pl->held.M.fill(0.0);
+        pl->held.any = false;
+    }
+    markPastCurve(p, planes, h);
 }
 
 double movingSoilLoad(const SlotArray& W, const SlotArray& DL, const SlotArray* Wz, const SlotArray* DLz, int n,
@@ -313,6 +326,18 @@ void warnNoClosure(int p) {
     writeRecordWhole({"", "", line});
     raiseSolverState(SOLVER_NO_CLOSURE);
     markPileFailure(p, PILE_FAILED_NO_CLOSURE);
+}
+
+void warnNoClosure(int p, std::initializer_list<Plane*> planes, double h) {
+    if (!markPastCurve(p, planes, h)) {
+        warnNoClosure(p);
+        return;
+    }
+    const std::string line = "     ** WARNING **  PILE BENT PAST THE END OF ITS MOMENT-CURVATURE CURVE: NO STATE "
+                             "AFTER " + io::fmtI(5, CTLPAR.MAXITP) + "  ITERATIONS" + std::string(5, ' ') +
+                             "PILE GROUP" + io::fmtI(5, p);
+    writeRecordWhole({"", "", line});
+    raiseSolverState(SOLVER_NO_CLOSURE);
 }
 
 }  // namespace kaldo::beamcol

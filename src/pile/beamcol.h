@@ -19,6 +19,18 @@
 #include "model/input.h"
 #include "pile/pile.h"
 
+namespace kaldo {
+
+// The moment-curvature law's tangent for Newton's iteration on the section and the soil together (as
+// EIMPHIY / EIMPHIZ with held moments): at every node with a set, EI the slope K of the law at its
+// curvature phi and Mh = (M(phi) - K phi) sign(y''), so that K y'' + Mh is the law's moment at phi and
+// its first-order change about it (within the curves as past them, where K keeps its floor); no
+// turn-back rule. The node farthest past its curve is kept as there.
+void mphiTangentY(int p, double P, SlotArray& EI, const SlotArray& y, HeldMoment& held);
+void mphiTangentZ(int p, double P, SlotArray& EI, const SlotArray& y, HeldMoment& held);
+
+}  // namespace kaldo
+
 namespace kaldo::beamcol {
 
 // One lateral plane of a pile: its recursion, deflections, stiffness, load and, after closure, the
@@ -102,6 +114,10 @@ double movingSoilLoad(const SlotArray& W, const SlotArray& DL, const SlotArray* 
 // The warning of a pile whose soil-modulus iteration did not close within MAXITP solutions, to the
 // results and runtime files as one record; it raises the solver state to SOLVER_NO_CLOSURE.
 void warnNoClosure(int p);
+// The same for a pile on moment-curvature curves (planes): where a node of its last pass is past its
+// curve's last point, the pile is marked failed past its curve (the node farthest past) and the warning
+// says so; the solver state is raised all the same, so that the load that bent it there is not taken.
+void warnNoClosure(int p, std::initializer_list<Plane*> planes, double h);
 
 // The closure tolerance of a pile's iteration over its lateral planes: TOLPIL, but no more than a
 // thousandth of the pile's largest deflection, and no less than a thousandth of TOLPIL or of the head's
@@ -139,7 +155,9 @@ double largestDeflection(const Plane& pl, int n);
 void settleHeldMoments(int p, std::initializer_list<Plane*> planes, int n, double h);
 
 // How the soil-modulus iteration of a pile ended.
-enum class Closure { Closed, NoClosure, SoilFailed };
+// GaveUp: Newton on the sections (iterateNewton) ran out of passes, nothing written; the caller runs the
+// secant iteration.
+enum class Closure { Closed, NoClosure, SoilFailed, GaveUp };
 
 // The soil-modulus iteration that the pile solvers share, over the lateral planes of one pile (one in
 // the plane, two in three dimensions): each round solves every plane with the current moduli Es, and
@@ -180,11 +198,200 @@ Closure iterate(int p, std::initializer_list<Plane*> planes, const SlotArray& Q,
             return Closure::Closed;
         }
         if (it >= CTLPAR.MAXITP) {
-            warnNoClosure(p);
+            if (curves)
+                warnNoClosure(p, planes, h);
+            else
+                warnNoClosure(p);
             return Closure::NoClosure;
         }
         if (!newModuli()) return Closure::SoilFailed;
     }
+}
+
+// Newton on the section's moment-curvature law and the soil's curves together, for the lateral planes of
+// one pile whose sections follow moment-curvature curves (one plane in the plane, two in three
+// dimensions; the pile-solver's own Newton leaves such piles out). Each pass linearises both laws at
+// the present deflections: the soil by its tangent springs K (moduli() writes Es, the load W and each
+// plane's K, never below 0), the section by the slope of its law and the moment the slope leaves out
+// (sections(): EI and the held moments, mphiTangentY/Z), and solves
+//     A(EI) y_new + K y_new = W + (K - Es) y - held,
+// whose fixed point is the balance of the curves. The secant iteration it replaces changed EI and the
+// held moments in one step and the clay's moduli in another, and near a hinge the two answered each
+// other pass after pass: the held moment cycled with the clay's secant and a pile that holds a state
+// ran out of passes. A node whose movement relative to the soil (soil: the plane's free-field movement)
+// the pass swings through zero, or unloads to less than a quarter, takes its secant modulus and the
+// pass is solved again, as in the soil Newton of the three-dimensional pile.
+// A moment-curvature law bends sharply at its points: a pass from the elastic line takes the elastic
+// slope and throws a node far past the curve's end, the next takes the plateau's and throws it back,
+// and Newton cycled. Each step d = y_new - y is therefore searched along: the pile's out-of-balance
+// force r (the law's moments, the axial force, the soil's reaction less the load, at each equation)
+// times d is the slope of the pile's energy along the step, negative at its start; where it has turned
+// positive at the full step, the balance along d lies short of it and is found by false position
+// (within half the starting slope). The laws are formed at the point taken, which starts the next pass.
+// The closure test is the secant iteration's on the full step (closureTolerance with the head's
+// movement), and one more pass follows it. The reaction of each plane is the one its last pass solved
+// with, Es y0 + K (y - y0), returned as a modulus per plane (reactions); then the held moments are
+// settled (settleHeldMoments). After passes without closure: GaveUp, nothing written (the caller runs
+// the secant iteration from the start, which closes wherever it closed before and otherwise tells
+// whether the pile is past its curve).
+// A tangent step that raises the pile's largest out-of-balance force more than this is replaced by the
+// secant step.
+constexpr double FORCE_GROWTH = 4.0;
+
+template <class Moduli, class Sections>
+Closure iterateNewton(int p, std::initializer_list<Plane*> planes, std::initializer_list<SlotArray*> springs,
+                      std::initializer_list<const NodeArray*> soil, std::initializer_list<SlotArray*> reactions,
+                      const SlotArray& Q, const SlotArray& Es, int n, double h, Moduli moduli, Sections sections,
+                      double movement, int passes) {
+    const std::size_t count = planes.size();
+    const double h2 = h * h;
+    SlotArray y0[2], d[2], r[2];
+    auto plane = [&planes](std::size_t k) -> Plane& { return *planes.begin()[k]; };
+    // The laws at the planes' deflections, and the out-of-balance force of every equation (r).
+    auto formLaws = [&]() -> bool {
+        if (!moduli()) return false;
+        sections(false);
+        for (std::size_t k = 0; k < count; ++k) {
+            Plane& pl = plane(k);
+            refreshSpringRow(pl);
+            SlotArray M{};
+            for (int s = 4; s <= n + 5; ++s)
+                M(s) = pl.R(s) * (pl.y(s - 1) - 2.0 * pl.y(s) + pl.y(s + 1)) / h2 + pl.held.M(s);
+            for (int s = 5; s <= n + 4; ++s)
+                r[k](s) = (M(s - 1) - 2.0 * M(s) + M(s + 1) + Q(s) * (pl.y(s - 1) - 2.0 * pl.y(s) + pl.y(s + 1))) / h2 +
+                          Es(s) * pl.y(s) - pl.W(s);
+        }
+        return true;
+    };
+    // The largest out-of-balance force at the deflections whose laws were formed last.
+    auto largestForce = [&]() {
+        double largest = 0.0;
+        for (std::size_t k = 0; k < count; ++k)
+            for (int s = 5; s <= n + 4; ++s) largest = std::max(largest, std::fabs(r[k](s)));
+        return largest;
+    };
+    // The slope of the energy along the step at the deflections whose laws were formed last.
+    auto slope = [&]() {
+        double g = 0.0;
+        for (std::size_t k = 0; k < count; ++k)
+            for (int s = 5; s <= n + 4; ++s) g += r[k](s) * d[k](s);
+        return g;
+    };
+    // The planes at the share a of the step, with their laws formed there.
+    auto stepTo = [&](double a) -> bool {
+        for (std::size_t k = 0; k < count; ++k)
+            for (int s = 1; s <= n + 6; ++s) plane(k).y(s) = y0[k](s) + a * d[k](s);
+        return formLaws();
+    };
+    // Along the step d from y0, whose out-of-balance forces r hold: the laws at the full step, and where
+    // the energy's slope has turned positive there, the balance along the step by false position. False
+    // when a soil lookup failed.
+    auto search = [&]() -> bool {
+        const double g0 = slope();
+        if (!formLaws()) return false;
+        double g = slope();
+        if (!(g0 < 0.0) || g <= 0.5 * -g0) return true;
+        double lo = 0.0, glo = g0, hi = 1.0, ghi = g;
+        for (int trial = 0; trial < 8 && std::fabs(g) > 0.5 * -g0; ++trial) {
+            const double a =
+                std::clamp(lo + (hi - lo) * glo / (glo - ghi), lo + 0.05 * (hi - lo), hi - 0.05 * (hi - lo));
+            if (!stepTo(a)) return false;
+            g = slope();
+            // The end kept counts half (Illinois), so that false position does not stall on one side.
+            if (g > 0.0) {
+                hi = a, ghi = g;
+                glo *= 0.5;
+            } else {
+                lo = a, glo = g;
+                ghi *= 0.5;
+            }
+        }
+        return true;
+    };
+    for (Plane* pl : planes) solve(*pl, Q, Es, n, h);
+    if (!formLaws()) return Closure::SoilFailed;
+    bool polished = false;
+    for (int it = 2; it <= passes; ++it) {
+        // The step from y0: Newton's, or with secant the secant iteration's (the soil's secant moduli as
+        // its springs, the sections' secant stiffness and held moments, sections(true)), formed at y0.
+        auto step = [&](bool secant) {
+            if (secant) {
+                sections(true);
+                for (Plane* pl : planes) refreshSpringRow(*pl);
+            }
+            for (std::size_t k = 0; k < count; ++k) {
+                Plane& pl = plane(k);
+                SlotArray& K = *springs.begin()[k];
+                const NodeArray& ys = *soil.begin()[k];
+                if (secant) K = Es;
+                SlotArray L{};
+                for (int round = 0; round <= 3; ++round) {
+                    for (int s = 4; s <= n + 4; ++s) L(s) = pl.W(s) + (K(s) - Es(s)) * y0[k](s);
+                    solve(pl, Q, K, L, n, h);
+                    bool swung = false;
+                    for (int s = 5; s <= n + 4; ++s) {
+                        if (K(s) == Es(s)) continue;
+                        const double d0 = y0[k](s) - ys(s - 3), d1 = pl.y(s) - ys(s - 3);
+                        if (d0 * d1 < 0.0 || 16.0 * d1 * d1 < d0 * d0) {
+                            K(s) = Es(s);
+                            swung = true;
+                        }
+                    }
+                    if (!swung) break;
+                }
+                for (int s = 1; s <= n + 6; ++s) d[k](s) = pl.y(s) - y0[k](s);
+            }
+        };
+        for (std::size_t k = 0; k < count; ++k) y0[k] = plane(k).y;
+        const double force0 = largestForce();
+        step(false);
+        // Where the tangents leave the step no descent of the pile's energy, the secant step is taken: a
+        // section bent far along its curve has a tangent of a hundredth of its elastic stiffness, and
+        // with the axial force's share and a pile riding with moving soil on the flat of its curves the
+        // tangent system stood past its buckling load (a group in moving soil threw its piles off by
+        // hundreds of inches a pass).
+        const bool secant = !(slope() < 0.0);
+        if (secant) step(true);
+        auto within = [&](double tolerance) {
+            for (std::size_t k = 0; k < count; ++k)
+                for (int s = 4; s <= n + 4; ++s)
+                    if (!(std::fabs(d[k](s)) < tolerance)) return false;
+            return true;
+        };
+        bool closed = within(CTLPAR.TOLPIL);
+        if (closed) {
+            double largest = 0.0;
+            for (const Plane* pl : planes) largest = std::max(largest, largestDeflection(*pl, n));
+            const double tolerance = closureTolerance(largest, CTLPAR.TOLPIL, movement);
+            if (tolerance < CTLPAR.TOLPIL) closed = within(tolerance);
+        }
+        if (closed && polished) {
+            SlotArray q[2];
+            for (std::size_t k = 0; k < count; ++k) {
+                const Plane& pl = plane(k);
+                const SlotArray& K = *springs.begin()[k];
+                for (int s = 4; s <= n + 4; ++s) {
+                    const double y = pl.y(s), reaction = Es(s) * y0[k](s) + K(s) * (y - y0[k](s));
+                    q[k](s) = y != 0.0 ? reaction / y : Es(s);
+                }
+            }
+            for (std::size_t k = 0; k < count; ++k) *reactions.begin()[k] = q[k];
+            settleHeldMoments(p, planes, n, h);
+            return Closure::Closed;
+        }
+        polished = polished || closed;
+        if (!search()) return Closure::SoilFailed;
+        // A tangent step that leaves the pile far more out of balance than it found it (Newton's own way
+        // to a balance may pass through larger forces, not through FORCE_GROWTH times them) is not
+        // taken: the secant step from the same deflections is.
+        if (!secant && !(largestForce() <= FORCE_GROWTH * force0)) {
+            if (!stepTo(0.0)) return Closure::SoilFailed;
+            for (std::size_t k = 0; k < count; ++k) y0[k] = plane(k).y;
+            step(true);
+            if (!formLaws()) return Closure::SoilFailed;
+        }
+    }
+    return Closure::GaveUp;
 }
 
 }  // namespace kaldo::beamcol

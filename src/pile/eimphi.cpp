@@ -10,6 +10,7 @@
 #include "model/nodes.h"
 #include "model/piles.h"
 #include "model/sections.h"
+#include "pile/beamcol.h"
 #include "pile/pile.h"
 #include "services/psec.h"
 
@@ -85,13 +86,18 @@ Law law(int m, int c, double phi) {
 // the secant closed a hundredth of it a pass: the parts of the pile on either side of a hinge turn
 // against little more than their soil).
 constexpr double HELD_STIFFNESS_SHARE = 0.01;
+// The same floor for Newton's linearisation (mphiTangentY/Z): the plateau's own slope is 0, and a floor
+// of a hundredth stiffened the hinge against the only thing that holds it, the soil on either side, so
+// that Newton closed some 2 % of the gap a pass. A millionth keeps the equations of a hinge of several
+// nodes solvable and leaves Newton its pace; the step's search along the energy keeps it in hand.
+constexpr double TANGENT_STIFFNESS_SHARE = 1e-3;
 
 // At a node whose curvature has passed the last point of a curve it reads (weights w0 on curve c, w1 on
 // curve c + 1): the held stiffness into EI(i) and the held moment into held (see HeldMoment); before is
 // the held moment the node had in the pass before (0 for none). False when no curve it reads is past
 // its last point.
 bool holdPastCurve(int m, int c, double w0, int c1, double w1, double phi, double kappa, double before, int i,
-                   SlotArray& EI, HeldMoment& held) {
+                   SlotArray& EI, HeldMoment& held, double share = HELD_STIFFNESS_SHARE) {
     if (!(phi > 0.0)) return false;
     const Law l0 = law(m, c, phi);
     const Law l1 = w1 > 0.0 ? law(m, c1, phi) : Law{};
@@ -116,14 +122,34 @@ bool holdPastCurve(int m, int c, double w0, int c1, double w1, double phi, doubl
         EI(i) = reference;
         return true;
     }
-    const double K = std::max(slope, HELD_STIFFNESS_SHARE * reference);
+    const double K = std::max(slope, share * reference);
     EI(i) = K;
     held.M(i) = std::copysign(moment - K * phi, kappa);
     held.any = true;
     return true;
 }
 
-void eiFromCurves(int p, double P, SlotArray& EI, const SlotArray& y, SetLookup setOf, HeldMoment* held) {
+// At a node within every curve it reads: the law's slope into EI(i) and the moment the slope leaves out,
+// (M(phi) - K phi) sign(kappa), into held (Newton's linearisation of the law at phi).
+void tangentWithinCurve(int m, int c, double w0, int c1, double w1, double phi, double kappa, int i, SlotArray& EI,
+                        HeldMoment& held) {
+    double moment = 0.0, slope = 0.0;
+    for (const auto& [curve, w] : {std::pair{c, w0}, std::pair{c1, w1}}) {
+        if (!(w > 0.0)) continue;
+        const Law l = law(m, curve, phi);
+        // A curve without a segment keeps the node's EI, as its secant does.
+        moment += w * (l.valid ? l.moment : EI(i) * phi);
+        slope += w * (l.valid ? l.slope : EI(i));
+    }
+    EI(i) = slope;
+    const double Mh = moment - slope * phi;
+    if (Mh == 0.0) return;
+    held.M(i) = std::copysign(Mh, kappa);
+    held.any = true;
+}
+
+void eiFromCurves(int p, double P, SlotArray& EI, const SlotArray& y, SetLookup setOf, HeldMoment* held,
+                  bool tangent = false) {
     const int pset = PILE.PSETNO(p);
     const int n = std::clamp(PILESET.NINC(pset), 1, MAXINC);
     const double h = PILESET.PLEN(pset) / n;
@@ -157,7 +183,15 @@ void eiFromCurves(int p, double P, SlotArray& EI, const SlotArray& y, SetLookup 
         const bool between = c < nc && P > t.MPAXL(m, c);
         if (held != nullptr) {
             const double w0 = between ? (t.MPAXL(m, c + 1) - P) / (t.MPAXL(m, c + 1) - t.MPAXL(m, c)) : 1.0;
-            if (holdPastCurve(m, c, w0, c + 1, between ? 1.0 - w0 : 0.0, phi, kappa, before(i), i, EI, *held)) continue;
+            const double w1 = between ? 1.0 - w0 : 0.0;
+            // Newton's linearisation has no turn-back rule: it forms the law's own tangent at every pass.
+            if (tangent ? holdPastCurve(m, c, w0, c + 1, w1, phi, kappa, 0.0, i, EI, *held, TANGENT_STIFFNESS_SHARE)
+                        : holdPastCurve(m, c, w0, c + 1, w1, phi, kappa, before(i), i, EI, *held))
+                continue;
+            if (tangent) {
+                tangentWithinCurve(m, c, w0, c + 1, w1, phi, kappa, i, EI, *held);
+                continue;
+            }
         }
         const double Sc = secant(m, c, phi, EI(i));
         if (between) {
@@ -182,6 +216,14 @@ void EIMPHIY(int p, double P, SlotArray& EI, const SlotArray& y, HeldMoment& hel
 
 void EIMPHIZ(int p, double P, SlotArray& EI, const SlotArray& y, HeldMoment& held) {
     eiFromCurves(p, P, EI, y, PSECMPHY, &held);
+}
+
+void mphiTangentY(int p, double P, SlotArray& EI, const SlotArray& y, HeldMoment& held) {
+    eiFromCurves(p, P, EI, y, PSECMPHZ, &held, true);
+}
+
+void mphiTangentZ(int p, double P, SlotArray& EI, const SlotArray& y, HeldMoment& held) {
+    eiFromCurves(p, P, EI, y, PSECMPHY, &held, true);
 }
 
 }  // namespace kaldo

@@ -560,6 +560,29 @@ NewtonEnd newtonIterate(Solve& w, NewtonWork& t, int& status) {
     return NewtonEnd::GaveUp;
 }
 
+// Whether the pile's own iteration runs as Newton on its sections and soil together: piles on
+// moment-curvature curves in the layers' soil (user curves give no slopes).
+bool sectionNewtonCovered(const Solve& w) { return !w.userCurves && CTLIN.KMPHI >= 1; }
+
+// Newton on the sections' moment-curvature law and the soil's curves together (beamcol::iterateNewton),
+// both planes with their tangent springs; the reaction of each plane is kept as its own modulus.
+beamcol::Closure sectionNewton(Solve& w, NewtonWork& t, int& status) {
+    const beamcol::Closure end = beamcol::iterateNewton(
+        w.p, {&w.py, &w.pz}, {&t.ky, &t.kz}, {&w.ysNode, &w.zsNode}, {&w.Es, &w.EsZ}, w.Q, w.Es, w.n, w.h,
+        [&w, &t, &status] { return newtonModuli(w, t, true, status); },
+        [&w](bool secant) {
+            if (secant) {
+                updateBendingStiffness(w);
+                return;
+            }
+            mphiTangentY(w.p, w.P, w.py.R, w.py.y, w.py.held);
+            mphiTangentZ(w.p, w.P, w.pz.R, w.pz.y, w.pz.held);
+        },
+        w.movement, CTLPAR.MAXITP);
+    w.twoModuli = end == beamcol::Closure::Closed;
+    return end;
+}
+
 // The set-up of one solve: loads along the pile, starting soil modulus, bending stiffness, axial force,
 // head rows.
 void setUp(Solve& w, double yt, double sy, double zt, double sz, const SlotArray& axforce) {
@@ -579,7 +602,26 @@ bool converge(Solve& w, double yt, double sy, double zt, double sz, const SlotAr
               bool* newton = nullptr) {
     if (newton != nullptr) *newton = false;
     setUp(w, yt, sy, zt, sz, axforce);
-    if (pileNewtonOn() && newtonCovered(w)) {
+    if (pileNewtonOn() && sectionNewtonCovered(w)) {
+        switch (sectionNewton(w, threadNewtonWork(), status)) {
+            case beamcol::Closure::Closed:
+                return true;
+            case beamcol::Closure::SoilFailed:
+            case beamcol::Closure::NoClosure:
+                return false;
+            case beamcol::Closure::GaveUp:
+                // The secant iteration from the start: straight, no held moment, no load of moving soil.
+                for (beamcol::Plane* pl : {&w.py, &w.pz}) {
+                    pl->y.fill(0.0);
+                    pl->W = pl->DL;
+                    pl->held.M.fill(0.0);
+                    pl->held.any = false;
+                }
+                w.twoModuli = false;
+                setUp(w, yt, sy, zt, sz, axforce);
+                break;
+        }
+    } else if (pileNewtonOn() && newtonCovered(w)) {
         switch (newtonIterate(w, threadNewtonWork(), status)) {
             case NewtonEnd::Closed:
                 if (newton != nullptr) *newton = true;

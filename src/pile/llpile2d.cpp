@@ -161,6 +161,30 @@ bool newModuli(Solve2D& w, int& status) {
     return true;
 }
 
+// The moduli of a Newton pass on a pile on moment-curvature curves (newModuli on the layers' curves,
+// with the slopes of the moduli read in the same walk) and the plane's tangent springs K there, at the
+// signed deflection relative to the soil (soilTangent), never below 0. False when a soil lookup failed.
+bool moduliAndTangents(Solve2D& w, SlotArray& K, int& status) {
+    const int n = w.n;
+    for (int s = 4; s <= n + 4; ++s) w.yNode(s - 3) = w.pl.y(s);
+    NodeArray slopes{};
+    int st = ST_OK;
+    PYLAYERSSLOPE(w.pset, st, w.p, w.yNode, w.esNode, w.ysNode, w.zsNode, w.esyNode, w.rNode, slopes);
+    if (st != ST_OK) {
+        status = st;
+        return false;
+    }
+    for (int j = 1; j <= n + 1; ++j) w.Es(j + 3) = w.esNode(j);
+    if (w.moving && !splitAtSteps(w, status)) return false;
+    if (w.moving)
+        for (int j = 1; j <= n + 1; ++j) w.pl.W(j + 3) = w.Es(j + 3) * w.ysNode(j) + w.pl.DL(j + 3);
+    for (int j = 1; j <= n + 1; ++j) {
+        const double d = w.yNode(j) - w.ysNode(j);
+        K(j + 3) = std::max(0.0, soilTangent({d, 0.0, std::fabs(d)}, w.esNode(j), slopes(j)).ky);
+    }
+    return true;
+}
+
 // Equivalent-stiffness pass: the head's axial stiffness and every node's secant stiffness. A head that
 // has not settled takes its load-settlement curve's initial slope, and a node that has not moved the
 // soil modulus the pile's own iteration used there, as in three dimensions: a pile without axial or
@@ -261,13 +285,42 @@ void LLPILE2D(int p, double yt, double theta, double P, double& V, double& M, in
     // The head slope is the rotation: the shared head rows take it negated.
     beamcol::headRows(w.pl, PILE.CONNZ(p), yt, -theta, PILE.SPRZ(p), w.h);
 
-    const beamcol::Closure end = beamcol::iterate(
-        p, {&w.pl}, w.Q, w.Es, w.n, w.h, [&w] { EIMPHIY(w.p, w.P, w.pl.R, w.pl.y, w.pl.held); },
-        [&w, &status] { return newModuli(w, status); },
-        // The head's sideways movement sets how finely a pile that barely moves is closed
-        // (closureTolerance): the iteration closes the bending of the pile, which the settlement of its
-        // head does not move.
-        std::fabs(u[1]));
+    // Piles on moment-curvature curves in the layers' soil: Newton on the section and the soil together
+    // (beamcol::iterateNewton), as in three dimensions; where it does not close, the secant iteration
+    // from the start.
+    beamcol::Closure end = beamcol::Closure::NoClosure;
+    if (CTLIN.KMPHI >= 1 && !w.userCurves && pileNewtonOn()) {
+        SlotArray K{};
+        end = beamcol::iterateNewton(
+            p, {&w.pl}, {&K}, {&w.ysNode}, {&w.Es}, w.Q, w.Es, w.n, w.h,
+            [&w, &K, &status] { return moduliAndTangents(w, K, status); },
+            [&w](bool secant) {
+                if (secant)
+                    EIMPHIY(w.p, w.P, w.pl.R, w.pl.y, w.pl.held);
+                else
+                    mphiTangentY(w.p, w.P, w.pl.R, w.pl.y, w.pl.held);
+            },
+            std::fabs(u[1]), CTLPAR.MAXITP);
+        if (end == beamcol::Closure::SoilFailed) return;
+        if (end == beamcol::Closure::GaveUp) {
+            // Straight, no held moment, no load of moving soil.
+            w.pl.y.fill(0.0);
+            w.pl.W = w.pl.DL;
+            w.pl.held.M.fill(0.0);
+            w.pl.held.any = false;
+            if (!startingModulus(w, yt, status)) return;
+            stiffnessAndAxialForce(w, axforce);
+            beamcol::headRows(w.pl, PILE.CONNZ(p), yt, -theta, PILE.SPRZ(p), w.h);
+        }
+    }
+    if (end != beamcol::Closure::Closed)
+        end = beamcol::iterate(
+            p, {&w.pl}, w.Q, w.Es, w.n, w.h, [&w] { EIMPHIY(w.p, w.P, w.pl.R, w.pl.y, w.pl.held); },
+            [&w, &status] { return newModuli(w, status); },
+            // The head's sideways movement sets how finely a pile that barely moves is closed
+            // (closureTolerance): the iteration closes the bending of the pile, which the settlement of
+            // its head does not move.
+            std::fabs(u[1]));
     if (end != beamcol::Closure::Closed) return;
 
     V = beamcol::internalForces(w.pl, w.Q, w.Es, w.n, w.h);

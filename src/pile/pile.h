@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include <array>
 #include <string>
@@ -300,6 +301,37 @@ void PILETRAN(int p, Mat6& TF, Mat6& TD, Mat6& TL, Mat6& TG);
 // The movement of pile p's head along the pile (positive down the pile, as its axial curve reads it) for
 // the cap displacement u at the origin.
 double pileAxialMovement(int p, const Vec6& cap);
+
+// ---- Pile heads riding with moving soil -----------------------------------------------------------
+// A pile whose head rides with moving soil (its sideways movement relative to the soil at the head near
+// zero) has head forces that rise like a root of that relative movement: on soil curves with a vertical
+// tangent at zero (quarter-power stiff clay, cube-root soft clay) about as its square root. So do they
+// wherever a node below the head rides with the soil (a fixed head moves its top nodes almost as one,
+// so that they cross the soil together). Newton's increment on such forces overshoots the riding state
+// by more than it stood off it, and whatever carries the heads (a rigid cap, a plate) swings about it
+// for ever. These two shares of an increment of the heads keep it on the near side; the caller scales
+// its whole increment by the smaller. Both are 1 while the soil stands still.
+// The sideways movement of a head across its pile (local y, z) and the free-field movement there.
+using Sideways = std::array<double, 2>;
+// The sideways movement of pile p's head for the head displacement U in global axes.
+Sideways headSideways(int p, const Vec6& U);
+// The free-field movement at pile p's head along its local y and z, at the current load fraction; 0 while
+// the soil stands still.
+Sideways soilAtHead(int p);
+// from[i] and to[i]: pile i + 1's head sideways before and after the whole increment. An increment that
+// would carry some head through the soil (its movement relative to the soil turned against where it
+// stood) to more than a quarter of where it stood is shortened to land there, as the piles' own
+// iteration keeps a node that a pass would swing through zero: the swings then shrink fourfold until
+// Newton closes from the near side. A head that stands within YMIN of the soil is not held.
+double headShareNotCrossingTheSoil(std::span<const Sideways> from, std::span<const Sideways> to);
+// last[i] and now[i]: pile i + 1's head sideways by the last increment taken (0 at a step's first
+// iteration) and by the new one. An increment that carries the heads back along the way the last one
+// carried them, by more than half of it (the two opposed within 25 degrees, summed over the piles), has
+// found the balance between the last two iterates: it is shortened to 1 / (1 + r) of itself, r the ratio
+// of its size to the last one's, which lands where the straight line between the two iterates does when
+// the stiffness is the same at both. Each swing then at least halves, as the bracket of a bisection
+// does, until Newton closes.
+double headShareNotSwingingBack(std::span<const Sideways> last, std::span<const Sideways> now);
 
 // The forces F of pile p on the cap at its head, in global axes, for the head displacement U in global
 // axes: the axial, torsional and lateral analyses of the pile in the pile's own axes, times PMULT. A

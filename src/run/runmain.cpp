@@ -87,8 +87,9 @@ void RUNMAIN(int& status) {
         RUNSTATE.RUNPASS = PASS_ITERATING;
         guarded(status, [&] { RUNCASES(kpyop, status); });
     }
-    // Whatever ended the cases, an earlier plate model that the export kept is told of.
-    guarded(status, [&] { endFlexCapExport(); });
+    // Whatever ended the cases, the slab files are closed and an earlier plate model that the export kept
+    // is told of.
+    guarded(status, [&] { endFlexCap(); });
 
     RUNTIME.RUNT0 = io::wallClock() - RUNTIME.RUNT0;
     guarded(status, [&] { ENDRUN(status); });

@@ -329,13 +329,13 @@ TEST(FlexibleCap, ASlabAnalysisThatStopsShortIsACaseThatDidNotConverge) {
         int limit;
         double E;  // psi
         bool anyStep;
-        const char* down;  // the vertical load of the plate model (lb, along its z)
+        const char* down;  // the vertical load of the case (lb, downward)
     };
-    for (const Case c : {Case{1, 3.6e8, false, "-0.90000E+06"}, Case{100, 3.6e6, true, "-0.36000E+07"}}) {
+    for (const Case c : {Case{1, 3.6e8, false, "900000.0"}, Case{100, 3.6e6, true, "3600000.0"}}) {
         SCOPED_TRACE("iteration limit " + std::to_string(c.limit));
-        dir.write("cap.inp", pipeGroup(1));
-        dir.write("cap.slab", replaced(withModulus(withIterationLimit(model, c.limit), c.E),
-                                       "  0.60000E+05 -0.90000E+06", std::string("  0.60000E+05 ") + c.down));
+        // The case's load at the cap takes the place of the model's: the vertical load is the case's.
+        dir.write("cap.inp", replaced(pipeGroup(1), "\n900000.0 60000.0", std::string("\n") + c.down + " 60000.0"));
+        dir.write("cap.slab", withModulus(withIterationLimit(model, c.limit), c.E));
         const HostOutcome r = runHostIn(dir, "cap.inp");
         EXPECT_EQ(r.exit, 5) << r.out;
         // The share of the load is the last converged step's time (the load grows from TINI = 0 to

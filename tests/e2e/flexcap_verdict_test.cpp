@@ -40,14 +40,6 @@ double lastStepTime(const std::string& listing) {
     return readNumber(listing.substr(listing.find("TIME =", at) + 6, 10));
 }
 
-// The input with the control record's flexible-cap switch (item 4) at flxcap.
-std::string withSwitch(std::string text, int flxcap) {
-    const size_t at = text.find("CONTROL RECORD\n");
-    const size_t item = text.find(' ', text.find(' ', text.find(' ', at + 15) + 1) + 1) + 1;
-    text[item] = static_cast<char>('0' + flxcap);
-    return text;
-}
-
 // Exports the plate model of the input (switch 2) into the folder as STEM.slab, then writes the input
 // with the switch at 1, ready to run.
 void exportThenSet(WorkDir& dir, const std::string& stem, const std::string& input) {
@@ -129,8 +121,9 @@ TEST(FlexibleCapVerdict, APlatePastItsPilesCapacityReportsItsShareNamesThePilesA
 
 // tests/fixtures/mat-25-piles-past-capacity.inp with its plate model .slab: a 20 m mat, 1.2 m thick, on 25
 // precast piles of 450 mm, under nine column loads of 2.2 times their service value (4 x 6,600, 4 x
-// 9,900 and 13,200 kN: 79,200 kN, symmetric about the centre). The same: a share of the load and the
-// piles named, where the slab program stopped the run at 90 % with status 14.
+// 9,900 and 13,200 kN: 79,200 kN, symmetric about the centre; its load case has no load at the cap, so
+// the model's column loads are the whole load). The same: a share of the load and the piles named, where
+// the slab program stopped the run at 90 % with status 14.
 TEST(FlexibleCapVerdict, AMatPastItsPilesCapacityReportsItsShare) {
     WorkDir dir;
     for (const char* ext : {".inp", ".slab"})
@@ -520,6 +513,64 @@ TEST(FlexibleCapVerdict, AStiffPlateOnPinnedPilesPastTheirCapacityStopsShortInst
         EXPECT_NEAR(sum[0], load[0] * t, 0.01 * load[0] * t) << what;
         EXPECT_NEAR(sum[1], load[1] * t, 0.01 * load[0] * t) << what;
         EXPECT_NEAR(sum[2], load[3] * t, 0.01 * load[0] * t) << what;
+    }
+}
+
+
+// ---- A plate on piles in moving soil -------------------------------------------------------------------
+// tests/fixtures/flexcap-moving-clay.inp: two 900 mm piles 2.4 m apart under a 4 m square plate 1.5 m
+// thick, stiff clay over soft clay over sand, the upper 7 m sliding 60 mm along Y, no load. The soil
+// carries the heads some 40 mm: each head stands near where it rides with the soil, where its forces
+// rise like a root of its movement relative to the soil. Newton's increments of the plate swung the heads
+// across that state and back (0.107 and 0.007 by turns, with period two) and the slab stopped short at
+// 0.0125 of the movement with no step converged, while the rigid cap on the same piles completed. The
+// plate now completes; with no load its piles balance among themselves, and a plate this stiff carries
+// its heads as the rigid cap does.
+TEST(FlexibleCapVerdict, APlateOnPilesInMovingClayCompletesAsItsRigidTwinDoes) {
+    const std::string input = WorkDir::readPath(fs::path(KALDO_FIXTURES_DIR) / "flexcap-moving-clay.inp");
+    const std::vector<CaseResults> rr = rigidCap(input, "0.0 0.0 4 4 3.0e7 0.2\n");
+    ASSERT_EQ(rr.size(), 1u);
+    ASSERT_EQ(rr[0].piles.size(), 2u);
+
+    WorkDir dir;
+    exportThenSet(dir, "plate", input);
+    const HostOutcome r = runHostIn(dir, "plate.inp");
+    ASSERT_EQ(r.exit, 0) << r.out << dir.read("plate.run");
+    EXPECT_NE(caseBlock(dir.read("plate.cst"), 1).find("    1 ANALYSIS COMPLETED"), std::string::npos);
+    EXPECT_NE(dir.read("plate.slablst").find("THE SLAB ANALYSIS REACHED ITS END TIME"), std::string::npos);
+    const std::vector<SlabPile> heads = slabPiles(dir.read("plate.slablst"));
+    ASSERT_EQ(heads.size(), 2u);
+
+    // Statics of an unloaded plate: the pile forces sum to nothing, and so do their moments about the
+    // plan origin (the piles stand at Y = -1.2 and 1.2 m; an axial force X at Y turns about Z by -Y X),
+    // within 1 % of the largest force and moment a pile carries.
+    const double Y[2] = {-1.2, 1.2};
+    const std::array<double, 6> sum = total(heads);
+    double force = 0.0, moment = 0.0;
+    for (const SlabPile& h : heads) {
+        force = std::max({force, std::abs(h.reaction[0]), std::abs(h.reaction[1])});
+        moment = std::max(moment, std::abs(h.reaction[5]));
+    }
+    ASSERT_GT(force, 0.0);
+    EXPECT_LE(std::abs(sum[0]), 0.01 * force);
+    EXPECT_LE(std::abs(sum[1]), 0.01 * force);
+    EXPECT_LE(std::abs(sum[2]), 0.01 * force);
+    double aboutZ = sum[5];
+    for (size_t i = 0; i < 2; ++i) aboutZ -= Y[i] * heads[i].reaction[0];
+    EXPECT_LE(std::abs(aboutZ), 0.01 * moment);
+
+    // The rigid twin: each head's sideways movement within 3 % of the rigid cap's, and its axial force,
+    // lateral force and moment about Z within 3 % of the largest of that component; the plate bends a
+    // little under the heads' moments, which the rigid cap does not.
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE("pile " + std::to_string(i + 1));
+        const PileTop& c = rr[0].piles[i];
+        EXPECT_NEAR(heads[i].disp[1], c.globalDisp[1], 0.03 * std::abs(c.globalDisp[1]));
+        for (size_t k : {0u, 1u, 5u}) {
+            double scale = 0.0;
+            for (const PileTop& p : rr[0].piles) scale = std::max(scale, std::abs(p.globalForce[k]));
+            EXPECT_NEAR(heads[i].reaction[k], c.globalForce[k], 0.03 * scale) << "component " << k + 1;
+        }
     }
 }
 

@@ -49,11 +49,13 @@ constexpr double HEAD_SPRING = 1.0e9;  // lb-in/rad, of the order of the fixed h
 const char* const PAST_LINE = "FAILED PILES, PAST THE END OF THE MOMENT-CURVATURE CURVE : ";
 const char* const FARTHEST_LINE = "FAILED PILES, FARTHEST PAST THE CURVE : PILE ";
 
-enum class Soil { Elastic, SoftClay, StiffClay };
+enum class Soil { Elastic, SoftClay, StiffClay, Sand };
 enum class Head { Free, Fixed, Spring };
 enum class Curve { UserSet, Section };
 
-const char* name(Soil s) { return s == Soil::Elastic ? "elastic" : s == Soil::SoftClay ? "soft clay" : "stiff clay"; }
+const char* name(Soil s) {
+    return s == Soil::Elastic ? "elastic" : s == Soil::SoftClay ? "soft clay" : s == Soil::StiffClay ? "stiff clay" : "sand";
+}
 const char* name(Head h) { return h == Head::Free ? "free" : h == Head::Fixed ? "fixed" : "spring"; }
 
 struct PileAt {
@@ -105,6 +107,8 @@ std::string soilLayer(Soil soil) {
             return "1 1\n0.0 100.0\n2 9\n50 800 0 0 0 0.01 0.5 0 0\n50 800 0 0 0 0.01 0.5 0 0\n";
         case Soil::StiffClay:  // without free water: c = 2000 psf, 60 pcf, e50 0.005
             return "1 3\n0.0 100.0\n2 9\n60 2000 0 0 0 0.005 0 0 0\n60 2000 0 0 0 0.005 0 0 0\n";
+        case Soil::Sand:  // 60 pcf, 35 degrees, k = 90 lb/in3
+            return "1 4\n0.0 100.0\n2 9\n60 0 35 90 0 0 0 0 0\n60 0 35 90 0 0 0 0 0\n";
     }
     return "";
 }
@@ -364,6 +368,10 @@ void springsOf(SpringPile& pile, Soil soil) {
         case Soil::StiffClay:
             stiffClaySprings(pile, 2000.0 / 144.0, 60.0 / 1728.0, 0.005, B);
             break;
+        case Soil::Sand:  // from the ground surface down: the overburden gamma x, the wedge x deep
+            sandSprings(pile, 35.0 * M_PI / 180.0, 90.0, B, [](double x) { return 60.0 / 1728.0 * x; },
+                        [](double x) { return x; });
+            break;
     }
 }
 
@@ -445,9 +453,8 @@ Problem single(Soil soil, Head head, double angle, double H) {
 }
 
 // ---- The sweep ---------------------------------------------------------------------------------------
-// Past the curve the sweep runs on the elastic subgrade: in soft and stiff clay a pile whose largest
-// moment nears or passes the curve's last point does not close its lateral iteration (see the report
-// of this branch), so the clays enter within their curves.
+// Past the curve the sweep runs on the elastic subgrade, the clays within their curves; piles past
+// their curves in clay and sand are held in the last test.
 
 // A free head past its curve in each direction: the verdict of the tables, mirrored and turned answers,
 // and the independent beam (400 elements, within 0.15 % of 800 there) within 1 % at 1.05 and 1.2 times
@@ -622,6 +629,64 @@ TEST(MomentCurvatureSweep, RandomGroupsMirrorTurnAndMatchThePlane) {
     }
     EXPECT_GT(past, 0);
     EXPECT_GT(within, 0);
+}
+
+// Piles in soil bent past the end of their curves, a hinge formed: free heads in soft clay and sand at
+// 1.02 and 1.05 times the load that brings the reference to its last moment, a fixed head in stiff clay
+// at 1.5 times; each in three dimensions and in the plane. Every run fails past its curve naming its pile and the node farthest past, never as a pile
+// without closure, whether or not a state holds its load. Where the reference (400 elements) holds a
+// state, the run reports its tables with the head within 3 % of it (the mesh's error at a hinge; the
+// cases marked holding must hold one); where none holds (sand: the soil above the hinge at its ultimate
+// resistance, a mechanism) the run names the pile at the last load it tried. The plane names the same
+// piles as three dimensions, and where a state holds the same head and the same node farthest past.
+TEST(MomentCurvatureSweep, PilesPastTheirCurvesInSoilAreNamedAndTheirStatesHeld) {
+    enum class Ref { Holds, None };
+    struct Case {
+        Soil soil;
+        Head head;
+        double factor;
+        Ref ref;
+        double within;  // the head against the reference's
+    };
+    // The fixed head's hinge is at the head itself, where the difference mesh of 100 increments carries
+    // an error of its own of some 5 % (the reference of 400 elements is the finer).
+    const Case cases[] = {
+        {Soil::SoftClay, Head::Free, 1.02, Ref::Holds, 0.03},
+        {Soil::StiffClay, Head::Fixed, 1.5, Ref::Holds, 0.06},
+        {Soil::Sand, Head::Free, 1.05, Ref::None, 0.0},
+    };
+    int held = 0;
+    for (const Case& c : cases) {
+        const bool fixed = c.head != Head::Free;
+        Problem pb = single(c.soil, c.head, 0.0, c.factor * loadToLastMoment(c.soil, fixed, 0.0));
+        const Analysis space = analyse(pb);
+        SCOPED_TRACE(space.what);
+        pb.plane = true;
+        const Analysis plane = analyse(pb);
+        for (const Analysis* r : {&space, &plane}) {
+            SCOPED_TRACE(r->what);
+            EXPECT_EQ(r->host.exit, 5) << r->host.out << r->caseStatus;
+            EXPECT_TRUE(has(r->caseStatus, "6 NO CONVERGENCE ON PILES")) << r->caseStatus;
+            for (const std::string* t : {&r->caseStatus, &r->results, &r->summary, &r->runtime, &r->host.out}) {
+                EXPECT_EQ(lineAfter(*t, PAST_LINE), "1") << *t;
+                EXPECT_TRUE(has(*t, FARTHEST_LINE)) << *t;
+            }
+            EXPECT_FALSE(has(r->caseStatus, "NO CLOSURE")) << r->caseStatus;
+            EXPECT_FALSE(has(r->results, "NO CLOSURE")) << r->results;
+        }
+        EXPECT_EQ(lineAfter(plane.caseStatus, PAST_LINE), lineAfter(space.caseStatus, PAST_LINE));
+        const SpringPileResult ref = reference(c.soil, fixed, 0.0, pb.H, 400);
+        EXPECT_EQ(ref.converged, c.ref == Ref::Holds);
+        const double y = space.piles[0].y;
+        if (!ref.converged) continue;
+        ++held;
+        const double head = ref.y.at(0);
+        EXPECT_NEAR(y, head, c.within * std::fabs(head)) << space.caseStatus;
+        EXPECT_NEAR(plane.piles[0].y, y, 1e-4 * std::fabs(y));
+        // A state held: the same node farthest past, as far.
+        EXPECT_EQ(lineAfter(plane.caseStatus, FARTHEST_LINE), lineAfter(space.caseStatus, FARTHEST_LINE));
+    }
+    EXPECT_GE(held, 2);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e/hostrun.h"
+#include "e2e/slablisting.h"
 #include "io/units.h"
 #include "support/workdir.h"
 
@@ -25,15 +26,6 @@ const fs::path CASES = KALDO_CASES_DIR;
 std::string caseFile(const std::string& kase, const std::string& ext) {
     return WorkDir::readPath(CASES / kase / (kase + ext));
 }
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << "no [" << from << "] in the text";
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
-
-bool holds(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
 // The 2 x 2 group of tests/cases/flexcap-export (fixed heads at y, z = +-1.5 m under a 4 m cap 1 m
 // thick) writing its plate model: one load case, 4000 kN down at the origin.
@@ -272,9 +264,10 @@ TEST(PlateModelFiles, AModelCountingOneLoadOfItsNineIsRefused) {
     }
 }
 
-// The slab's z points up: a model whose loads were typed downward-positive, as the input's are, pushes
-// the plate up while the case's 4000 kN pushes down; every pile would go into tension. Warned once with
-// both totals and the line of the model's first vertical load; the model as exported stays quiet.
+// The slab's z points up: loads that a user adds to the model typed downward-positive, as the input's
+// are, push the plate up while the case's 4000 kN pushes down; the piles would go into tension. Warned
+// once with both totals and the line of the user's first vertical load (the cap's load in the model is
+// the case's own); the model as exported stays quiet.
 TEST(PlateModelFiles, SlabLoadsAgainstTheCasesLoadAreWarned) {
     const std::string model = caseFile("flexcap-run", ".slab");
     WorkDir dir;
@@ -284,13 +277,20 @@ TEST(PlateModelFiles, SlabLoadsAgainstTheCasesLoadAreWarned) {
     EXPECT_EQ(r.exit, 0) << r.out;
     EXPECT_FALSE(holds(dir.read("case.run"), "OPPOSE")) << dir.read("case.run");
 
-    // The eight torsion loads have no vertical force: the model's total is the 4000 kN turned up.
-    dir.write("case.slab", replaced(model, " -0.40000E+04", "  0.40000E+04"));
+    // A load the user adds after the cap's nine (on line 39), 8000 kN typed as the input's loads are,
+    // downward-positive: it pushes up. The cap's load is the case's own; the user's loads add up to the
+    // 8000 kN upward.
+    std::string edited = replaced(model, "       9       0       0       0       4       1",
+                                  "      10       0       0       0       4       1");
+    const std::string added = "  0.50000E+00  0.50000E+00  0.00000E+00  0.00000E+00  0.80000E+04  0.00000E+00  "
+                              "0.00000E+00  0.00000E+00\n";
+    edited.insert(edited.find(" -0.15000E+01 -0.15000E+01\n"), added);
+    dir.write("case.slab", edited);
     r = runHostIn(dir, "case.inp");
     for (const std::string& s :
          {std::string("FLEXIBLE CAP: THE LOADS OF THE PLATE MODEL ") + (dir / "case.slab").string() +
               " AND THE LOAD AT THE CAP OPPOSE EACH OTHER:",
-          std::string("THE MODEL'S VERTICAL LOADS ADD UP TO 4000 KN UPWARD (FIRST AT LINE 30, FIELD VALUE 3),"),
+          std::string("THE MODEL'S VERTICAL LOADS ADD UP TO 8000 KN UPWARD (FIRST AT LINE 39, FIELD VALUE 3),"),
           std::string("THE CASE'S VERTICAL LOAD AT THE CAP IS 4000 KN DOWNWARD;"),
           std::string("A LOAD DOWNWARD IS NEGATIVE")}) {
         EXPECT_TRUE(holds(r.out, s)) << r.out;

@@ -2,11 +2,23 @@
 // heads at the end of a slab analysis against statics and against the rigid cap.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace kaldo::test {
+
+// The text with the first `from` put as `to`; a `from` that is not there fails the test.
+inline std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << "no [" << from << "] in the text";
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+inline bool holds(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
 inline std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> out;
@@ -14,6 +26,14 @@ inline std::vector<std::string> splitLines(const std::string& text) {
     std::string l;
     while (std::getline(in, l)) out.push_back(l);
     return out;
+}
+
+// The input with the control record's flexible-cap switch (item 4) at flxcap.
+inline std::string withSwitch(std::string text, int flxcap) {
+    const size_t at = text.find("CONTROL RECORD\n");
+    const size_t item = text.find(' ', text.find(' ', text.find(' ', at + 15) + 1) + 1) + 1;
+    text[item] = static_cast<char>('0' + flxcap);
+    return text;
 }
 
 // One pile head of the table at the end of the slab listing: its displacement and its reaction (the

@@ -388,6 +388,7 @@ TEST_F(LaterallyLoadedPile, ResultsPassStoresThePileTopAndAlongThePile) {
     RUNSTATE.RUNPASS = 1;
     ENVCTL.ENVSERIES = 1;
     const Vec6 u{0.01, 0.5, 0.3, 0.0, 0.0, 0.0};
+    startStoredResults();
     const HeadForces f = solve(1, {.yt = 0.5, .zt = 0.3, .P = 400.0, .T = 3.0}, u);
     ASSERT_EQ(f.status, 0);
     // Pile top, vertical pile: global and local agree. Forces (P, Hy, Hz, T, -Mz, My).
@@ -418,6 +419,8 @@ TEST_F(LaterallyLoadedPile, ResultsPassStoresThePileTopAndAlongThePile) {
         EXPECT_NEAR(stored(1, j, 15), ES * stored(1, j, 2), 1e-9 * ES);
         EXPECT_NEAR(stored(1, j, 17), std::hypot(stored(1, j, 15), stored(1, j, 16)), 1e-9 * ES);
     }
+    // The envelopes take the pass's values once the analysis is known to stay in its series.
+    foldStoredResults();
     EXPECT_EQ(ENVMAX.LLP(1, 4, 2), 0.5);
     EXPECT_EQ(ENVMIN.LLP(1, 4, 2), 0.5);
 

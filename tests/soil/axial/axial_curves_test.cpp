@@ -880,8 +880,17 @@ PileModel creepingPile(double eps = 4.2e-4) {
     return m;
 }
 
+// The reader takes no pile of one increment (it could not bend), but the curve computations march over
+// the segments of the working table: the creeping pile is read with two and marched over one.
+void buildCreeping(const WorkDir& dir, double eps = 4.2e-4) {
+    PileModel m = creepingPile(eps);
+    m.ninc = 2;
+    build(dir, m);
+    PILESET.NINC(1) = 1;
+}
+
 TEST_F(AxialCurve, MovementThatNeverSettlesStopsTheRun) {
-    build(dir, creepingPile(-4.2e-4));
+    buildCreeping(dir, -4.2e-4);
     Capture runtime(dir, 10, "case.run");
     BranchPoints loads{}, moves{};
     int n = -1, status = 0;
@@ -996,7 +1005,7 @@ TEST_F(TorqueCurve, SectionWithoutTorsionalRigidityStopsTheRun) {
 }
 
 TEST_F(TorqueCurve, RotationThatNeverSettlesStopsTheRun) {
-    build(dir, creepingPile());
+    buildCreeping(dir);
     BranchPoints torques{}, rotations{};
     int n = -1, status = 0;
     TQLLSECHO(1, 1, 1, 1, status, n, torques, rotations);
