@@ -108,5 +108,57 @@ TEST(SummaryWithoutResults, ACaseThatDidNotConvergeSaysHowFarItGot) {
     }
 }
 
+// A case none of whose load steps converged has no state to keep: the summary says so under its heading,
+// with its case status line, the lines naming its failed piles and no load reached, and under its
+// number in the summary for all cases.
+TEST(SummaryWithoutResults, ACaseWithoutAConvergedStepHasNoResults) {
+    WorkDir dir;
+    const std::string stem = "full3d";
+    const int failed = 2;
+    const std::string status = "7 SINGULAR STIFFNESS MATRIX";
+    fs::copy_file(fs::path(KALDO_CASES_DIR) / stem / (stem + ".inp"), dir / (stem + ".inp"));
+    runHostIn(dir, stem + ".inp");
+    const std::string sum = dir.read(stem + ".sum");
+    EXPECT_EQ(lastConvergedLevel(dir.read(stem + ".run"), failed), 0.0);
+    char number[8];
+    std::snprintf(number, sizeof number, "%5d", failed);
+    // The lines that name the case's failed piles, as its case status file holds them after its line.
+    std::string failedPiles;
+    {
+        bool in = false, after = false;
+        for (const std::string& line : lines(dir.read(stem + ".cst"))) {
+            if (line.rfind("LOAD CASE : ", 0) == 0 || line.rfind("LOAD COMB", 0) == 0) {
+                in = line == "LOAD CASE : " + std::string(number);
+                after = false;
+            } else if (in && line.find(status) != std::string::npos) {
+                after = true;
+            } else if (after && line.rfind("      FAILED ", 0) == 0) {
+                failedPiles += "                       " + line.substr(6) + "\n";
+            }
+        }
+    }
+    EXPECT_FALSE(failedPiles.empty());
+    const std::string note = "     ** NO RESULTS **  THE ANALYSIS DID NOT CONVERGE\n"
+                             "                       CASE STATUS : " +
+                             status + "\n" + failedPiles + "                       LAST CONVERGED LOAD STEP AT " +
+                             percent(0.0) + "% OF THE TOTAL LOAD\n";
+    // Under the case's heading: its load type line, an empty line, the note.
+    const auto heading = sum.find("     LOAD CASE : " + std::string(number) + "\n");
+    ASSERT_NE(heading, std::string::npos) << sum;
+    const auto typeLine = sum.find("     LOAD TYPE : ", heading);
+    ASSERT_NE(typeLine, std::string::npos);
+    const auto afterType = sum.find('\n', typeLine) + 1;
+    EXPECT_EQ(sum.substr(afterType, 1 + note.size()), "\n" + note) << sum.substr(heading, 600);
+    // Under its number in the summary for all cases (whose lines end in a blank).
+    const std::string all = sum.substr(sum.find("SUMMARY FOR LOAD CASES AND COMBINATIONS"));
+    std::string noteAll;
+    for (const std::string& line : lines(note)) noteAll += line + " \n";
+    const auto entry = all.find("     LOAD CASE : " + std::string(number) + " \n");
+    ASSERT_NE(entry, std::string::npos) << all;
+    EXPECT_EQ(all.find(noteAll, entry), all.find('\n', all.find('\n', entry) + 1) + 1) << all.substr(entry, 400);
+    // Only the case without results has the note.
+    EXPECT_EQ(sum.find("** NO RESULTS **"), sum.rfind("** NO RESULTS **", sum.find("SUMMARY FOR LOAD CASES")));
+}
+
 }  // namespace
 }  // namespace kaldo::test
