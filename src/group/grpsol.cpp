@@ -966,7 +966,7 @@ void CapSolution::closeCase() {
     const ReportedEnd end = reportedEnd(outcome, verdict, failedLine, failedTrial);
     caseStatusEnd(end);
     peaks.reportAt(u, pileAxialMovement);
-    reportedAnalysisEnds(end.line, end.lines, CTLPAR.KPRINT > 0, end.partial);
+    reportedAnalysisEnds(end.line, end.lines, CTLPAR.KPRINT > 0, end.stateCode);
     envelopePrintLevel();
     try {
         ENVEWR(0, 0);

@@ -1145,7 +1145,7 @@ void PlaneCapSolution::closeCase() {
     const ReportedEnd end = reportedEnd(outcome, verdict, failedLine, failedTrial);
     caseStatusEnd(end);
     peaks.reportAt(u, planeAxialMovement);
-    reportedAnalysisEnds(end.line, end.lines, false, end.partial);
+    reportedAnalysisEnds(end.line, end.lines, false, end.stateCode);
     ENVCTL.ENVKPRINT = CTLPAR.KPRINT;
     ENVCTL.ENVNPREV = CTLPAR.NPREVRY;
     try {

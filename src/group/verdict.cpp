@@ -174,16 +174,18 @@ bool keepsConvergedState(bool noStep, double level) {
 
 ReportedEnd reportedEnd(const std::string& outcome, const PileVerdict& verdict, const char* failedLine,
                         const PileVerdict& failedTrial) {
-    ReportedEnd end{outcome, {}, false};
+    ReportedEnd end{outcome, {}, 0};
     const int code = caseStatusCode(outcome);
     if (failedLine != nullptr) {
         // The share of the load the state carries stands under the failure's code, which hosts read.
         if (code == 2) {
             const std::size_t at = outcome.find("SOLUTION AT");
             end.lines.push_back(outcome.substr(at == std::string::npos ? 0 : at));
-            end.partial = true;
         }
-        if (code != 6) end.line = failedLine;
+        if (code != 6) {
+            end.line = failedLine;
+            end.stateCode = code;
+        }
     }
     for (const std::string& l : verdict.lines()) end.lines.push_back(l);
     for (const std::string& l : failedTrial.lines()) end.lines.push_back(l);

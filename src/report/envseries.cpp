@@ -98,8 +98,8 @@ void envelopeHold() {
 }
 
 void reportedAnalysisEnds(const std::string& statusLine, const std::vector<std::string>& verdictLines,
-                          bool collectionTableM, bool partialState) {
-    if (!carriedWholeLoad(statusLine)) summaryIncomplete(statusLine, verdictLines, partialState);
+                          bool collectionTableM, int stateCode) {
+    if (!carriedWholeLoad(statusLine)) summaryIncomplete(statusLine, verdictLines, stateCode);
     if (collectionTableM) {
         io::Unit& coll = io::unit(SUMCOLL_UNIT);
         coll.endLine();
@@ -125,7 +125,7 @@ void reportedAnalysisEnds(const std::string& statusLine, const std::vector<std::
         }
     }
     release();
-    envelopeLeaveOut(partialState ? ENV_OUT_PARTIAL : reasonOf(caseStatusCode(statusLine)));
+    envelopeLeaveOut(reasonOf(stateCode > 0 ? stateCode : caseStatusCode(statusLine)));
 }
 
 bool envelopeHoldsResults() { return ENVCTL.ENVSERIES > 1; }

@@ -255,7 +255,8 @@ std::string withCurves(const std::string& input, const Curve& a, const Curve& b)
 // the load: loads below the summed curves' largest load, also just below and above each lower peak of the
 // sum, swept at load steps of a tenth and a fiftieth, each complete within 0.5 % of that settlement, with
 // the piles carrying the load. A state on the fall of the sum past its peak (where it carries the load
-// too, at a larger settlement) is no answer. A load above the largest does not complete and says why.
+// too, at a larger settlement) is no answer. A load above the largest does not complete and says why;
+// where the sum falls past its largest load, that the steps stopped at the group's peak, and where.
 TEST(AxialPeaks, GroupsOnTwoCurvesSettleWhereTheSummedCurvesFirstReachTheLoad) {
     const std::string input = fixtureText("four-piles-two-user-axial-curves.inp");
     std::mt19937 random(72);
@@ -320,6 +321,24 @@ TEST(AxialPeaks, GroupsOnTwoCurvesSettleWhereTheSummedCurvesFirstReachTheLoad) {
                 if (loads[c] > largest) {
                     EXPECT_NE(e.code, 1) << what << "\n" << r.cst;
                     EXPECT_GE(e.block.size(), 2u) << what << "\n" << r.cst;
+                    // Where the sum falls past its largest load, the steps stopped at the group's peak:
+                    // a line names the piles and the share of the load at that peak, the summed curves'
+                    // largest load (to the two decimals of the share).
+                    std::string groupLine;
+                    for (const std::string& l : e.block)
+                        if (l.find("SUMMED AXIAL RESPONSE") != std::string::npos) groupLine = l;
+                    if (!(sum(at.back()) < 0.999 * largest)) {
+                        EXPECT_EQ(groupLine, "") << what;
+                        continue;
+                    }
+                    double share = 0.0;
+                    ASSERT_EQ(std::sscanf(groupLine.c_str(),
+                                          "      PILES AT A PEAK OF THEIR SUMMED AXIAL RESPONSE IN BEARING : 1-4 "
+                                          "(THE GROUP'S PEAK, AT %lf %% OF THE TOTAL LOAD)",
+                                          &share),
+                              1)
+                        << what << "\n" << r.cst;
+                    EXPECT_NEAR(share / 100.0 * loads[c], largest, 0.00005 * loads[c] + 1e-6 * largest) << what;
                     continue;
                 }
                 ASSERT_EQ(e.code, 1) << what << "\n" << r.cst;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "e2e/hostrun.h"
+#include "e2e/loadsteps.h"
 #include "support/pilefile.h"
 #include "support/results.h"
 #include "support/workdir.h"
@@ -24,27 +25,6 @@ namespace fs = std::filesystem;
 
 namespace kaldo::test {
 namespace {
-
-// The last converged load level of the solution-th solution of the runtime file (0 when none).
-double lastConvergedLevel(const std::string& run, int solution) {
-    int seen = 0, step = 0;
-    double converged = 0.0, level = 0.0;
-    for (const std::string& line : lines(run)) {
-        if (line.find("GLOBAL ITERATIONS") != std::string::npos && line.find("NUMBER") == std::string::npos) {
-            if (++seen > solution) break;
-            continue;
-        }
-        if (seen != solution) continue;
-        int n = 0;
-        double t = 0.0, d = 0.0;
-        if (std::sscanf(line.c_str(), " STEP %d, TCUR %lf, DTCUR %lf", &n, &t, &d) == 3) {
-            if (n == step + 1 && step > 0) converged = level;
-            step = n;
-            level = t;
-        }
-    }
-    return converged;
-}
 
 // The lines of one analysis of a report, from its heading ("LOAD CASE :     2") to the next heading.
 std::string analysisOf(const std::string& report, const std::string& heading) {
@@ -168,7 +148,7 @@ TEST(PartialState, AFailureAtTheLastLoadTriedKeepsTheLastConvergedState) {
         SCOPED_TRACE(c.name);
         const HostReports r = runReports("kept", c.input);
         EXPECT_EQ(r.host.exit, 5) << r.host.out;
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof number, "%5d", c.number);
         const std::string heading = "LOAD CASE : " + std::string(number);
 

@@ -1,10 +1,8 @@
 // End to end: a load case whose last load tried fails after converged steps keeps the last of them as its
 // partial state: its case status line, that state's share of the load under it and the lines naming the
 // piles that failed beyond it, on the case status file and in the summary for all cases, with that state's
-// results. That share is read
-// independently from the load steps of the runtime file: a step's number goes up only after a converged
-// step, so the last converged level is the last level of the last step whose number was followed by the
-// next one.
+// results; a case none of whose steps converged ends without results and says so. The share is read
+// independently from the load steps of the runtime file.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,35 +12,13 @@
 #include <vector>
 
 #include "e2e/hostrun.h"
+#include "e2e/loadsteps.h"
 #include "support/workdir.h"
 
 namespace fs = std::filesystem;
 
 namespace kaldo::test {
 namespace {
-
-// The load levels of the runtime file's step lines ("STEP n, TCUR t, DTCUR d") of the case-th solution,
-// and from them the last converged level (0 when no step converged).
-double lastConvergedLevel(const std::string& run, int solution) {
-    int seen = 0;
-    double converged = 0.0, level = 0.0;
-    int step = 0;
-    for (const std::string& line : lines(run)) {
-        if (line.find("GLOBAL ITERATIONS") != std::string::npos && line.find("NUMBER") == std::string::npos) {
-            if (++seen > solution) break;
-            continue;
-        }
-        if (seen != solution) continue;
-        int n = 0;
-        double t = 0.0, d = 0.0;
-        if (std::sscanf(line.c_str(), " STEP %d, TCUR %lf, DTCUR %lf", &n, &t, &d) == 3) {
-            if (n == step + 1 && step > 0) converged = level;
-            step = n;
-            level = t;
-        }
-    }
-    return converged;
-}
 
 std::string percent(double level) {
     char buf[32];
