@@ -207,6 +207,7 @@ public:
     bool estimationPoint() const { return EQSEST.EQSACT == 1; }
     void recordFlexibilityPoint();
     bool estimationPass(Vec6& POUT, Vec6& UOUT);
+    bool keepConvergedState(const char* line);
     void nameFailedTrial();
     void reportLastLevel();
     void warnPartialLoad();
@@ -288,6 +289,9 @@ private:
     std::string outcome = COMPLETED;
     // The piles that failed at the last load tried, beyond the converged state the solution reports.
     PileVerdict failedTrial;
+    // The status line of a failure at the last load tried beyond the converged state the solution
+    // reports as its partial solution (null when the stepping ended otherwise).
+    const char* failedLine = nullptr;
     // Peaks of the piles' axial response passed on the way (group/peakstep.h).
     group::PeakStepping<Vec6> peaks{CTLPAR.FINC};
     // The load path in moving soil: where each level starts (group/pathstep.h).
@@ -835,10 +839,19 @@ void CapSolution::scratchPass() {
     s.close();
 }
 
-// A solution that reports its last converged state after the try beyond a dip failed names the piles that
-// failed there, before the final results pass analyses them at that state.
+// A total-load analysis whose last load tried failed after converged levels keeps the last of them as its
+// partial solution, under the failure's status line.
+bool CapSolution::keepConvergedState(const char* line) {
+    if (!keepsConvergedState(noStep(), tlast)) return false;
+    failedLine = line;
+    return true;
+}
+
+// A solution that reports its last converged state after the try beyond a dip failed, or after its last
+// load tried failed, names the piles that failed there, before the final results pass analyses them at
+// that state.
 void CapSolution::nameFailedTrial() {
-    if (peaks.passageFailed()) failedTrial = judgeFailedSolution();
+    if (peaks.passageFailed() || failedLine != nullptr) failedTrial = judgeFailedSolution();
 }
 
 // The cap at the last converged level: its factors, its load and displacement (Table L), the
@@ -959,13 +972,10 @@ void CapSolution::checkEquilibrium() {
 void CapSolution::closeCase() {
     const PileVerdict verdict = judgeReportedState(u, 6);
     if (verdict.failed()) outcome = PILES_FAILED;
-    caseStatus(outcome);
-    caseStatusVerdict(verdict);
-    caseStatusVerdict(failedTrial);
+    const ReportedEnd end = reportedEnd(outcome, verdict, failedLine, failedTrial);
+    caseStatusEnd(end);
     peaks.reportAt(u, pileAxialMovement);
-    std::vector<std::string> lines = verdict.lines();
-    for (const std::string& l : failedTrial.lines()) lines.push_back(l);
-    reportedAnalysisEnds(outcome, lines, CTLPAR.KPRINT > 0);
+    reportedAnalysisEnds(end.line, end.lines, CTLPAR.KPRINT > 0, end.stateCode);
     envelopePrintLevel();
     try {
         ENVEWR(0, 0);
@@ -1018,7 +1028,7 @@ void GRPSOL(int kind, int&, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P, Vec6& 
     cap.holdEstimationState();
 
     // A solution without a result, a flexibility point and a stiffness-estimation point end here.
-    if (const char* line = cap.failure()) {
+    if (const char* line = cap.failure(); line != nullptr && !cap.keepConvergedState(line)) {
         cap.failCase(line);
         return;
     }

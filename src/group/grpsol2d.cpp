@@ -495,10 +495,18 @@ public:
         return true;
     }
     void retryOrGiveUp();
-    // A solution that reports its last converged state after the try beyond a dip failed names the piles
-    // that failed there, before the final results pass analyses them at that state.
+    // A total-load analysis whose last load tried failed after converged levels keeps the last of them as
+    // its partial solution, under the failure's status line.
+    bool keepConvergedState(const char* line) {
+        if (!keepsConvergedState(prog.step == 1 && lastStepFailed, tlast)) return false;
+        failedLine = line;
+        return true;
+    }
+    // A solution that reports its last converged state after the try beyond a dip failed, or after its
+    // last load tried failed, names the piles that failed there, before the final results pass analyses
+    // them at that state.
     void nameFailedTrial() {
-        if (peaks.passageFailed()) failedTrial = judgeFailedSolution();
+        if (peaks.passageFailed() || failedLine != nullptr) failedTrial = judgeFailedSolution();
     }
     void endStepping() {
         if (copyWarnings()) RUNSTATE.RUNSOLVST = SOLVER_WARNINGS;
@@ -619,6 +627,9 @@ private:
     std::string outcome = COMPLETED;
     // The piles that failed at the last load tried, beyond the converged state the solution reports.
     PileVerdict failedTrial;
+    // The status line of a failure at the last load tried beyond the converged state the solution
+    // reports as its partial solution (null when the stepping ended otherwise).
+    const char* failedLine = nullptr;
     // The embedded cap's passive resistance at the last iterate: its horizontal force and position.
     double capHs = 0.0, capPos = 0.0;
     // Peaks of the piles' axial response passed on the way (group/peakstep.h).
@@ -1144,13 +1155,10 @@ void PlaneCapSolution::closeCase() {
     // Piles that failed in the reported state, or a cap that ran off, take the completion from the case.
     const PileVerdict verdict = judgeReportedState(u, 3);
     if (verdict.failed()) outcome = PILES_FAILED;
-    caseStatus(outcome);
-    caseStatusVerdict(verdict);
-    caseStatusVerdict(failedTrial);
+    const ReportedEnd end = reportedEnd(outcome, verdict, failedLine, failedTrial);
+    caseStatusEnd(end);
     peaks.reportAt(u, planeAxialMovement);
-    std::vector<std::string> lines = verdict.lines();
-    for (const std::string& l : failedTrial.lines()) lines.push_back(l);
-    reportedAnalysisEnds(outcome, lines, false);
+    reportedAnalysisEnds(end.line, end.lines, false, end.stateCode);
     ENVCTL.ENVKPRINT = CTLPAR.KPRINT;
     ENVCTL.ENVNPREV = CTLPAR.NPREVRY;
     try {
@@ -1197,7 +1205,7 @@ void GRPSOL2D(int kind, int& work, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P,
     }
     cap.endStepping();
     cap.holdEstimationState();
-    if (const char* line = cap.failure()) {
+    if (const char* line = cap.failure(); line != nullptr && !cap.keepConvergedState(line)) {
         cap.failCase(line);
         return;
     }
