@@ -425,7 +425,8 @@ void relayWarnings(const std::vector<std::string>& warnings, const SetAside& asi
 // completed, 9 that the input asked for none and 5 that a flexibility loop had no load to apply; every
 // other code (a partial load, no convergence, failed piles, a singular stiffness, an envelope that lacks
 // an analysis) is listed, with the lines that follow it to name the failed piles or the analyses left out
-// (indented below it), or the peaks of the piles' axial response passed or stopped at. cases receives the
+// (indented below it), the share of the load of a partial state kept under a failure at the last load
+// tried, or the peaks of the piles' axial response passed or stopped at. cases receives the
 // number of cases and combinations listed: a point of a stiffness estimation may list its solution's line
 // and its own flag, and a case several points; envelopes the number of envelopes listed (an envelope that
 // leaves analyses out, or holds none).
@@ -438,7 +439,7 @@ std::vector<std::string> unconverged(const std::string& caseStatus, std::size_t&
     bool listed = false;  // the last status line was listed: the verdict's lines after it are too
     for (size_t i = 2; i < lines.size(); ++i) {
         const std::string t = trimmed(lines[i]);
-        if (listed && (t.rfind("FAILED PILES,", 0) == 0 || t.rfind("FAILED CAP,", 0) == 0 ||
+        if (listed && (t.rfind("FAILED PILES,", 0) == 0 || t.rfind("FAILED CAP,", 0) == 0 || t.rfind("SOLUTION AT", 0) == 0 ||
                        t.rfind("WITHOUT LOAD C", 0) == 0 || t.rfind("PILES PASSED A PEAK", 0) == 0 || t.rfind("PILES AT A PEAK", 0) == 0 ||
                        t.rfind("PILES PAST A PEAK", 0) == 0)) {
             out.push_back("  " + t);

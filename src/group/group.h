@@ -228,6 +228,16 @@ bool capStiffnessSingular(std::span<const double> K, int n, double share);
 // 1e-3 lb-in/rad against 6.6e6 lb/in over 24 in). The scaled test above compares rotations with
 // rotations and does not see it; the cap turned by 141 rad and the case completed.
 bool capTurnsFreely(std::span<const double> K, int n, double lever, double share);
+// The stiffness of a load step's first iteration, never accepted, that only shapes its trial step: K (n x n
+// by columns) made symmetric, each pair of off-diagonal terms their mean, but none for a pair that couples
+// one way only: one term no more than a millionth of the other (round-off or difference error of nothing)
+// while the other exceeds half the stiffness it couples (the root of the product of the pair's diagonal
+// terms). The mean of such a pair invents the other way: a pile head leaning under moving soil passes a
+// share of any change of its axial force to its sideways force (the lean times the stiff axial curve,
+// near the pile's whole sideways stiffness relative to the soil), while its axial force does not follow
+// its sideways movement; the mean made the cap's first trial step push the pile down by a share of its
+// sideways step, tens of millimetres, past its axial capacity, and the stiffness there turned singular.
+void symmetricTrialStiffness(std::span<double> K, int n);
 // The linearised stiffness of the three-dimensional solution carries round-off of 1e-16 of its terms; a
 // group whose stiffness is sound sits many orders above this share (a pile head's own coupling of sway and
 // rocking leaves a half).
@@ -304,6 +314,29 @@ void dropReportedPastCurves(PileVerdict& trial, const PileVerdict& reported);
 void caseStatusVerdict(const PileVerdict& v);
 // Pile numbers as a list of runs: "1-8, 10, 12-16".
 std::string pileRuns(const std::vector<int>& piles);
+// Whether a solution whose last load tried failed (its piles, or its stiffness turned singular) keeps its
+// last converged state as a partial solution and reports it: a total-load analysis (not a point of the
+// cap flexibility nor of a stiffness estimation) that converged a level (level > 0) and failed beyond it
+// rather than at its first step (noStep).
+bool keepsConvergedState(bool noStep, double level);
+// The case status of a reported state: the line that heads it and the lines under it, and for a state
+// kept after a failure at the last load tried under that failure's line, the code the state itself
+// earned (2 short of its load, 3 out of balance; 0 otherwise), which says why the envelopes leave it out.
+struct ReportedEnd {
+    std::string line;
+    std::vector<std::string> lines;
+    int stateCode = 0;
+};
+// outcome is the status line the reported state earned (1, 2 with its share, 3, or 6 for failed piles
+// there), verdict the reported state's; failedLine the status line (6 or 7) of a failure at the last
+// load tried beyond the state (null when the stepping ended otherwise) and failedTrial the piles that
+// failed there. A kept state ends its case with the failure's code (6 where its own piles failed), its
+// share of the load (when it balances its load with sound piles) the first line under it, then the
+// verdict's lines and the piles that failed beyond it.
+ReportedEnd reportedEnd(const std::string& outcome, const PileVerdict& verdict, const char* failedLine,
+                        const PileVerdict& failedTrial);
+// The status line and the lines under it on the case status file.
+void caseStatusEnd(const ReportedEnd& end);
 
 // ---- Peaks of the piles' axial response (group/peakpass.cpp) --------------------------------------------
 // The piles that stand at a peak of their axial curves where the cap, at its last converged displacement,
@@ -316,6 +349,9 @@ struct PeakPassage {
     // the point where it does (0 when none does); unregained: some pile's curve never regains it.
     double scale = 0.0;
     bool unregained = false;
+    // Where the piles' summed response peaks below the load of the level tried: the share of the whole
+    // load at which it does (below 0: the piles stand at peaks of their own curves).
+    double groupLevel = -1.0;
     bool any() const;
 };
 // w0 and w1: each pile's axial head movement (pileAxialMovement) at the last converged displacement and
@@ -349,6 +385,8 @@ struct AxialPath {
     double riseBeforeFall(double share) const;
     // The farthest the path can go before some pile's head leaves its curve.
     double reach() const;
+    // The distance in [0, sEnd] at which the resistance is largest.
+    double highest(double sEnd) const;
 };
 AxialPath axialPath(const std::vector<double>& w0, const std::vector<double>& w1);
 // Whether some pile's own force, read in the sense its head moves along the path, falls anywhere between
@@ -358,10 +396,19 @@ bool somePileFallsOnPath(const AxialPath& path);
 // The piles whose resistance falls somewhere along the path between 0 and s (they passed a peak of their
 // curves on it, or were softening past one), by side, with the sizes of their first peaks' loads.
 PeakPassage pilesFallingOnPath(const AxialPath& path, double s);
+// The piles on a path whose summed resistance, from the last converged level tlast, peaks and falls by
+// more than a thousandth of its peak before it reaches the load of the level tried (level), where the
+// last converged state stands within a twentieth of that peak: the steps stopped at the group's peak,
+// which no state along the path passes. All piles whose heads move on the path are named, by side, with
+// the share of the load at the peak (groupLevel); none when the path's resistance reaches the level, or
+// rises on without a fall (the flat ends of curves).
+PeakPassage groupAtPeak(const AxialPath& path, double tlast, double level, double sEnd);
 // The lines that name them: passed, "PILES PASSED A PEAK OF THEIR AXIAL CURVE IN BEARING : 1-16 (PEAK
 // 1018.24 KN AT 97.50 % OF THE TOTAL LOAD)", the load level where they passed it; else "PILES AT A PEAK OF
-// THEIR AXIAL CURVE IN BEARING : 1 (PEAK 1018.24 KN)", where the steps gave up. A level below 0 leaves
-// the load level out of a passed peak's line (a step that passed it whole).
+// THEIR AXIAL CURVE IN BEARING : 1 (PEAK 1018.24 KN)", where the steps gave up, or at the group's peak
+// "PILES AT A PEAK OF THEIR SUMMED AXIAL RESPONSE IN BEARING : 1-4 (THE GROUP'S PEAK, AT 98.94 % OF THE
+// TOTAL LOAD)". A level below 0 leaves the load level out of a passed peak's line (a step that passed it
+// whole).
 std::vector<std::string> peakLines(const PeakPassage& pass, bool passed, double level);
 // The lines that name piles standing on the fall after a peak in a reported state: "PILES PAST A PEAK OF
 // THEIR AXIAL CURVE, SOFTENING, IN PULL OUT : 5-8 (PEAK 3023.16 KN)".
@@ -374,9 +421,10 @@ struct PassedPeak {
 // After a case's status line: the lines of the peaks passed, and of the one the load steps stopped at
 // (when given), on the case status file, with a warning holding them on the results, summary and
 // runtime files.
-// Piles softening past a peak in the reported state (when given) are named between the two.
+// Piles softening past a peak in the reported state (when given) are named between the two; the group's
+// own peak where the steps stopped (when given) after the piles at peaks of their own curves.
 void reportPeaks(const std::vector<PassedPeak>& passed, const PeakPassage* stoppedAt,
-                 const PeakPassage* softening = nullptr);
+                 const PeakPassage* softening = nullptr, const PeakPassage* groupStop = nullptr);
 // The runtime file's line for a step that starts beyond the dip after a peak.
 void peakStartLine(int step);
 

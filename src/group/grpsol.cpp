@@ -14,6 +14,7 @@
 #include "group/soilcross.h"
 #include "group/capconverge.h"
 #include "group/group.h"
+#include "group/pathstep.h"
 #include "group/peakstep.h"
 #include "group/point.h"
 #include "group/stepsearch.h"
@@ -151,15 +152,6 @@ double pileHeadForces(double lever) {
     return sum;
 }
 
-// The first iteration of a step solves with the symmetric part of the stiffness.
-void symmetrize(Mat6& K) {
-    for (std::size_t i = 0; i < 6; ++i)
-        for (std::size_t j = i + 1; j < 6; ++j) {
-            const double m = (K[i + 6 * j] + K[j + 6 * i]) * 0.5;
-            K[i + 6 * j] = K[j + 6 * i] = m;
-        }
-}
-
 // The envelopes are written at the print level and node step of the case.
 void envelopePrintLevel() {
     ENVCTL.ENVKPRINT = CTLPAR.KPRINT;
@@ -205,6 +197,7 @@ public:
     StepEnd iterateToEquilibrium();
     void advanceLevel();
     bool cameDownAFall();
+    bool triedFromLastLevel();
     void retryOrGiveUp();
     void endStepping();
     void holdEstimationState();
@@ -214,6 +207,7 @@ public:
     bool estimationPoint() const { return EQSEST.EQSACT == 1; }
     void recordFlexibilityPoint();
     bool estimationPass(Vec6& POUT, Vec6& UOUT);
+    bool keepConvergedState(const char* line);
     void nameFailedTrial();
     void reportLastLevel();
     void warnPartialLoad();
@@ -295,8 +289,13 @@ private:
     std::string outcome = COMPLETED;
     // The piles that failed at the last load tried, beyond the converged state the solution reports.
     PileVerdict failedTrial;
+    // The status line of a failure at the last load tried beyond the converged state the solution
+    // reports as its partial solution (null when the stepping ended otherwise).
+    const char* failedLine = nullptr;
     // Peaks of the piles' axial response passed on the way (group/peakstep.h).
     group::PeakStepping<Vec6> peaks{CTLPAR.FINC};
+    // The load path in moving soil: where each level starts (group/pathstep.h).
+    group::PathStepping<Vec6> path;
 };
 
 // The heading of the iteration trace, and a clean state for the first level: no failure, the
@@ -323,6 +322,9 @@ void CapSolution::startStep() {
     bordered.startStep();
     reason = SOLVER_OK;
     it = 0;
+    // With a point held the cap's unknowns of the bordered system start where the cap does.
+    if (path.startStep(u, ustart, tcur - tlast) && pointCase)
+        for (std::size_t i = 0; i < 6; ++i) bordered.total[i] = u[i];
     peaks.startStep(u, dU, ustart, [this] { peakStartLine(prog.step); });
 }
 
@@ -570,7 +572,7 @@ void CapSolution::residual() {
 void CapSolution::recordStiffness() {
     Kprint = K;
     grpsolLogStiffness(it, K);
-    if (it == 1) symmetrize(K);
+    if (it == 1) symmetricTrialStiffness(K, 6);
 }
 
 // The increment of the cap displacement that balances the residual. False when the stiffness is
@@ -677,6 +679,7 @@ bool CapSolution::converged() {
 void CapSolution::advanceLevel() {
     clearPastCurveTries();
     peaks.converged(ustart, tlast);
+    path.converged(ustart, tcur - tlast);
     ustart = u;
     bordered.stepConverged();
     tlast = tcur;
@@ -693,6 +696,16 @@ bool CapSolution::cameDownAFall() {
     if (pointCase || !peaks.cameDownAFall(ustart, u, pileAxialMovement)) return false;
     --prog.step;
     u = ustart;
+    return true;
+}
+
+// A level that failed from where the load path heads in moving soil is tried once more at the same step
+// from the last converged displacement (group/pathstep.h).
+bool CapSolution::triedFromLastLevel() {
+    if (!path.fallBack()) return false;
+    --prog.step;
+    u = ustart;
+    bordered.stepFailed();
     return true;
 }
 
@@ -828,11 +841,20 @@ void CapSolution::scratchPass() {
     s.close();
 }
 
-// A solution that reports its last converged state after the try beyond a dip failed names the piles that
-// failed there, before the final results pass analyses them at that state; one that gave up short of its
-// load names the piles bent past their moment-curvature curves at the last load tried.
+// A total-load analysis whose last load tried failed after converged levels keeps the last of them as its
+// partial solution, under the failure's status line.
+bool CapSolution::keepConvergedState(const char* line) {
+    if (!keepsConvergedState(noStep(), tlast)) return false;
+    failedLine = line;
+    return true;
+}
+
+// A solution that reports its last converged state after the try beyond a dip failed, or after its last
+// load tried failed, names the piles that failed there, before the final results pass analyses them at
+// that state; one that gave up short of its load otherwise names the piles bent past
+// their moment-curvature curves at the last load tried.
 void CapSolution::nameFailedTrial() {
-    if (peaks.passageFailed())
+    if (peaks.passageFailed() || failedLine != nullptr)
         failedTrial = judgeFailedSolution();
     else if (tlast < 1.0 - NEAR_ONE)
         failedTrial = judgePastCurvesAtLastTry();
@@ -957,13 +979,10 @@ void CapSolution::closeCase() {
     const PileVerdict verdict = judgeReportedState(u, 6);
     dropReportedPastCurves(failedTrial, verdict);
     if (verdict.failed() || !failedTrial.pastMphi.empty()) outcome = PILES_FAILED;
-    caseStatus(outcome);
-    caseStatusVerdict(verdict);
-    caseStatusVerdict(failedTrial);
+    const ReportedEnd end = reportedEnd(outcome, verdict, failedLine, failedTrial);
+    caseStatusEnd(end);
     peaks.reportAt(u, pileAxialMovement);
-    std::vector<std::string> lines = verdict.lines();
-    for (const std::string& l : failedTrial.lines()) lines.push_back(l);
-    reportedAnalysisEnds(outcome, lines, CTLPAR.KPRINT > 0);
+    reportedAnalysisEnds(end.line, end.lines, CTLPAR.KPRINT > 0, end.stateCode);
     envelopePrintLevel();
     try {
         ENVEWR(0, 0);
@@ -1005,6 +1024,8 @@ void GRPSOL(int kind, int&, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P, Vec6& 
             met.setAside(RETRIED_STEP);
         } else if (end == StepEnd::Converged) {
             cap.advanceLevel();
+        } else if (cap.triedFromLastLevel()) {
+            met.setAside(RETRIED_STEP);
         } else {
             cap.retryOrGiveUp();
             if (cap.levelsRemain()) met.setAside(RETRIED_STEP);
@@ -1014,7 +1035,7 @@ void GRPSOL(int kind, int&, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P, Vec6& 
     cap.holdEstimationState();
 
     // A solution without a result, a flexibility point and a stiffness-estimation point end here.
-    if (const char* line = cap.failure()) {
+    if (const char* line = cap.failure(); line != nullptr && !cap.keepConvergedState(line)) {
         cap.failCase(line);
         return;
     }

@@ -17,6 +17,7 @@
 #include "group/soilcross.h"
 #include "group/capconverge.h"
 #include "group/group.h"
+#include "group/pathstep.h"
 #include "group/peakstep.h"
 #include "group/point.h"
 #include "group/stepsearch.h"
@@ -460,12 +461,16 @@ public:
         reason = SOLVER_OK;
         it = 0;
         if (CTLIN.CAPOPT == 1) PYDRV.GSURFP.fill(0.0);
+        // With a point held the cap's unknowns of the bordered system start where the cap does.
+        if (path.startStep(u, ustart, tcur - tlast) && pointCase)
+            for (std::size_t i = 0; i < 3; ++i) bordered.total[i] = u[i];
         peaks.startStep(u, dU, ustart, [this] { peakStartLine(prog.step); });
     }
     StepEnd iterateToEquilibrium();
     void advanceLevel() {
         clearPastCurveTries();
         peaks.converged(ustart, tlast);
+        path.converged(ustart, tcur - tlast);
         ustart = u;
         bordered.stepConverged();
         tlast = tcur;
@@ -482,12 +487,29 @@ public:
         u = ustart;
         return true;
     }
+    // A level that failed from where the load path heads in moving soil is tried once more at the same
+    // step from the last converged displacement (group/pathstep.h).
+    bool triedFromLastLevel() {
+        if (!path.fallBack()) return false;
+        --prog.step;
+        u = ustart;
+        bordered.stepFailed();
+        return true;
+    }
     void retryOrGiveUp();
-    // A solution that reports its last converged state after the try beyond a dip failed names the piles
-    // that failed there, before the final results pass analyses them at that state; one that gave up short
-    // of its load names the piles bent past their moment-curvature curves at the last load tried.
+    // A total-load analysis whose last load tried failed after converged levels keeps the last of them as
+    // its partial solution, under the failure's status line.
+    bool keepConvergedState(const char* line) {
+        if (!keepsConvergedState(prog.step == 1 && lastStepFailed, tlast)) return false;
+        failedLine = line;
+        return true;
+    }
+    // A solution that reports its last converged state after the try beyond a dip failed, or after its
+    // last load tried failed, names the piles that failed there, before the final results pass analyses
+    // them at that state; one that gave up short of its load otherwise names the piles bent past
+    // their moment-curvature curves at the last load tried.
     void nameFailedTrial() {
-        if (peaks.passageFailed())
+        if (peaks.passageFailed() || failedLine != nullptr)
             failedTrial = judgeFailedSolution();
         else if (tlast < 1.0 - NEAR_ONE)
             failedTrial = judgePastCurvesAtLastTry();
@@ -611,10 +633,15 @@ private:
     std::string outcome = COMPLETED;
     // The piles that failed at the last load tried, beyond the converged state the solution reports.
     PileVerdict failedTrial;
+    // The status line of a failure at the last load tried beyond the converged state the solution
+    // reports as its partial solution (null when the stepping ended otherwise).
+    const char* failedLine = nullptr;
     // The embedded cap's passive resistance at the last iterate: its horizontal force and position.
     double capHs = 0.0, capPos = 0.0;
     // Peaks of the piles' axial response passed on the way (group/peakstep.h).
     group::PeakStepping<V3> peaks{CTLPAR.FINC};
+    // The load path in moving soil: where each level starts (group/pathstep.h).
+    group::PathStepping<V3> path;
 };
 
 // The embedded cap's passive resistance in the plane, from the cap-level values that the force evaluation
@@ -706,10 +733,7 @@ StepEnd PlaneCapSolution::iterateToEquilibrium() {
         if (!stiffness()) return status == ST_OK ? StepEnd::Failed : StepEnd::Abandoned;
         logStiffness(it, K);
         Kprint = K;
-        if (it == 1) {
-            for (std::size_t i = 0; i < 3; ++i)
-                for (std::size_t j = i + 1; j < 3; ++j) K[i + 3 * j] = K[j + 3 * i] = 0.5 * (K[i + 3 * j] + K[j + 3 * i]);
-        }
+        if (it == 1) symmetricTrialStiffness(K, 3);
         const V3 last = du;
         if (!solveIncrement()) return StepEnd::Failed;
         holdToTheNearSideOfTheSoil(last);
@@ -1137,14 +1161,11 @@ void PlaneCapSolution::closeCase() {
     // Piles that failed in the reported state, or a cap that ran off, take the completion from the case.
     const PileVerdict verdict = judgeReportedState(u, 3);
     dropReportedPastCurves(failedTrial, verdict);
-    if (verdict.failed() || !failedTrial.pastMphi.empty()) outcome = PILES_FAILED;
-    caseStatus(outcome);
-    caseStatusVerdict(verdict);
-    caseStatusVerdict(failedTrial);
+        if (verdict.failed() || !failedTrial.pastMphi.empty()) outcome = PILES_FAILED;
+    const ReportedEnd end = reportedEnd(outcome, verdict, failedLine, failedTrial);
+    caseStatusEnd(end);
     peaks.reportAt(u, planeAxialMovement);
-    std::vector<std::string> lines = verdict.lines();
-    for (const std::string& l : failedTrial.lines()) lines.push_back(l);
-    reportedAnalysisEnds(outcome, lines, false);
+    reportedAnalysisEnds(end.line, end.lines, false, end.stateCode);
     ENVCTL.ENVKPRINT = CTLPAR.KPRINT;
     ENVCTL.ENVNPREV = CTLPAR.NPREVRY;
     try {
@@ -1182,6 +1203,8 @@ void GRPSOL2D(int kind, int& work, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P,
             met.setAside(RETRIED_STEP);
         } else if (end == StepEnd::Converged) {
             cap.advanceLevel();
+        } else if (cap.triedFromLastLevel()) {
+            met.setAside(RETRIED_STEP);
         } else {
             cap.retryOrGiveUp();
             if (cap.levelsRemain()) met.setAside(RETRIED_STEP);
@@ -1189,7 +1212,7 @@ void GRPSOL2D(int kind, int& work, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P,
     }
     cap.endStepping();
     cap.holdEstimationState();
-    if (const char* line = cap.failure()) {
+    if (const char* line = cap.failure(); line != nullptr && !cap.keepConvergedState(line)) {
         cap.failCase(line);
         return;
     }

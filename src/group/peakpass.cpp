@@ -170,6 +170,16 @@ double AxialPath::reach() const {
     return far;
 }
 
+double AxialPath::highest(double sEnd) const {
+    double best = 0.0, top = at(0.0);
+    for (double s : breaks(sEnd))
+        if (const double here = at(s); here > top) {
+            top = here;
+            best = s;
+        }
+    return best;
+}
+
 namespace {
 
 // Where the resistance, linear from a (at sa) to b (at sb), reaches target.
@@ -244,8 +254,36 @@ PeakPassage pilesFallingOnPath(const AxialPath& path, double s) {
     return pass;
 }
 
+PeakPassage groupAtPeak(const AxialPath& path, double tlast, double level, double sEnd) {
+    PeakPassage pass;
+    if (!path.known || !(tlast > 0.0) || !(sEnd > 0.0) || !std::isfinite(sEnd)) return pass;
+    const double start = path.at(0.0);
+    if (!(start > 0.0)) return pass;
+    const double s = path.highest(sEnd), top = path.at(s);
+    // The steps stopped at the peak when they came within a small share of it, as for a pile's own peak.
+    if (!(top < start * level / tlast) || !(start >= (1.0 - AT_PEAK_SHARE) * top)) return pass;
+    // The resistance between breaks is linear: it falls past the peak where it does at some break.
+    bool falls = false;
+    for (double b : path.breaks(sEnd))
+        falls = falls || (b > s && path.at(b) < (1.0 - GROUP_DIP_SHARE) * top);
+    if (!falls) return pass;
+    for (std::size_t i = 0; i < path.rate.size(); ++i)
+        if (path.rate[i] != 0.0) (path.rate[i] > 0.0 ? pass.bearing : pass.pullout).push_back(static_cast<int>(i) + 1);
+    // The load along the path is in proportion to the resistance it meets: the peak's share of the load.
+    pass.groupLevel = tlast * top / start;
+    return pass;
+}
+
 std::vector<std::string> peakLines(const PeakPassage& pass, bool passed, double level) {
     std::vector<std::string> out;
+    if (pass.groupLevel >= 0.0) {
+        const std::string share = io::fmtF(8, 2, 100.0 * pass.groupLevel);
+        const std::string at = " (THE GROUP'S PEAK, AT " + share.substr(share.find_first_not_of(' ')) + " % OF THE TOTAL LOAD)";
+        const char* lead = "PILES AT A PEAK OF THEIR SUMMED AXIAL RESPONSE IN ";
+        if (!pass.bearing.empty()) out.push_back(lead + std::string("BEARING : ") + pileRuns(pass.bearing) + at);
+        if (!pass.pullout.empty()) out.push_back(lead + std::string("PULL OUT : ") + pileRuns(pass.pullout) + at);
+        return out;
+    }
     const std::string peaks = pass.peakHigh - pass.peakLow <= 1e-3 * pass.peakHigh
                                   ? "PEAK " + force(pass.peakHigh)
                                   : "PEAKS " + force(pass.peakLow) + " TO " + force(pass.peakHigh);
@@ -273,7 +311,8 @@ void peakStartLine(int step) {
                                   << " STARTS BEYOND THE DIP AFTER A PEAK OF THE PILES' AXIAL CURVES";
 }
 
-void reportPeaks(const std::vector<PassedPeak>& passed, const PeakPassage* stoppedAt, const PeakPassage* softening) {
+void reportPeaks(const std::vector<PassedPeak>& passed, const PeakPassage* stoppedAt, const PeakPassage* softening,
+                 const PeakPassage* groupStop) {
     std::vector<std::string> lines;
     for (const PassedPeak& p : passed)
         for (const std::string& l : peakLines(p.piles, true, p.level)) lines.push_back(l);
@@ -281,6 +320,8 @@ void reportPeaks(const std::vector<PassedPeak>& passed, const PeakPassage* stopp
     if (softening != nullptr && softening->any()) soft = softeningLines(*softening);
     std::vector<std::string> stopped;
     if (stoppedAt != nullptr && stoppedAt->any()) stopped = peakLines(*stoppedAt, false, 0.0);
+    if (groupStop != nullptr && groupStop->any())
+        for (const std::string& l : peakLines(*groupStop, false, 0.0)) stopped.push_back(l);
     for (const std::string& l : lines) io::unit(CASESTAT_UNIT).line() << io::X{6} << l;
     for (const std::string& l : soft) io::unit(CASESTAT_UNIT).line() << io::X{6} << l;
     for (const std::string& l : stopped) io::unit(CASESTAT_UNIT).line() << io::X{6} << l;

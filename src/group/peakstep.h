@@ -108,7 +108,10 @@ public:
             if (!pending_.any()) pending_ = pilesFallingOnPath(path, group);
             pending_.scale = group;
         }
-        stopped_ = pending_.any();
+        // No state along the path carries the level: the steps stopped at the group's own peak (whether or
+        // not some piles stand at peaks of their own curves there).
+        groupStop_ = group > 0.0 ? PeakPassage{} : groupAtPeak(path, tlast, level, std::min(path.reach(), GROUP_REACH));
+        stopped_ = pending_.any() || groupStop_.any();
         if (!stopped_ || !(pending_.scale > 0.0) || passes_ >= MAX_PEAK_PASSES) return false;
         ++passes_;
         jumping_ = true;
@@ -121,20 +124,20 @@ public:
     // The peaks passed, and the one the steps stopped at, after the case's status line: of a solution
     // without results (the peaks its steps passed), or of the reported state u, whose piles past a peak
     // are named also when a step passed it whole (without the load level at which it did).
-    void report() const { reportPeaks(passed_, stopped_ ? &pending_ : nullptr); }
+    void report() const { reportPeaks(passed_, stopped_ ? &pending_ : nullptr, nullptr, stopped_ ? &groupStop_ : nullptr); }
     template <class Axial>
     void reportAt(const V& u, Axial axial) const {
         std::vector<double> w;
         for (int p = 1; p <= PILE.NPILES; ++p) w.push_back(axial(p, u));
         const PeakPassage softening = pilesPastPeaks(w, true);
         if (!passed_.empty()) {
-            reportPeaks(passed_, stopped_ ? &pending_ : nullptr, &softening);
+            reportPeaks(passed_, stopped_ ? &pending_ : nullptr, &softening, stopped_ ? &groupStop_ : nullptr);
             return;
         }
         const PeakPassage past = pilesPastPeaks(w, false);
         std::vector<PassedPeak> passed;
         if (past.any()) passed.push_back({past, -1.0});
-        reportPeaks(passed, stopped_ ? &pending_ : nullptr, &softening);
+        reportPeaks(passed, stopped_ ? &pending_ : nullptr, &softening, stopped_ ? &groupStop_ : nullptr);
     }
 
 private:
@@ -147,6 +150,8 @@ private:
     V start_{};
     int passes_ = 0;
     PeakPassage pending_;
+    // The group's own peak where the steps stopped (empty when they did not stop at it).
+    PeakPassage groupStop_;
     bool stopped_ = false;
     std::vector<PassedPeak> passed_;
 };

@@ -19,6 +19,7 @@
 #include "model/piles.h"
 #include "model/results.h"
 #include "model/runblocks.h"
+#include "model/runpoint.h"
 #include "model/labels.h"
 #include "services/ucv.h"
 #include "services/unitno.h"
@@ -204,6 +205,35 @@ PileVerdict judgePastCurvesAtLastTry() {
 }
 
 std::string pileRuns(const std::vector<int>& piles) { return pileList(piles); }
+
+bool keepsConvergedState(bool noStep, double level) {
+    return !noStep && level > 0.0 && RUNPOINT.PKIND == 0 && EQSEST.EQSACT != 1;
+}
+
+ReportedEnd reportedEnd(const std::string& outcome, const PileVerdict& verdict, const char* failedLine,
+                        const PileVerdict& failedTrial) {
+    ReportedEnd end{outcome, {}, 0};
+    const int code = caseStatusCode(outcome);
+    if (failedLine != nullptr) {
+        // The share of the load the state carries stands under the failure's code, which hosts read.
+        if (code == 2) {
+            const std::size_t at = outcome.find("SOLUTION AT");
+            end.lines.push_back(outcome.substr(at == std::string::npos ? 0 : at));
+        }
+        if (code != 6) {
+            end.line = failedLine;
+            end.stateCode = code;
+        }
+    }
+    for (const std::string& l : verdict.lines()) end.lines.push_back(l);
+    for (const std::string& l : failedTrial.lines()) end.lines.push_back(l);
+    return end;
+}
+
+void caseStatusEnd(const ReportedEnd& end) {
+    io::unit(CASESTAT_UNIT).line() << end.line;
+    for (const std::string& line : end.lines) io::unit(CASESTAT_UNIT).line() << io::X{6} << line;
+}
 
 void caseStatusVerdict(const PileVerdict& v) {
     for (const std::string& line : v.lines()) io::unit(CASESTAT_UNIT).line() << io::X{6} << line;

@@ -153,7 +153,8 @@ void stiffnessAndAxialForce(Solve& w, const SlotArray& axforce) {
 bool splitAtSteps(Solve& w, int& status) {
     const int n = w.n;
     int st = ST_OK;
-    const SideModuli sides = [&w, &st, n](const NodeArray& vy, const NodeArray& vz, NodeArray& es) {
+    const SideModuli sides = [&w, &st, n](const NodeArray& vy, const NodeArray& vz, const NodeParts& part,
+                                          NodeArray& es) {
         if (w.userCurves) {
             SlotArray ys{}, zs{}, e = w.Es, esy{}, r{};
             for (int j = 1; j <= n + 1; ++j) {
@@ -162,12 +163,12 @@ bool splitAtSteps(Solve& w, int& status) {
                 e(j + 3) = es(j);
             }
             PYUSERPILE(w.p, w.ySlot, e, ys, zs, esy, r, &w.zSlot);
-            for (int j = 1; j <= n + 1; ++j) es(j) = e(j + 3);
+            for (int j = 1; j <= n + 1; ++j) es(j) = part.share(j) * e(j + 3);
             return true;
         }
-        NodeArray rel{}, esy{}, r{};
+        NodeArray rel{};
         for (int s = 4; s <= n + 4; ++s) rel(s - 3) = relativeToSoil(w.py.y(s), w.pz.y(s), vy(s - 3), vz(s - 3)).r;
-        PYLAYERS(w.pset, st, w.p, w.p, rel, es, vy, vz, esy, r, &rel);
+        PYLAYERSPART(w.pset, st, w.p, part.top, part.bottom, rel, es, vy, vz, &rel);
         return st == ST_OK;
     };
     if (!splitSpringsAtSteps(w.p, w.Es, w.ysNode, w.zsNode, w.ysSlot, w.zsSlot, sides)) {

@@ -120,7 +120,8 @@ void stiffnessAndAxialForce(Solve2D& w, const SlotArray& axforce) {
 bool splitAtSteps(Solve2D& w, int& status) {
     const int n = w.n;
     int st = ST_OK;
-    const SideModuli sides = [&w, &st, n](const NodeArray& vy, const NodeArray& vz, NodeArray& es) {
+    const SideModuli sides = [&w, &st, n](const NodeArray& vy, const NodeArray& vz, const NodeParts& part,
+                                          NodeArray& es) {
         if (w.userCurves) {
             SlotArray ys{}, e = w.Es, esy{}, r{};
             for (int j = 1; j <= n + 1; ++j) {
@@ -128,11 +129,10 @@ bool splitAtSteps(Solve2D& w, int& status) {
                 e(j + 3) = es(j);
             }
             PYUSERPILE(w.p, w.ySlot, e, ys, w.zsSlot, esy, r);
-            for (int j = 1; j <= n + 1; ++j) es(j) = e(j + 3);
+            for (int j = 1; j <= n + 1; ++j) es(j) = part.share(j) * e(j + 3);
             return true;
         }
-        NodeArray esy{}, r{};
-        PYLAYERS(w.pset, st, w.p, w.p, w.yNode, es, vy, vz, esy, r);
+        PYLAYERSPART(w.pset, st, w.p, part.top, part.bottom, w.yNode, es, vy, vz);
         return st == ST_OK;
     };
     if (!splitSpringsAtSteps(w.p, w.Es, w.ysNode, w.zsNode, w.ysSlot, w.zsSlot, sides)) {

@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "model/input.h"
 #include "model/modelinput.h"
@@ -84,7 +85,7 @@ public:
     static constexpr int MAXPARTS = 8;
     struct Parts {
         int count = 0;
-        std::array<double, MAXPARTS> share{}, y{}, z{};
+        std::array<double, MAXPARTS> share{}, from{}, to{}, y{}, z{};
     };
 
     explicit MovementProfile(int pile) : pile_(pile), np_(std::clamp(SMOV.NSMOV, 0, MAXSMOV)) {
@@ -116,6 +117,8 @@ public:
             const double mid = 0.5 * (from + to);
             const int k = out.count++;
             out.share[k] = (to - from) / (bottom - top);
+            out.from[k] = from;
+            out.to[k] = to;
             out.y[k] = sideValue(mid, x, false);
             out.z[k] = sideValue(mid, x, true);
             from = to;
@@ -265,25 +268,35 @@ bool splitSpringsAtSteps(int pile, SlotArray& Es, NodeArray& ys, NodeArray& zs, 
     if (sides == 1) return true;
     NodeArray es{};
     for (int j = 1; j <= n + 1; ++j) es(j) = Es(j + 3);
-    // The moduli of every k-th part, each read at its own movement (a node with fewer parts repeats its
-    // last, one not cut keeps its movement); then each cut node's spring is the sum of its parts'.
+    // The springs of every k-th part, each read at its own movement on the soil of its own stretch of
+    // the length (a node with fewer parts repeats its last, one not cut keeps its movement and its whole
+    // length); then each cut node's spring is the sum of its parts'.
+    const double head = PILE.HEADX(pile);
+    constexpr double ALL = std::numeric_limits<double>::infinity();
     NodeArray wy{}, wz{}, sumEs{};
+    NodeParts part;
     for (int k = 0; k < sides; ++k) {
         NodeArray vy = ys, vz = zs, esk = es;
         for (int j = 1; j <= n + 1; ++j) {
             const MovementProfile::Parts& p = parts[j];
+            part.top(j) = -ALL;
+            part.bottom(j) = ALL;
+            part.share(j) = 1.0;
             if (p.count == 0) continue;
-            const int part = std::min(k, p.count - 1);
-            vy(j) = p.y[part] * SMOV.SMFACT;
-            vz(j) = p.z[part] * SMOV.SMFACT;
+            const int at = std::min(k, p.count - 1);
+            vy(j) = p.y[at] * SMOV.SMFACT;
+            vz(j) = p.z[at] * SMOV.SMFACT;
+            part.top(j) = head + p.from[at];
+            part.bottom(j) = head + p.to[at];
+            part.share(j) = p.share[at];
         }
-        if (!moduli(vy, vz, esk)) return false;
+        if (!moduli(vy, vz, part, esk)) return false;
         for (int j = 1; j <= n + 1; ++j) {
             const MovementProfile::Parts& p = parts[j];
             if (k >= p.count) continue;
-            sumEs(j) += p.share[k] * esk(j);
-            wy(j) += p.share[k] * esk(j) * vy(j);
-            wz(j) += p.share[k] * esk(j) * vz(j);
+            sumEs(j) += esk(j);
+            wy(j) += esk(j) * vy(j);
+            wz(j) += esk(j) * vz(j);
         }
     }
     // Es (y - ys) = sum of share Es_k (y - v_k): the node's movement is the parts' weighted by their

@@ -244,13 +244,22 @@ void NODEZERO3(int pile, NodeArray& a);
 // movement unscaled: SMFACT is applied here and nowhere else.
 void SOILMOVX(int pile, NodeArray& move);
 void SOILMOVY(int pile, NodeArray& move);
-// The secant moduli at the nodes of a pile for the node movements vy, vz into es (which holds the
-// moduli at the nodes' present movements on entry); false when a soil lookup failed.
-using SideModuli = std::function<bool(const NodeArray& vy, const NodeArray& vz, NodeArray& es)>;
+// One part of each node's length of a pile: node j's part runs between the vertical coordinates top(j)
+// and bottom(j) (NODEX) and is the share share(j) of the node's length in the soil; a node taken whole
+// runs from -inf to +inf with the share 1.
+struct NodeParts {
+    NodeArray top, bottom, share;
+};
+// The springs of the parts of the nodes' lengths of a pile for the node movements vy, vz into es (which
+// holds the moduli at the nodes' present movements on entry): each the node's modulus for its part alone,
+// the layers' curves read on the layers the part lies in (PYLAYERSPART), the pile's own curves times the
+// part's share; false when a soil lookup failed.
+using SideModuli = std::function<bool(const NodeArray& vy, const NodeArray& vz, const NodeParts& part, NodeArray& es)>;
 // Where a step of the soil movement cuts a node's length, each part of the length on either side of the
 // step meets the soil moving by its side's movement: the node's spring is the sum of the parts' springs,
-// each part's modulus (from moduli) read at its own movement relative to the soil, times its share of the
-// length. For such a node j its modulus Es(j + 3) becomes that sum and its movements ys(j), zs(j) (and
+// each part's spring (from moduli) read at its own movement relative to the soil on the soil of its own
+// part of the length (a layer boundary at the step gives each part its own layer's curve). For such a
+// node j its modulus Es(j + 3) becomes that sum and its movements ys(j), zs(j) (and
 // their slot copies) those that give the parts' summed reaction, Es (y - ys) = sum of share Es_k (y - v_k);
 // the solvers call it after every evaluation of the moduli, so the movements follow the moduli as the
 // pile's iteration goes on. Other nodes keep their values. False when a soil lookup failed.

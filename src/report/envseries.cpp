@@ -98,8 +98,8 @@ void envelopeHold() {
 }
 
 void reportedAnalysisEnds(const std::string& statusLine, const std::vector<std::string>& verdictLines,
-                          bool collectionTableM) {
-    if (!carriedWholeLoad(statusLine)) summaryIncomplete(statusLine, verdictLines);
+                          bool collectionTableM, int stateCode) {
+    if (!carriedWholeLoad(statusLine)) summaryIncomplete(statusLine, verdictLines, stateCode);
     if (collectionTableM) {
         io::Unit& coll = io::unit(SUMCOLL_UNIT);
         coll.endLine();
@@ -125,7 +125,7 @@ void reportedAnalysisEnds(const std::string& statusLine, const std::vector<std::
         }
     }
     release();
-    envelopeLeaveOut(reasonOf(caseStatusCode(statusLine)));
+    envelopeLeaveOut(reasonOf(stateCode > 0 ? stateCode : caseStatusCode(statusLine)));
 }
 
 bool envelopeHoldsResults() { return ENVCTL.ENVSERIES > 1; }

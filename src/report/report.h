@@ -76,8 +76,11 @@ void summaryNoResults(const std::string& statusLine, double level, const std::ve
 // Under the cap table of a reported analysis that did not carry its whole load, on the summary
 // collection file (the summary for all cases at the end of the summary report; the report itself
 // already warns there): what its results are, its case status line and the lines naming its failed
-// piles.
-void summaryIncomplete(const std::string& statusLine, const std::vector<std::string>& verdictLines);
+// piles. A state kept after a failure at the last load tried (the last converged state, under that
+// failure's status line) is described by the code it earned itself, stateCode when above 0: of the load
+// reached (2) or out of balance (3), as a case status of that code is.
+void summaryIncomplete(const std::string& statusLine, const std::vector<std::string>& verdictLines,
+                       int stateCode = 0);
 
 // ---- The analyses an envelope series holds ------------------------------------------------------
 // The code of a case status line ("    2 SOLUTION AT ..." is 2), and whether it says the analysis
@@ -96,9 +99,10 @@ void envelopeHold();
 // collectionTableM, the summary collection file its Table M heading; a total-load analysis that carried
 // its whole load takes its piles' stored results into the envelopes (foldStoredResults) and carries the
 // series on, any other has its cap record taken out of them again and is recorded as left out, with
-// why.
+// why: a kept state's stateCode (see summaryIncomplete), when above 0, says why in place of its status
+// line's code.
 void reportedAnalysisEnds(const std::string& statusLine, const std::vector<std::string>& verdictLines,
-                          bool collectionTableM);
+                          bool collectionTableM, int stateCode = 0);
 // Whether any analysis of the series entered the envelopes.
 bool envelopeHoldsResults();
 // Whether the series asked for no analysis whose results the envelopes could hold: it had no load case

@@ -629,8 +629,9 @@ void summaryNoResults(const std::string& statusLine, double level, const std::ve
     }
 }
 
-void summaryIncomplete(const std::string& statusLine, const std::vector<std::string>& verdictLines) {
-    const int code = caseStatusCode(statusLine);
+void summaryIncomplete(const std::string& statusLine, const std::vector<std::string>& verdictLines,
+                       int stateCode) {
+    const int code = stateCode > 0 ? stateCode : caseStatusCode(statusLine);
     const char* what = code == 2   ? "THE LOAD STEPS STOPPED SHORT OF THE TOTAL LOAD: THE RESULTS ARE OF THE LOAD REACHED"
                        : code == 3 ? "THE PILE FORCES DO NOT BALANCE THE LOAD ON THE CAP"
                        : code == 6 ? "PILES HAVE FAILED IN THE REPORTED STATE"

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <random>
@@ -51,14 +52,20 @@ TEST(AxialCurveEnds, ASingularCapOnPilesAtTheirCurvesEndsNamesThemAll) {
     ASSERT_GT(20000.0, 16.0 * END_LOAD) << "the load is past the sixteen end loads";
     EXPECT_EQ(r.host.exit, 5) << r.host.out;
     const std::vector<std::string> block = caseLines(r.cst, 1);
-    ASSERT_EQ(block.size(), 2u) << r.cst;
+    ASSERT_GE(block.size(), 3u) << r.cst;
     EXPECT_TRUE(block[0] == "    7 SINGULAR STIFFNESS MATRIX " || block[0] == "    6 NO CONVERGENCE ON PILES   ") << r.cst;
-    // All sixteen, by the one kind or the other (on the flat end, or past it).
-    EXPECT_TRUE(block[1] == "      FAILED PILES, ON THE FLAT END OF THE AXIAL CURVE IN BEARING : 1-16" ||
-                block[1] == "      FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-16")
+    // The last converged state is kept as the case's partial solution: its share of the load, below the
+    // sixteen end loads, stands under the status line.
+    double share = 0.0;
+    ASSERT_EQ(std::sscanf(block[1].c_str(), "      SOLUTION AT %lf %% OF THE TOTAL LOAD", &share), 1) << r.cst;
+    EXPECT_GT(share, 0.0);
+    EXPECT_LT(share / 100.0 * 20000.0, 16.0 * END_LOAD) << r.cst;
+    // All sixteen, by the one kind or the other (on the flat end, or past it), at the last load tried.
+    EXPECT_TRUE(block[2] == "      FAILED PILES, ON THE FLAT END OF THE AXIAL CURVE IN BEARING : 1-16" ||
+                block[2] == "      FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-16")
         << r.cst;
     // The console lists the line after the status line, and the results file warns of it.
-    EXPECT_NE(r.host.out.find(block[1].substr(6)), std::string::npos) << r.host.out;
+    EXPECT_NE(r.host.out.find(block[2].substr(6)), std::string::npos) << r.host.out;
     EXPECT_NE(r.out.find("PILES HAVE FAILED AT THE LAST LOAD TRIED"), std::string::npos);
 }
 
@@ -199,7 +206,11 @@ TEST(AxialPeaks, SixteenPilesUnderARigidCapCarryEveryLoadWithinTheirEndLoads) {
     const Ending past = ending(r.cst, 5);
     EXPECT_NE(past.code, 1) << r.cst;
     ASSERT_GE(past.block.size(), 2u) << r.cst;
-    EXPECT_NE(past.block[1].find("AXIAL CURVE IN BEARING : 1-16"), std::string::npos) << r.cst;
+    // Under a partial state's share, when the last converged state is kept, the piles are named.
+    bool named = false;
+    for (std::size_t k = 1; k < past.block.size(); ++k)
+        named = named || past.block[k].find("AXIAL CURVE IN BEARING : 1-16") != std::string::npos;
+    EXPECT_TRUE(named) << r.cst;
 }
 
 // ---- Groups whose piles stand on different curves --------------------------------------------------------
@@ -244,7 +255,8 @@ std::string withCurves(const std::string& input, const Curve& a, const Curve& b)
 // the load: loads below the summed curves' largest load, also just below and above each lower peak of the
 // sum, swept at load steps of a tenth and a fiftieth, each complete within 0.5 % of that settlement, with
 // the piles carrying the load. A state on the fall of the sum past its peak (where it carries the load
-// too, at a larger settlement) is no answer. A load above the largest does not complete and says why.
+// too, at a larger settlement) is no answer. A load above the largest does not complete and says why;
+// where the sum falls past its largest load, that the steps stopped at the group's peak, and where.
 TEST(AxialPeaks, GroupsOnTwoCurvesSettleWhereTheSummedCurvesFirstReachTheLoad) {
     const std::string input = fixtureText("four-piles-two-user-axial-curves.inp");
     std::mt19937 random(72);
@@ -309,6 +321,24 @@ TEST(AxialPeaks, GroupsOnTwoCurvesSettleWhereTheSummedCurvesFirstReachTheLoad) {
                 if (loads[c] > largest) {
                     EXPECT_NE(e.code, 1) << what << "\n" << r.cst;
                     EXPECT_GE(e.block.size(), 2u) << what << "\n" << r.cst;
+                    // Where the sum falls past its largest load, the steps stopped at the group's peak:
+                    // a line names the piles and the share of the load at that peak, the summed curves'
+                    // largest load (to the two decimals of the share).
+                    std::string groupLine;
+                    for (const std::string& l : e.block)
+                        if (l.find("SUMMED AXIAL RESPONSE") != std::string::npos) groupLine = l;
+                    if (!(sum(at.back()) < 0.999 * largest)) {
+                        EXPECT_EQ(groupLine, "") << what;
+                        continue;
+                    }
+                    double share = 0.0;
+                    ASSERT_EQ(std::sscanf(groupLine.c_str(),
+                                          "      PILES AT A PEAK OF THEIR SUMMED AXIAL RESPONSE IN BEARING : 1-4 "
+                                          "(THE GROUP'S PEAK, AT %lf %% OF THE TOTAL LOAD)",
+                                          &share),
+                              1)
+                        << what << "\n" << r.cst;
+                    EXPECT_NEAR(share / 100.0 * loads[c], largest, 0.00005 * loads[c] + 1e-6 * largest) << what;
                     continue;
                 }
                 ASSERT_EQ(e.code, 1) << what << "\n" << r.cst;

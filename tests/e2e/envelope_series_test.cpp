@@ -39,7 +39,8 @@ std::string trim(const std::string& s) {
 bool startsWith(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
 
 // One analysis of the case status file: its heading ("LOAD CASE :     2"), its status line and the
-// lines after it (failed piles, analyses an envelope leaves out), each without the blanks around it.
+// lines after it (the share of the load a partial state carries under the failure at the last load tried
+// beyond it, failed piles, analyses an envelope leaves out), each without the blanks around it.
 struct Status {
     std::string heading, line;
     std::vector<std::string> after;
@@ -62,7 +63,8 @@ std::vector<Status> statuses(const std::string& cst) {
         if (t[0] >= '0' && t[0] <= '9') {
             out.push_back({heading, t, {}});
         } else if (!out.empty() && out.back().heading == heading &&
-                   (startsWith(t, "FAILED") || startsWith(t, "WITHOUT") || startsWith(t, "PILES IN FAILURE"))) {
+                   (startsWith(t, "FAILED") || startsWith(t, "WITHOUT") || startsWith(t, "PILES IN FAILURE") ||
+                    startsWith(t, "SOLUTION AT"))) {
             out.back().after.push_back(t);
         } else if (envelope && (t == "MINIMUM ENVELOPE" || t == "MAXIMUM ENVELOPE")) {
             heading += " " + t;
@@ -193,6 +195,8 @@ std::vector<Section> pileSections(const std::string& pile) {
 // Why the envelope's heading says an analysis with this status is left out.
 std::string expectedWhy(const Status& s, bool hasResults) {
     if (!hasResults) return s.code() == 7 ? "(SINGULAR STIFFNESS MATRIX" : "(NOT CONVERGED";
+    // A partial state kept under a failure at the last load tried is left out as a partial load is.
+    if (!s.after.empty() && startsWith(s.after.front(), "SOLUTION AT")) return "(PARTIAL LOAD";
     switch (s.code()) {
         case 2: return "(PARTIAL LOAD";
         case 3: return "(NO CONVERGENCE ON PILE CAP";

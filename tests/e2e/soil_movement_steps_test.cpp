@@ -220,5 +220,28 @@ TEST(SoilMovementSteps, StepsInSandConvergeToTheBeamOnSprings) {
     }
 }
 
+// The clay moving 80 mm as a block over the sand below 4 m, sliding on the sand's top or on a surface
+// 5 cm above or below it, so that one node's length holds the step and the boundary. From 25 to 100
+// increments the head and the largest moment come closer to the fine reference, within 1 % of it at
+// 100; the plane gives the three-dimensional answer.
+TEST(SoilMovementSteps, ABlockSlidingOnTheTopOfTheSandConvergesToTheBeamOnSprings) {
+    for (double slip : {4.0, 3.95, 4.05}) {
+        const Problem pb{"clay sliding over sand", 0.0, {{0.0, 0.08}, {slip, 0.08}}, 4.0};
+        SCOPED_TRACE(slip);
+        const Answer ref = reference(pb);
+        const Answer coarse = analyse(pb, 25), fine = analyse(pb, 100);
+        const auto headError = [&](const Answer& x) { return std::fabs(x.head - ref.head) / std::fabs(ref.head); };
+        const auto momentError = [&](const Answer& x) { return std::fabs(x.moment - ref.moment) / ref.moment; };
+        EXPECT_LT(headError(fine), headError(coarse)) << fine.head << " against " << ref.head;
+        EXPECT_LT(momentError(fine), momentError(coarse)) << fine.moment << " against " << ref.moment;
+        EXPECT_LT(headError(fine), 0.01) << fine.head << " against " << ref.head;
+        EXPECT_LT(momentError(fine), 0.01) << fine.moment << " against " << ref.moment;
+        if (slip != 4.0) continue;
+        const Answer plane = analyse(pb, 100, true);
+        EXPECT_NEAR(plane.head, fine.head, 1e-4 * std::fabs(fine.head));
+        EXPECT_NEAR(plane.moment, fine.moment, 1e-4 * fine.moment);
+    }
+}
+
 }  // namespace
 }  // namespace kaldo::test

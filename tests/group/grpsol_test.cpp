@@ -281,8 +281,10 @@ TEST_F(GroupSolution, WarningsAreCopiedButLeaveAFailedCaseFailed) {
     std::array<double, 6> P{1000.0, 0, 0, 0, 0, 0};
     solve(P);
     EXPECT_EQ(status, 0);
-    // Every pile off the bearing end of its curve at the last load tried is named after the line.
-    EXPECT_EQ(text(19), "    7 SINGULAR STIFFNESS MATRIX \n      FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-4\n")
+    // The failure keeps its code; the state at 0.5 is kept under it, and every pile off the bearing end
+    // of its curve at the last load tried is named after that.
+    EXPECT_EQ(text(19), "    7 SINGULAR STIFFNESS MATRIX \n      SOLUTION AT    50.00 % OF THE TOTAL LOAD\n"
+                        "      FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-4\n")
         << "the warnings do not make it a result";
     // The first step at 1.0 is retried (0.5 converges): its singular stiffness is set aside on the
     // runtime file; the last one, which gives up, is the case's.
@@ -294,8 +296,10 @@ TEST_F(GroupSolution, WarningsAreCopiedButLeaveAFailedCaseFailed) {
     EXPECT_EQ(count(10, "** WARNING **  SOME PILES MAY FAIL IN "), 1);
     // Three lines per warning record of the last force evaluation, copied to both files.
     for (int unit : {10, 16}) EXPECT_EQ(count(unit, "APPARENT FAILURE IN "), 4) << unit;
-    EXPECT_EQ(RUNSTATE.RUNSOLVST, 3);
-    EXPECT_EQ(text(14), "") << "no results";
+    // The results are those of the state at 0.5: 500 lb on four piles of 50 lb/in, 125 lb each at 2.5 in.
+    EXPECT_TRUE(near(reportedLoad()[0], 500.0, 1e-12));
+    EXPECT_TRUE(near(reportedDisplacement()[0], 2.5, 1e-6));
+    EXPECT_EQ(count(14, "* PILE TOP DISP. AND REACT. GLOBAL"), 4);
 }
 
 TEST_F(GroupSolution, PileFailuresFailTheStepAndNameTheirCause) {
@@ -519,7 +523,8 @@ TEST_F(GroupSolution, StopRequestEndsTheCaseWithStatusFourAndNoCodeLine) {
 
 // ---- The summary of a case without results ----------------------------------------------------------
 // A solution that ends without results says so on the summary report and the summary collection file,
-// with its case status line and the level its last converged step reached.
+// with its case status line and the level its last converged step reached; one that keeps its last
+// converged state after a failure beyond it reports that state.
 
 namespace kaldo::test {
 namespace {
@@ -551,11 +556,19 @@ TEST_F(GroupSolution, ACaseThatFailsAfterAConvergedLevelGivesThatLevel) {
     CTLPAR.FINCMIN = 0.3;
     std::array<double, 6> P{1000.0, 0, 0, 0, 0, 0};
     solve(P);
-    EXPECT_EQ(text(19), "    7 SINGULAR STIFFNESS MATRIX \n      FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-4\n");
-    for (int unit : {18, 30})
-        EXPECT_EQ(text(unit), "\n" + noResultsNote("7 SINGULAR STIFFNESS MATRIX", "   50.00",
-                                                   {"FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-4"}))
-            << unit;
+    EXPECT_EQ(text(19), "    7 SINGULAR STIFFNESS MATRIX \n      SOLUTION AT    50.00 % OF THE TOTAL LOAD\n"
+                        "      FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-4\n");
+    // The summary has that level's results, not a note of none; the summary for all cases says they are
+    // of the load reached, under the case status and its lines.
+    EXPECT_EQ(text(18).find("NO RESULTS"), std::string::npos);
+    EXPECT_EQ(count(18, "  RESULTS ARE FOR    50.00% OF THE TOTAL LOAD"), 1);
+    EXPECT_NE(text(30).find("     ** NOT COMPLETED **  THE LOAD STEPS STOPPED SHORT OF THE TOTAL LOAD: THE RESULTS ARE OF "
+                            "THE LOAD REACHED\n"
+                            "                          CASE STATUS : 7 SINGULAR STIFFNESS MATRIX\n"
+                            "                          SOLUTION AT    50.00 % OF THE TOTAL LOAD\n"
+                            "                          FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-4\n"),
+              std::string::npos)
+        << text(30);
 }
 
 TEST_F(GroupSolution, AFailedStiffnessEstimationPointLeavesTheSummaryToItsCase) {

@@ -258,10 +258,14 @@ struct Model {
 
 }  // namespace
 
-SpringPileResult solveSpringPile(const SpringPile& pile) {
+namespace {
+
+// The balance found by the energy's descent from the deflections u (every unknown; the nodes' slopes
+// included), which it leaves at the balance.
+SpringPileResult solveFrom(const SpringPile& pile, std::vector<double>& u) {
     const Model m(pile);
     SpringPileResult res;
-    std::vector<double> u(m.N, 0.0), g(m.N), gt(m.N), step(m.N), trial(m.N);
+    std::vector<double> g(m.N), gt(m.N), step(m.N), trial(m.N);
     // The balance is judged against the head load, or without one against the load the moving soil
     // would put on the pile held still.
     double soilLoad = 0.0;
@@ -337,6 +341,29 @@ SpringPileResult solveSpringPile(const SpringPile& pile) {
     return res;
 }
 
+}  // namespace
+
+SpringPileResult solveSpringPile(const SpringPile& pile) {
+    std::vector<double> u(static_cast<std::size_t>(4 * (pile.elements + 1)), 0.0);
+    return solveFrom(pile, u);
+}
+
+SpringPileResult followSpringPile(const SpringPile& pile, int steps) {
+    std::vector<double> u(static_cast<std::size_t>(4 * (pile.elements + 1)), 0.0);
+    SpringPileResult res;
+    for (int k = 1; k <= steps; ++k) {
+        const double t = static_cast<double>(k) / steps;
+        SpringPile at = pile;
+        at.Hy = t * pile.Hy;
+        at.Hz = t * pile.Hz;
+        at.ys = [t, f = pile.ys](double x) { return t * f(x); };
+        at.zs = [t, f = pile.zs](double x) { return t * f(x); };
+        res = solveFrom(at, u);
+        if (!res.converged) return res;
+    }
+    return res;
+}
+
 void softClaySprings(SpringPile& pile, double c, double gamma, double e50, double J, double b) {
     const double y50 = 2.5 * e50 * b;
     auto pu = [=](double x) { return std::min((3.0 + gamma * x / c + J * x / b) * c * b, 9.0 * c * b); };
@@ -351,6 +378,59 @@ void softClaySprings(SpringPile& pile, double c, double gamma, double e50, doubl
         const double rr = std::min(r, top);
         const double e = 0.375 * pu(x) * y50 * std::pow(rr / y50, 4.0 / 3.0);
         return r > top ? e + pu(x) * (r - top) : e;
+    };
+}
+
+void stiffClayWaterSprings(SpringPile& pile, double c, double gamma, double e50, double k, double b) {
+    const double y50 = e50 * b;
+    auto As = [=](double x) {
+        static constexpr double TABLE[6] = {0.223, 0.46, 0.55, 0.59, 0.60, 0.60};
+        const double r = x / b;
+        const int i = std::clamp(static_cast<int>(std::floor(r)), 0, 4);
+        return TABLE[i] + (TABLE[i + 1] - TABLE[i]) * (r - i);
+    };
+    auto curve = [=](double x, double r) {
+        const double pc = std::min((gamma * x + 2.0 * c) * b + 2.83 * c * x, 11.0 * c * b);
+        const double yA = As(x) * y50;
+        const double atSix = 0.5 * pc * std::sqrt(6.0 * As(x)) - 0.411 * pc;
+        double p;
+        if (r <= yA)
+            p = 0.5 * pc * std::sqrt(r / y50);
+        else if (r <= 6.0 * yA)
+            p = 0.5 * pc * std::sqrt(r / y50) - 0.411 / std::pow(5.0, 1.25) * pc * std::pow(r / yA - 1.0, 1.25);
+        else if (r <= 18.0 * yA)
+            p = atSix - 0.0625 * pc * (r - 6.0 * yA) / y50;
+        else
+            p = atSix - 0.75 * As(x) * pc;
+        return std::min(p, k * x * r);
+    };
+    pile.p = curve;
+    // The slope by a central difference, one-sided at the origin: it only shapes the steps.
+    pile.dp = [=](double x, double r) {
+        const double h = 1e-7 * std::max(r, y50);
+        return r > h ? (curve(x, r + h) - curve(x, r - h)) / (2.0 * h) : (curve(x, r + h) - curve(x, r)) / h;
+    };
+    // The energy by eight-point Gauss quadrature on the smooth stretches between the pieces' ends, each
+    // cut in sixteen (the initial line meets the curve somewhere inside one).
+    pile.energy = [=](double x, double r) {
+        static constexpr double X[8] = {0.01985507175123188, 0.10166676129318664, 0.23723379504183550,
+                                        0.40828267875217510, 0.59171732124782490, 0.76276620495816450,
+                                        0.89833323870681336, 0.98014492824876812};
+        static constexpr double W[8] = {0.05061426814518813, 0.11119051722668724, 0.15685332293894364,
+                                        0.18134189168918099, 0.18134189168918099, 0.15685332293894364,
+                                        0.11119051722668724, 0.05061426814518813};
+        const double yA = As(x) * y50;
+        std::vector<double> at{0.0};
+        for (double e : {yA, 6.0 * yA, 18.0 * yA})
+            if (e < r) at.push_back(e);
+        at.push_back(r);
+        double E = 0.0;
+        for (std::size_t i = 0; i + 1 < at.size(); ++i)
+            for (int j = 0; j < 16; ++j) {
+                const double a = at[i] + (at[i + 1] - at[i]) * j / 16.0, len = (at[i + 1] - at[i]) / 16.0;
+                for (int q = 0; q < 8; ++q) E += W[q] * len * curve(x, a + X[q] * len);
+            }
+        return E;
     };
 }
 

@@ -56,6 +56,11 @@ struct SpringPileResult {
 
 SpringPileResult solveSpringPile(const SpringPile& pile);
 
+// The balance reached along the load path: the head shears and the soil movement grow together from
+// nothing to the pile's own in `steps` equal steps, each balance found from the one before (on curves
+// that soften past a peak, where one load has several balances, the one the path leads to).
+SpringPileResult followSpringPile(const SpringPile& pile, int steps);
+
 // The static soft clay curve of a uniform clay (undrained strength c, effective unit weight gamma,
 // strain at half the strength e50, factor J) on a pile of diameter b: the ultimate resistance
 // pu = min((3 + gamma x / c + J x / b) c b, 9 c b) at depth x, and p = pu (r / y50)^(1/3) / 2 up to
@@ -72,6 +77,14 @@ void momentCurvatureSection(SpringPile& pile, const std::vector<std::pair<double
 // r = 16 y50, y50 = 2.5 e50 b, pu beyond: a vertical tangent at r = 0.
 void stiffClaySprings(SpringPile& pile, double c, double gamma, double e50, double b);
 
+// The static curve of a uniform stiff clay with free water (undrained strength c, effective unit weight
+// gamma, strain at half the strength e50, initial modulus k) on a pile of diameter b, at the depth x below
+// the ground: pc = min((gamma x + 2 c) b + 2.83 c x, 11 c b), y50 = e50 b, As from the static table against
+// x / b (0.223, 0.46, 0.55, 0.59, 0.60, 0.60 at 0 to 5, linear between and held beyond); the curve rises
+// as 0.5 pc (r / y50)^0.5 to As y50, softens by a pc (r / As y50 - 1)^1.25 to 6 As y50 with a the factor
+// that meets the straight piece there (0.411 / 5^1.25), falls straight by 0.0625 pc / y50 to 18 As y50
+// and holds its residual beyond; every piece capped by the initial line k x r.
+void stiffClayWaterSprings(SpringPile& pile, double c, double gamma, double e50, double k, double b);
 // The static sand curve of four pieces (a straight line of slope k xe, a parabola, a straight line and
 // the ultimate resistance) of a sand with friction angle phi (radians) and subgrade modulus k on a pile
 // of diameter b, at a depth where the effective overburden is sigma (the average unit weight down to

@@ -193,6 +193,14 @@ void PYLAYERSSLOPE(int pset, int& status, int pile, const NodeArray& y, NodeArra
                    const NodeArray& smov2, NodeArray& esy, NodeArray& p, NodeArray& dEs,
                    const NodeArray* relative = nullptr);
 
+// PYLAYERS in evaluation mode for the pile's own row where node j counts only the part of its length
+// between the vertical coordinates top(j) and bottom(j) (-inf and +inf: all of it): each layer gives the
+// node its curve times the share of the node's whole length that lies in that part, in the layer and
+// below the ground, so that the part's spring is read on the layers it lies in alone. Es receives each
+// node's spring of its part.
+void PYLAYERSPART(int pset, int& status, int pile, const NodeArray& top, const NodeArray& bottom, const NodeArray& y,
+                  NodeArray& Es, const NodeArray& smov1, const NodeArray& smov2, const NodeArray* relative = nullptr);
+
 // The p- and y-multipliers along depth of a pile at the vertical coordinate x: set := the pile's set
 // RFLSET; pm = ym = 1 without a set or outside its points, linear between them.
 void PYMULT(int pile, int& set, double x, double& pm, double& ym);

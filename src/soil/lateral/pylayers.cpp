@@ -48,8 +48,9 @@ namespace {
 // slopes of the secant moduli, taken in the same walk of the nodes (PYLAYERSSLOPE: dEs/dy into dEs), the
 // nodes other than the layer's own whose length reaches into the layer, which its walk takes after its
 // own (how many, and the first of their kept entries), and whether every node of the pile lies wholly
-// in the soil of the one layer walked (each node's spring is then that layer's, whole), and each node's
-// movement relative to the soil, formed once for all the layers.
+// in the soil of the one layer walked (each node's spring is then that layer's, whole), each node's
+// movement relative to the soil, formed once for all the layers, and the part of each node's length
+// that counts (PYLAYERSPART).
 struct SlopeRequest {
     NodeArray* dEs = nullptr;
     // Each node's movement relative to the soil along its curve's line in evaluation mode: with its
@@ -60,6 +61,9 @@ struct SlopeRequest {
     int extraCount = 0;
     int extraSlot = 0;
     bool whole = false;
+    // The vertical coordinates between which each node's length counts (null: all of it).
+    const NodeArray* partTop = nullptr;
+    const NodeArray* partBottom = nullptr;
 };
 
 SlopeRequest& slopeRequest() {
@@ -391,6 +395,8 @@ void runGenerator(Criterion& crit, Call& call) {
     // A node's spring is the sum of its layers' shares, except on a pile that lies in one layer.
     const bool whole = request.whole;
     const bool summingShares = evaluating && !whole;
+    const NodeArray* const partTop = evaluating ? request.partTop : nullptr;
+    const NodeArray* const partBottom = request.partBottom;
     int extraNodes[4];
     std::copy(std::begin(request.extraNodes), std::end(request.extraNodes), extraNodes);
     // The first of the layer's nodes past its first whose node above stands in the soil: from there to
@@ -527,9 +533,16 @@ void runGenerator(Criterion& crit, Call& call) {
             // node within the depth tolerance of the ground surface stands on it and takes the curve of
             // zero depth; so does a node above the ground whose length reaches into the soil. Only a node
             // whose length is all above the ground has no soil.
-            const bool inside = whole || (!extra && j >= firstInside && j < call.last);
+            // Where only a part of each node's length counts, a node takes the share of that part in the
+            // layer, none when the part lies in another layer.
+            const bool inside = whole || (partTop == nullptr && !extra && j >= firstInside && j < call.last);
             if (evaluating && !inside && !(groundShare(pile, j, nodesBelowHead) > 0.0)) continue;
-            const double share = evaluating && !inside ? soilShare(pile, j, nodesBelowHead, layerTop, end) : 1.0;
+            const double share = evaluating && !inside ? partTop == nullptr
+                                                             ? soilShare(pile, j, nodesBelowHead, layerTop, end)
+                                                             : soilShare(pile, j, nodesBelowHead,
+                                                                         std::max(layerTop, (*partTop)(j)),
+                                                                         std::min(end, (*partBottom)(j)))
+                                                       : 1.0;
             const bool atSurface = std::fabs(node.x) < DEPTH_TOL || (evaluating && node.x < 0.0);
             if (atSurface) {
                 node.X = ground + headX;
@@ -851,7 +864,7 @@ void PYLAYERS(int pset, int& status, int pile, int fidx, const NodeArray& y, Nod
         only = L;
     }
     int reaching[4];
-    request.whole = evaluating && walked == 1 && PYDRV.LNFIRST(pile, only) == 1 &&
+    request.whole = evaluating && request.partTop == nullptr && walked == 1 && PYDRV.LNFIRST(pile, only) == 1 &&
                     PILE.HEADXW(pile) + PILE.GROUND(pile) <= NODES.NODEX(pile, 1) &&
                     (only == 1 || NODES.NODEX(pile, 1) > SOILLAY.XTOP(only)) &&
                     py::nodesReaching(pile, only, n, layers, reaching) == 0;
@@ -905,6 +918,19 @@ void PYLAYERSSLOPE(int pset, int& status, int pile, const NodeArray& y, NodeArra
         SlopeRequest& r;
         ~Reset() { r.dEs = nullptr; }
     } reset{r};
+    PYLAYERS(pset, status, pile, pile, y, Es, smov1, smov2, esy, p, relative);
+}
+
+void PYLAYERSPART(int pset, int& status, int pile, const NodeArray& top, const NodeArray& bottom, const NodeArray& y,
+                  NodeArray& Es, const NodeArray& smov1, const NodeArray& smov2, const NodeArray* relative) {
+    SlopeRequest& r = slopeRequest();
+    r.partTop = &top;
+    r.partBottom = &bottom;
+    struct Reset {
+        SlopeRequest& r;
+        ~Reset() { r.partTop = r.partBottom = nullptr; }
+    } reset{r};
+    NodeArray esy{}, p{};
     PYLAYERS(pset, status, pile, pile, y, Es, smov1, smov2, esy, p, relative);
 }
 

@@ -25,14 +25,15 @@ namespace {
 using namespace py;
 
 constexpr double WEDGE = s(2.83f);      // the wedge term's factor on ca x_e
-constexpr double SOFTEN = s(0.055f);    // static softening past As y50
 constexpr double RESIDUAL = s(0.411f);  // static loss of resistance past 6 As y50, as a share of pc
+// The static softening past As y50, the factor that brings the curve to that loss at 6 As y50:
+// 0.411 / 5^1.25 = 0.05497, where the rounded 0.055 overshoots it.
+const double SOFTENING_TO_SIX = RESIDUAL / std::pow(5.0, 1.25);
 constexpr double YP = s(4.1f);          // cyclic: yp = 4.1 Ac y50
 constexpr double PEAK = s(0.45f);       // cyclic peak at 0.45 yp
 constexpr double BEND = s(0.6f);        // the cyclic curve turns straight at 0.6 yp
 constexpr double FLAT = s(1.8f);        // and flat at 1.8 yp
 constexpr double CYC_TOP = s(0.936f);   // cyclic resistance at 0.6 yp as a share of Ac pc
-constexpr double CYC_DROP = s(0.085f);  // cyclic slope after 0.6 yp, in pc per y50
 constexpr double CYC_RES = s(0.102f);   // cyclic loss at 1.8 yp, in pc per y50 times yp
 constexpr double STAT_F = s(1.225f);    // static residual share 1.225 sqrt(As) - 0.411 - 0.75 As
 constexpr double CYC_F = s(0.418f);     // cyclic share 0.936 Ac - 0.418 As
@@ -155,16 +156,29 @@ private:
     double staticCurve(double y) const {
         const double yA = As_ * y50_;
         if (y <= yA) return 0.5 * pc_ * std::sqrt(y / y50_);
-        if (y <= 6.0 * yA) return 0.5 * pc_ * std::sqrt(y / y50_) - SOFTEN * pc_ * std::pow(y / yA - 1.0, 1.25);
+        // The softening reaches the loss of the straight piece at 6 As y50 itself: 0.055 x 5^1.25 is 0.41122,
+        // not 0.411, and the curve stepped up there by 0.00022 pc, a resistance no pile node can balance
+        // on (the node's force jumps past the soil's reaction, pass after pass).
+        if (y <= 6.0 * yA)
+            return 0.5 * pc_ * std::sqrt(y / y50_) - SOFTENING_TO_SIX * pc_ * std::pow(y / yA - 1.0, 1.25);
         const double atSix = 0.5 * pc_ * std::sqrt(6.0 * As_) - RESIDUAL * pc_;
         if (y <= 18.0 * yA) return atSix - 0.0625 * pc_ * (y - 6.0 * yA) / y50_;
         return atSix - 0.75 * As_ * pc_;
     }
 
     double cyclicCurve(double y) const {
-        if (y <= BEND * yp_) return Ac_ * pc_ * (1.0 - std::pow(std::fabs((y - PEAK * yp_) / (PEAK * yp_)), 2.5));
-        if (y <= FLAT * yp_) return CYC_TOP * Ac_ * pc_ - CYC_DROP * pc_ * (y - BEND * yp_) / y50_;
-        return CYC_TOP * Ac_ * pc_ - CYC_RES * pc_ * yp_ / y50_;
+        const auto rounded = [this](double v) {
+            return Ac_ * pc_ * (1.0 - std::pow(std::fabs((v - PEAK * yp_) / (PEAK * yp_)), 2.5));
+        };
+        if (y <= BEND * yp_) return rounded(y);
+        // The straight piece runs from where the rounded top ends, 1 - (1/3)^2.5 = 0.93585 of Ac pc at
+        // 0.6 yp (not 0.936: the curve stepped up there), to the residual at 1.8 yp.
+        const double residual = CYC_TOP * Ac_ * pc_ - CYC_RES * pc_ * yp_ / y50_;
+        if (y <= FLAT * yp_) {
+            const double top = rounded(BEND * yp_);
+            return top + (residual - top) * (y - BEND * yp_) / ((FLAT - BEND) * yp_);
+        }
+        return residual;
     }
 
     double c_ = 0.0, ca_ = 0.0, gamma_ = 0.0, e50_ = 0.0, k_ = 0.0;  // soil values at the node

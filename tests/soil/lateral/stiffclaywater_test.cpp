@@ -50,7 +50,12 @@ TEST_F(StiffClayWater, StaticCurveOnEveryPiece) {
                        {0.001, 24.0},                              // the line k x_e y caps 0.5 pc (y / y50)^0.5
                        {0.02, 0.5 * PC * std::sqrt(0.02 / 0.06)},  // 268.68, square root up to As y50
                        {yA, 0.5 * PC * std::sqrt(As)},             // continuous there
-                       {0.1, 476.7168765602786},                   // minus 0.055 pc (y / (As y50) - 1)^1.25
+                       // minus a pc (y / (As y50) - 1)^1.25, a = 0.411 / 5^1.25 (0.05497; the rounded
+                       // 0.055 left the curve 0.00022 pc short of the straight piece at 6 As y50)
+                       {0.1, 0.5 * PC * std::sqrt(0.1 / 0.06) - s(0.411f) / std::pow(5.0, 1.25) * PC * std::pow(0.1 / yA - 1.0, 1.25)},
+                       // 0.5 pc sqrt(6 As) - 0.411 pc at 6 As y50, from either side
+                       {6.0 * yA, PC * (0.5 * std::sqrt(6.0 * As) - s(0.411f))},
+                       {6.0 * yA * (1.0 + 1e-12), PC * (0.5 * std::sqrt(6.0 * As) - s(0.411f))},
                        {0.5, 170.0534988197561},                   // falling linearly from 6 As y50
                        {1.0, 78.92048813073626},                   // residual beyond 18 As y50
                    });
@@ -65,12 +70,15 @@ TEST_F(StiffClayWater, CyclicCurveOnEveryPiece) {
     expectCurve(2, {
                        {0.001, 20.546678924650415},                    // Ac pc (1 - |y / 0.45 yp - 1|^2.5)
                        {s(0.45f) * yp, Ac * PC},                       // the peak at 0.45 yp
-                       {yp, 222.42346994929028},                       // 0.936 Ac pc - 0.085 pc (y - 0.6 yp) / y50
                        {2.0 * yp, 144.5780496711352},                  // 0.936 Ac pc - 0.102 pc yp / y50
                    });
-    // At 0.6 yp the first piece gives Ac pc (1 - (1/3)^2.5) = 0.93585 Ac pc, just short of the 0.936 Ac pc
-    // at which the second starts.
-    EXPECT_TRUE(near(curve(2, s(0.6f) * yp), Ac * PC * (1.0 - std::pow(1.0 / 3.0, 2.5)), 1e-7));
+    // At 0.6 yp the first piece gives Ac pc (1 - (1/3)^2.5) = 0.93585 Ac pc (short of the 0.936 Ac pc at
+    // which the straight piece used to start); the straight piece runs from there to the residual at
+    // 1.8 yp, a third of the way at yp.
+    const double top = Ac * PC * (1.0 - std::pow(1.0 / 3.0, 2.5)), residual = 144.5780496711352;
+    EXPECT_TRUE(near(curve(2, s(0.6f) * yp), top, 1e-7));
+    EXPECT_TRUE(near(curve(2, s(0.6f) * yp * (1.0 + 1e-12)), top, 1e-7));
+    EXPECT_TRUE(near(curve(2, yp), top + (residual - top) / 3.0, 1e-7));
 }
 
 TEST_F(StiffClayWater, FlowGovernsAtDepth) {
@@ -88,8 +96,12 @@ TEST_F(StiffClayWater, SIUnits) {
     pile(1, 1, 0.0, 0.0);
     soil({uniform(2, 0.0, 15.0, {.gamma = 9.0, .c = 60.0, .e50 = 0.005, .k = 300000.0})});
     layOut(1);
+    // At 0.002 m, past As y50 = 0.55 * 0.0015: 0.5 pc (y / y50)^0.5 - 0.411 / 5^1.25 pc (y / As y50 - 1)^1.25.
+    const double pc = (9.0 * 0.6 + 120.0) * 0.3 + s(2.83f) * 60.0 * 0.6, yA = s(0.55f) * 0.0015;
+    const double softened =
+        0.5 * pc * std::sqrt(0.002 / 0.0015) - s(0.411f) / std::pow(5.0, 1.25) * pc * std::pow(0.002 / yA - 1.0, 1.25);
     expectCurve(2, {{0.0005, 40.27018048310646},
-                    {0.002, 68.60276808271588},
+                    {0.002, softened},
                     {0.01, 40.01954166528445},
                     {0.02, 11.828915349482145}});
 }
