@@ -682,7 +682,7 @@ bool CapSolution::converged() {
 // A converged level is kept and the load goes up by the step, the last level landing on the full load.
 void CapSolution::advanceLevel() {
     peaks.converged(ustart, tlast);
-    path.converged(ustart, tcur - tlast);
+    path.converged(ustart, u, tcur - tlast, tlast, tcur);
     ustart = u;
     bordered.stepConverged();
     tlast = tcur;
@@ -972,6 +972,7 @@ void CapSolution::closeCase() {
     caseStatusVerdict(verdict);
     caseStatusVerdict(failedTrial);
     peaks.reportAt(u, pileAxialMovement);
+    path.reportFold();
     std::vector<std::string> lines = verdict.lines();
     for (const std::string& l : failedTrial.lines()) lines.push_back(l);
     reportedAnalysisEnds(outcome, lines, CTLPAR.KPRINT > 0);

@@ -468,7 +468,7 @@ public:
     StepEnd iterateToEquilibrium();
     void advanceLevel() {
         peaks.converged(ustart, tlast);
-        path.converged(ustart, tcur - tlast);
+        path.converged(ustart, u, tcur - tlast, tlast, tcur);
         ustart = u;
         bordered.stepConverged();
         tlast = tcur;
@@ -1151,6 +1151,7 @@ void PlaneCapSolution::closeCase() {
     caseStatusVerdict(verdict);
     caseStatusVerdict(failedTrial);
     peaks.reportAt(u, planeAxialMovement);
+    path.reportFold();
     std::vector<std::string> lines = verdict.lines();
     for (const std::string& l : failedTrial.lines()) lines.push_back(l);
     reportedAnalysisEnds(outcome, lines, false);
