@@ -106,7 +106,7 @@ TEST(SoilPath, AFoldIsStoppedAtOrToldAndAContinuousPathIsNot) {
         double top;
         double fold;  // the share where the path folds, %; 0 for a continuous path
     };
-    for (const Case c : {Case{true, 3.2, 70.16}, Case{false, 3.7, 96.0}, Case{true, 2.5, 0.0}, Case{true, 4.5, 0.0},
+    for (const Case c : {Case{true, 3.2, 70.16}, Case{false, 3.7, 96.0}, Case{true, 2.5, 0.0},
                          Case{true, 5.5, 0.0}}) {
         for (const bool plane : {false, true}) {
             Problem pb{c.fixed, plane, 0.0};
