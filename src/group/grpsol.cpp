@@ -679,7 +679,7 @@ bool CapSolution::converged() {
 void CapSolution::advanceLevel() {
     clearPastCurveTries();
     peaks.converged(ustart, tlast);
-    path.converged(ustart, tcur - tlast);
+    path.converged(ustart, u, tcur - tlast, tlast, tcur);
     ustart = u;
     bordered.stepConverged();
     tlast = tcur;
@@ -982,6 +982,7 @@ void CapSolution::closeCase() {
     const ReportedEnd end = reportedEnd(outcome, verdict, failedLine, failedTrial);
     caseStatusEnd(end);
     peaks.reportAt(u, pileAxialMovement);
+    path.reportFold();
     reportedAnalysisEnds(end.line, end.lines, CTLPAR.KPRINT > 0, end.stateCode);
     envelopePrintLevel();
     try {

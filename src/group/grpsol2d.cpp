@@ -470,7 +470,7 @@ public:
     void advanceLevel() {
         clearPastCurveTries();
         peaks.converged(ustart, tlast);
-        path.converged(ustart, tcur - tlast);
+        path.converged(ustart, u, tcur - tlast, tlast, tcur);
         ustart = u;
         bordered.stepConverged();
         tlast = tcur;
@@ -1165,6 +1165,7 @@ void PlaneCapSolution::closeCase() {
     const ReportedEnd end = reportedEnd(outcome, verdict, failedLine, failedTrial);
     caseStatusEnd(end);
     peaks.reportAt(u, planeAxialMovement);
+    path.reportFold();
     reportedAnalysisEnds(end.line, end.lines, false, end.stateCode);
     ENVCTL.ENVKPRINT = CTLPAR.KPRINT;
     ENVCTL.ENVNPREV = CTLPAR.NPREVRY;

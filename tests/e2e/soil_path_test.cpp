@@ -24,7 +24,22 @@ struct Problem {
     bool plane = false;
     double H = 0.0;  // the load at the head along Y, kN (the soil moves along +Y)
     double step = 0.05;  // the first load increment
+    // The soil's movement: 250 mm down to 5 m, less linearly to nothing at 10 m, unless a block is given.
+    std::vector<MovementPoint> movement{{0.0, 0.25, 0.0}, {5.0, 0.25, 0.0}, {10.0, 0.0, 0.0}, {40.0, 0.0, 0.0}};
 };
+
+// A block of soil moving 50 mm from the depth top (a step from none above it) down to 6 m, less linearly
+// to nothing at 10 m.
+std::vector<MovementPoint> block(double top) {
+    return {{top, 0.05, 0.0}, {6.0, 0.05, 0.0}, {10.0, 0.0, 0.0}, {40.0, 0.0, 0.0}};
+}
+
+// The share of the load named by the fold line of a report, or by its partial-load warning; NaN without.
+double namedShare(const std::string& out, const std::string& lead) {
+    const std::size_t at = out.find(lead);
+    return at == std::string::npos ? NAN : std::stod(out.substr(at + lead.size()));
+}
+constexpr const char* FOLD_LINE = "THE LOAD PATH FOLDS AT ";
 
 std::string input(const Problem& pb) {
     MovingSoilInput in;
@@ -41,7 +56,7 @@ std::string input(const Problem& pb) {
     }
     in.increments = 100;
     in.layers = {SoilLayer{2, 0.0, 40.0, "9 100 0 135000 0 0.005 0 0 0"}};
-    in.movement = {{0.0, 0.25, 0.0}, {5.0, 0.25, 0.0}, {10.0, 0.0, 0.0}, {40.0, 0.0, 0.0}};
+    in.movement = pb.movement;
     return movingSoilInput(in);
 }
 
@@ -70,11 +85,47 @@ TEST(SoilPath, OneAnswerWhateverTheIncrementInBothAnalyses) {
                 heads.push_back(a.headY());
                 moments.push_back(largestMoment(a, plane));
                 EXPECT_GT(heads.back(), 0.0);
+                EXPECT_EQ(a.out.find(FOLD_LINE), std::string::npos);
             }
         }
         for (std::size_t i = 1; i < heads.size(); ++i) {
             EXPECT_NEAR(heads[i], heads[0], 0.01 * std::fabs(heads[0])) << "run " << i;
             EXPECT_NEAR(moments[i], moments[0], 0.01 * moments[0]) << "run " << i;
+        }
+    }
+}
+
+// Where the soil moves as a block from a depth the path can fold: past a load share no state near it
+// balances (a fixed head with no load, the block from 3.2 m: at 70.16 % with the head at 2.41 mm; a free
+// head, the block from 3.7 m: near 96 %). Each analysis either stops there or, if it goes on to a state
+// on another branch, names the share where the path folded (the last level before the jump, within a
+// step of the fold). Blocks from other depths whose paths are continuous complete without the line.
+TEST(SoilPath, AFoldIsStoppedAtOrToldAndAContinuousPathIsNot) {
+    struct Case {
+        bool fixed;
+        double top;
+        double fold;  // the share where the path folds, %; 0 for a continuous path
+    };
+    for (const Case c : {Case{true, 3.2, 70.16}, Case{false, 3.7, 96.0}, Case{true, 2.5, 0.0},
+                         Case{true, 5.5, 0.0}}) {
+        // The plane stops at a fold where its own iteration fails there (its runs past a fold are long):
+        // the folds are read in 3-D, the continuous paths in both analyses.
+        for (const bool plane : {false, true}) {
+            if (plane && c.fold != 0.0) continue;
+            Problem pb{c.fixed, plane, 0.0};
+            pb.movement = block(c.top);
+            SCOPED_TRACE((c.fixed ? "fixed head, block from " : "free head, block from ") + std::to_string(c.top) +
+                         (plane ? " m, plane" : " m, 3-D"));
+            const PileAnalysis a = analysePile(input(pb));
+            const double told = namedShare(a.out, FOLD_LINE);
+            if (c.fold == 0.0) {
+                EXPECT_EQ(a.exit, 0);
+                EXPECT_TRUE(std::isnan(told));
+                continue;
+            }
+            // Completed, the fold is told; stopped, the results are for the share reached.
+            const double share = a.exit == 0 ? told : namedShare(a.out, "RESULTS ARE FOR ");
+            EXPECT_NEAR(share, c.fold, 5.0);
         }
     }
 }
