@@ -546,12 +546,12 @@ std::string swayTarget(const std::string& inches) {
     return input;
 }
 
-// Sway of 0.125 and 0.25 in asked of a 3 x 3 group that moves 0.004 in under its 60 kips: the first
-// extrapolation asks a load the piles fail under (a singular cap stiffness), the factor is cut back
-// from the failure, and both points are reached within their 1 %.
+// Sway of 500 and 1,000 in asked of a 3 x 3 group that moves 0.004 in under its 60 kips: the first
+// extrapolation asks hundreds of thousands of times the load, which the piles fail under, the factor is
+// cut back from the failure, and both points are reached within their 1 %.
 TEST(TargetSearch, AFailedSolutionIsCutBackAndTheSwayIsReached) {
     HostJob r;
-    run(r, swayTarget("0.25"));
+    run(r, swayTarget("1000"));
     EXPECT_EQ(r.host.exit, 0) << r.host.out;
     const std::vector<PointRecord> points = pointsOf(r.read(".cst"));
     ASSERT_EQ(points.size(), 2u);
@@ -577,18 +577,20 @@ TEST(TargetSearch, AFailedSolutionIsCutBackAndTheSwayIsReached) {
     EXPECT_EQ(matrices(r.read(".sel"), 6).size(), 2u);
 }
 
-// 200 in of sway is past what the group carries: every solution of a larger factor than the one that
-// moved the group furthest failed or stopped short. The point says so with its target, the largest
+// 5,000 in of sway is past what the group carries (its piles fail some way past a thousand inches: a
+// group whose piles lean that far keeps carrying sideways load on the flat ends of their p-y curves until
+// they fail axially): every solution of a larger factor than the one that moved the group furthest failed
+// or stopped short. The point says so with its target, the largest
 // displacement reached and its factor, on the case status file, the runtime file and the console; it
 // keeps the matrix of that solution, and kaldo exits 5.
 TEST(TargetSearch, ATargetBeyondReachIsFlaggedWithTheLargestDisplacement) {
     HostJob r;
-    run(r, swayTarget("200"));
+    run(r, swayTarget("5000"));
     EXPECT_EQ(r.host.exit, 5) << r.host.out;
     const std::vector<PointRecord> points = pointsOf(r.read(".cst"));
     ASSERT_EQ(points.size(), 2u);
     const PointRecord& p = points[1];
-    const std::string head = "8 TARGET   2.0000E+02 IN BEYOND REACH, LARGEST DISPLACEMENT ";
+    const std::string head = "8 TARGET   5.0000E+03 IN BEYOND REACH, LARGEST DISPLACEMENT ";
     ASSERT_EQ(p.flag.rfind(head, 0), 0u) << p.flag;
     std::istringstream words(p.flag.substr(head.size()));
     double largest = 0.0, factor = 0.0;
@@ -596,7 +598,7 @@ TEST(TargetSearch, ATargetBeyondReachIsFlaggedWithTheLargestDisplacement) {
     words >> largest >> unit >> at >> factorWord >> factor;
     EXPECT_EQ(unit + at + factorWord, "INATFACTOR") << p.flag;
     EXPECT_GT(largest, 0.0);
-    EXPECT_LT(largest, 200.0);
+    EXPECT_LT(largest, 5000.0);
     for (const Solution& s : p.solutions) {
         if (s.factor > factor * (1 + 1e-5)) {
             EXPECT_FALSE(completed(s)) << s.factor << " " << s.status;
