@@ -16,6 +16,8 @@ namespace kaldo::test {
 namespace {
 
 std::string input(int limit) {
+    // The section's moment-curvature record, the same in both places the input asks for it.
+    const std::string curve = "1 1\n0.0\n0.0\n0 5\n0.0 0.0\n7.0e5 1.07e-5\n2.5e6 1.0e-4\n4.2e6 4.0e-4\n4.6e6 1.5e-3\n";
     std::ostringstream s;
     s << ""
       << "Six round concrete piles, 2 x 3, on moment-curvature curves, fixed heads, soil moving 12 in at the top\n"
@@ -109,24 +111,7 @@ std::string input(int limit) {
       << "0\n"
       << "SECTION MOMENT CURVATURE\n"
       << "1\n"
-      << "1 1\n"
-      << "0.0\n"
-      << "0.0\n"
-      << "0 5\n"
-      << "0.0 0.0\n"
-      << "7.0e5 1.07e-5\n"
-      << "2.5e6 1.0e-4\n"
-      << "4.2e6 4.0e-4\n"
-      << "4.6e6 1.5e-3\n"
-      << "1 1\n"
-      << "0.0\n"
-      << "0.0\n"
-      << "0 5\n"
-      << "0.0 0.0\n"
-      << "7.0e5 1.07e-5\n"
-      << "2.5e6 1.0e-4\n"
-      << "4.2e6 4.0e-4\n"
-      << "4.6e6 1.5e-3\n"
+      << curve << curve
       << "\n"
       << "SOIL MOVEMENT\n"
       << "3\n"
