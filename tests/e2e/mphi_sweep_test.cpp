@@ -699,6 +699,56 @@ HeldState referenceState(Soil soil, Head head, Shape shape, double H) {
     return {true, y[2] + fine / (ratio - 1.0), ratio};
 }
 
+// Where no state holds the load (a mechanism), the reference's hinge at its limit: the largest load between
+// one the beam holds and one it does not, found by bisection to a thousandth on a beam of the engine's own
+// increments (100 elements, 7.2 in), and there the node of the largest curvature (the second difference
+// of the nodes' deflections, one-sided at the head), in feet below the head. NAN when the beam holds no
+// load of the bracket.
+double referenceHinge(Soil soil, Head head, Shape shape, double holds, double none) {
+    SpringPileResult at;
+    double lo = holds, hi = none;
+    while (hi - lo > 1e-3 * hi) {
+        const double mid = 0.5 * (lo + hi);
+        SpringPileResult r = reference(soil, head, 0.0, mid, 100, shape);
+        if (r.converged) {
+            lo = mid;
+            at = std::move(r);
+        } else {
+            hi = mid;
+        }
+    }
+    if (!at.converged) at = reference(soil, head, 0.0, lo, 100, shape);
+    if (!at.converged || at.y.size() < 4) return NAN;
+    const std::vector<double>& y = at.y;
+    double largest = std::fabs(2.0 * y[0] - 5.0 * y[1] + 4.0 * y[2] - y[3]);
+    std::size_t node = 0;
+    for (std::size_t i = 1; i + 1 < y.size(); ++i) {
+        const double kappa = std::fabs(y[i - 1] - 2.0 * y[i] + y[i + 1]);
+        if (kappa > largest) {
+            largest = kappa;
+            node = i;
+        }
+    }
+    return at.x[node] / 12.0;
+}
+
+// The node the farthest-past line names: its depth below the head (the line's unit, feet here), NAN when
+// there is no such line.
+double namedDepth(const std::string& caseStatus) {
+    std::istringstream line(lineAfter(caseStatus, FARTHEST_LINE));
+    int pile = 0;
+    std::string at;
+    double depth = NAN;
+    line >> pile >> at >> depth;
+    return at == "AT" ? depth : NAN;
+}
+
+// The part of the farthest-past line that names the pile and its node, without the curvature.
+std::string namedNode(const std::string& caseStatus) {
+    const std::string line = lineAfter(caseStatus, FARTHEST_LINE);
+    return line.substr(0, line.find(", CURVATURE"));
+}
+
 // Piles in soil bent past the end of their curves, a hinge formed: free heads in soft clay and sand at
 // 1.02 and 1.05 times the load that brings the reference to its last moment, fixed and spring heads in
 // stiff clay at 1.5 times; bilinear and trilinear curves; in sand also with a vertical load of 200 kips;
@@ -709,7 +759,8 @@ HeldState referenceState(Soil soil, Head head, Shape shape, double H) {
 // hinge at its ultimate resistance, or a spring head hinged at its head and below it: a mechanism) the
 // run names the pile at the last load it tried. The reference has no axial force: with one the row is
 // held to its verdict alone. The plane names the same piles as three dimensions, and where a state holds
-// the same head and the same node farthest past. The runs go side by side, as many as there are
+// the same head and the same node farthest past; where none holds the same pile and node, the hinge of
+// the reference at its limit load within a node. The runs go side by side, as many as there are
 // processors (up to four).
 TEST(MomentCurvatureSweep, PilesPastTheirCurvesInSoilAreNamedAndTheirStatesHeld) {
     enum class Ref { Holds, None, Unjudged };
@@ -752,17 +803,23 @@ TEST(MomentCurvatureSweep, PilesPastTheirCurvesInSoilAreNamedAndTheirStatesHeld)
         pb.plane = true;
         problems.push_back(pb);
     }
-    // The runs first (the soft clay's three-dimensional one, the longest, leads), then the references.
+    // The runs first (the soft clay's three-dimensional one, the longest, leads), then the references, then
+    // the hinges of the mechanisms.
     std::vector<Analysis> runs(problems.size());
     std::vector<HeldState> refs(ROWS);
-    sideBySide(problems.size() + ROWS, [&](std::size_t i) {
+    std::vector<double> hinges(ROWS, NAN);
+    sideBySide(problems.size() + 2 * ROWS, [&](std::size_t i) {
         if (i < problems.size()) {
             runs[i] = analyse(problems[i]);
             return;
         }
-        const std::size_t row = i - problems.size();
+        const std::size_t row = (i - problems.size()) % ROWS;
         const Case& c = cases[row];
-        if (c.ref != Ref::Unjudged) refs[row] = referenceState(c.soil, c.head, c.shape, problems[2 * row].H);
+        if (i < problems.size() + ROWS) {
+            if (c.ref != Ref::Unjudged) refs[row] = referenceState(c.soil, c.head, c.shape, problems[2 * row].H);
+        } else if (c.ref == Ref::None) {
+            hinges[row] = referenceHinge(c.soil, c.head, c.shape, last[row], problems[2 * row].H);
+        }
     });
     int held = 0;
     for (std::size_t row = 0; row < ROWS; ++row) {
@@ -785,10 +842,18 @@ TEST(MomentCurvatureSweep, PilesPastTheirCurvesInSoilAreNamedAndTheirStatesHeld)
             EXPECT_EQ(r->caseStatus.find(PAST_LINE, first + 1), std::string::npos) << r->caseStatus;
         }
         EXPECT_EQ(lineAfter(plane.caseStatus, PAST_LINE), lineAfter(space.caseStatus, PAST_LINE));
+        // The same pile and node farthest past, state or not.
+        EXPECT_EQ(namedNode(plane.caseStatus), namedNode(space.caseStatus));
         if (c.ref == Ref::Unjudged) continue;
         const HeldState& ref = refs[row];
         EXPECT_EQ(ref.holds, c.ref == Ref::Holds);
-        if (!ref.holds) continue;
+        if (!ref.holds) {
+            // A mechanism names its hinge: the reference's at its limit load, within a node (0.6 ft).
+            ASSERT_FALSE(std::isnan(hinges[row]));
+            for (const Analysis* r : {&space, &plane})
+                EXPECT_NEAR(namedDepth(r->caseStatus), hinges[row], 0.6 + 0.005) << r->what << "\n" << r->caseStatus;
+            continue;
+        }
         ++held;
         // The beam's first order at a fixed head's hinge.
         if (c.head == Head::Fixed) {
