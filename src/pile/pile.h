@@ -431,7 +431,8 @@ void setPileNewton(bool on);
 // derivative of head forces by central differences: about 1e-7 inch of translation (1e-7 inch in metres
 // for SI), single-precision constants as the solution has always used them; a ten-thousandth of that
 // while the Newton increment DU is small after the second iteration, so the derivative stays local;
-// fixed steps for MODE 1 (displacements given at a point).
+// fixed steps for MODE 1 (displacements given at a point). The head stiffness of a pile on
+// moment-curvature curves takes the plane's steps instead (PILESTF).
 void headDifferenceSteps(const Vec6& DU, int IT, int MODE, double& h, double& hr);
 
 // The closure a pile's lateral iteration is held to when its largest deflection is largest: TOLPIL, but

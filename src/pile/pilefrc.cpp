@@ -322,11 +322,12 @@ namespace {
 // head forces are resolved no finer than that closure leaves them: over the steps of headDifferenceSteps
 // (1e-11 inch and rad in the first iterations of a step, 1e-14 rad later) the head moment's change with
 // the head's sideways movement came out 9 % off the sway's change with the head's turn (one term of a
-// symmetric stiffness), and over 1e-14 rad the turning stiffness two and a half times what it is. The cap's Newton increment on that stiffness (symmetrised on the first iteration) threw
-// a free head in soft clay at 1.02 times its last-moment load from 0.9 in to 7.7 in and then to 86,000 in
-// and 6,500 rad, where its pile found no state in 600 passes, and the three-dimensional case crept to its
-// load in steps of 0.0004 where the plane took one. Over steps from 1e-7 to 1e-3 inch the differences
-// agree to four digits with each other and with the plane's.
+// symmetric stiffness), and over 1e-14 rad the turning stiffness two and a half times what it is. The
+// cap's Newton increment on that stiffness (symmetrised on the first iteration) threw a free head in soft
+// clay at 1.02 times its last-moment load 7.7 in beyond its last level and then to 86,000 in and 6,500
+// rad, where its pile found no state in 600 passes, and the three-dimensional case crept to its load in
+// steps of 0.0004 where the plane took one. Over steps from 1e-7 to 1e-3 inch the differences agree to
+// four digits with each other and with the plane's.
 void curvedSectionSteps(double& h, double& hr) {
     h = CTLIN.UNITS == 2 ? static_cast<double>(2.54e-7f) : static_cast<double>(1e-5f);
     hr = static_cast<double>(1e-8f);
