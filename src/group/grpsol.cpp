@@ -198,6 +198,7 @@ public:
     void advanceLevel();
     bool cameDownAFall();
     bool triedFromLastLevel();
+    bool leftThePath();
     void retryOrGiveUp();
     void endStepping();
     void holdEstimationState();
@@ -354,6 +355,8 @@ StepEnd CapSolution::iterateToEquilibrium() {
             const StepEnd c = confirm();
             if (c != StepEnd::Unbalanced) return c;
         }
+        // Past a fold of the load path the level has no balance near (group/pathstep.h).
+        if (path.noBalanceNear(R, du)) return StepEnd::Failed;
         if (it > CTLPAR.MAXITG) return StepEnd::Failed;
     }
 }
@@ -679,7 +682,7 @@ bool CapSolution::converged() {
 void CapSolution::advanceLevel() {
     clearPastCurveTries();
     peaks.converged(ustart, tlast);
-    path.converged(ustart, u, tcur - tlast, tlast, tcur);
+    path.converged(ustart, tcur - tlast);
     ustart = u;
     bordered.stepConverged();
     tlast = tcur;
@@ -698,6 +701,10 @@ bool CapSolution::cameDownAFall() {
     u = ustart;
     return true;
 }
+
+// A level that converged on another branch, past a fold of the load path in moving soil, is refused
+// (group/pathstep.h).
+bool CapSolution::leftThePath() { return path.leftThePath(ustart, u, tcur - tlast, tcur); }
 
 // A level that failed from where the load path heads in moving soil is tried once more at the same step
 // from the last converged displacement (group/pathstep.h).
@@ -731,7 +738,8 @@ void CapSolution::retryOrGiveUp() {
             prog.stepDone(tcur);
             return;
         }
-        giveUpWarning(reason);
+        // A level refused for a fold of the path is told as the fold where the case ends.
+        if (!path.foldsAt(tlast)) giveUpWarning(reason);
         tcur = GIVE_UP_LEVEL;
     } else {
         --prog.step;
@@ -1023,7 +1031,7 @@ void GRPSOL(int kind, int&, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P, Vec6& 
         if (end == StepEnd::Abandoned) return;
         if (end == StepEnd::Converged && cap.cameDownAFall()) {
             met.setAside(RETRIED_STEP);
-        } else if (end == StepEnd::Converged) {
+        } else if (end == StepEnd::Converged && !cap.leftThePath()) {
             cap.advanceLevel();
         } else if (cap.triedFromLastLevel()) {
             met.setAside(RETRIED_STEP);

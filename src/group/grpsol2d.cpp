@@ -470,7 +470,7 @@ public:
     void advanceLevel() {
         clearPastCurveTries();
         peaks.converged(ustart, tlast);
-        path.converged(ustart, u, tcur - tlast, tlast, tcur);
+        path.converged(ustart, tcur - tlast);
         ustart = u;
         bordered.stepConverged();
         tlast = tcur;
@@ -487,6 +487,9 @@ public:
         u = ustart;
         return true;
     }
+    // A level that converged on another branch, past a fold of the load path in moving soil, is refused
+    // (group/pathstep.h).
+    bool leftThePath() { return path.leftThePath(ustart, u, tcur - tlast, tcur); }
     // A level that failed from where the load path heads in moving soil is tried once more at the same
     // step from the last converged displacement (group/pathstep.h).
     bool triedFromLastLevel() {
@@ -744,6 +747,8 @@ StepEnd PlaneCapSolution::iterateToEquilibrium() {
             if (c == Confirmation::Abandoned) return StepEnd::Abandoned;
             if (c == Confirmation::Failed) return StepEnd::Failed;
         }
+        // Past a fold of the load path the level has no balance near (group/pathstep.h).
+        if (path.noBalanceNear(R, du)) return StepEnd::Failed;
         if (it > CTLPAR.MAXITG) return StepEnd::Failed;
     }
 }
@@ -1000,7 +1005,8 @@ void PlaneCapSolution::retryOrGiveUp() {
             lastStepFailed = true;
             return;
         }
-        const std::string text = grpsolGiveUpText(reason);
+        // A level refused for a fold of the path is told as the fold where the case ends.
+        const std::string text = path.foldsAt(tlast) ? std::string() : grpsolGiveUpText(reason);
         if (!text.empty()) {
             for (int unit : {RESULTS_UNIT, RUNTIME_UNIT}) grpsolWarningLines(unit, text);
             U(RUNTIME_UNIT).flush();
@@ -1202,7 +1208,7 @@ void GRPSOL2D(int kind, int& work, int& status, Vec6& POUT, Vec6& UOUT, Vec6& P,
         }
         if (end == StepEnd::Converged && cap.cameDownAFall()) {
             met.setAside(RETRIED_STEP);
-        } else if (end == StepEnd::Converged) {
+        } else if (end == StepEnd::Converged && !cap.leftThePath()) {
             cap.advanceLevel();
         } else if (cap.triedFromLastLevel()) {
             met.setAside(RETRIED_STEP);

@@ -15,13 +15,24 @@
 // it, as in still soil.
 //
 // Where the soil moves as a block from a depth, the path itself can fold: past a load share no state near
-// it balances, and the next converged level lies on another branch, the cap moved sideways far beyond
-// what the path's last step heads for. The solution goes on there (that state is an equilibrium of the
-// level), but says so: a converged level whose sideways cap movement (the translations after the
-// vertical one; the rotations follow them) exceeds FOLD_FACTOR times the movement the last step predicts
-// for its share, and a share FOLD_FLOOR of the soil's largest movement at the level (well above the
-// iteration's noise and the small sideways turns of continuous paths), marks the last level before it as
-// the share where the path folded. The first such level is told, once per case.
+// it balances, and the analysis stops there (no level past the fold is an answer the path reaches: the
+// states a level's iteration may still find lie on other branches, and which one it finds depends on the
+// increment). A level past a fold shows it in one of two ways, both refused like a failed level, whose
+// step is then cut:
+// - its iteration converges on another branch: the level's sideways cap movement (the translations after
+//   the vertical one; the rotations follow them) exceeds FOLD_FACTOR times the movement the last step
+//   predicts for its share, and a share FOLD_FLOOR of the soil's largest movement at the level. The
+//   floor does not shrink with the step, so a sharp but continuous turn of the path, whose movement over
+//   a step does, passes once the step is cut; a jump to another branch does not.
+// - its iteration finds no balance: increment after increment turns back on the last one while the load
+//   out of balance pushes the same way along it at both iterates. A turn that brackets a balance finds
+//   the load out of balance reversed across it; one that does not straddles a peak of the piles'
+//   resistance, short of the load. PEAK_SWINGS such turns in a row end the level (a level that converges
+//   shows at most two in a row; one past a fold shows them every iteration, hundreds of times, as the
+//   shortened swings home in on the peak).
+// Where the step can no longer be cut and the last try of the level was refused so, the path folds at
+// the last converged share: the analysis keeps that state as its partial solution and says where the
+// path folded.
 #pragma once
 
 #include <algorithm>
@@ -46,6 +57,9 @@ public:
     // against what the iteration itself moved the cap (a start that lies on the balance in one component
     // must not let the increments of another pass against it). True when u moved.
     bool startStep(V& u, const V& ustart, double dt) {
+        turnsAtPeak_ = 0;
+        iterated_ = false;
+        offPath_ = false;
         ahead_ = SMOV.NSMOV > 0 && last_ > 0.0 && !fromLast_;
         fromLast_ = false;
         if (!ahead_) return false;
@@ -56,46 +70,80 @@ public:
     // A level that started where the path heads failed: the piles may not close there (the predicted
     // start can put a pile beyond what its curves reach), while from the last converged displacement the
     // iteration may still find the level. True when the same level is to be tried once more from there,
-    // before its step is cut.
+    // before its step is cut; once after each converged level (the cut levels that follow start nearer
+    // the last converged displacement, and trying each of them twice doubled the cost of every cut), and
+    // not after a level refused for a fold (its piles closed; from the last converged displacement the
+    // iteration meets the same fold).
     bool fallBack() {
-        if (!ahead_) return false;
+        if (!ahead_ || fellBack_ || offPath_) return false;
         ahead_ = false;
         fromLast_ = true;
+        fellBack_ = true;
         return true;
     }
-    // A level converged at u, dt above the last one, the level from (ustart: the displacement there),
-    // reaching the level to.
-    void converged(const V& ustart, const V& u, double dt, double from, double to) {
-        if (SMOV.NSMOV > 0 && last_ > 0.0 && foldedAt_ < 0.0) {
-            const double scale = dt / last_;
-            double moved = 0.0, heading = 0.0;
-            for (std::size_t i = 1; i < (u.size() + 1) / 2; ++i) {
-                moved += (u[i] - ustart[i]) * (u[i] - ustart[i]);
-                heading += scale * scale * (ustart[i] - before_[i]) * (ustart[i] - before_[i]);
+    // The level's iteration took the increment du from an iterate where the load out of balance was R
+    // (both in the solution's own sense; only their directions count). True when the level finds no
+    // balance near the path: the PEAK_SWINGS-th turn in a row that straddles a peak.
+    bool noBalanceNear(const V& R, const V& du) {
+        if (SMOV.NSMOV <= 0) return false;
+        if (iterated_) {
+            double turn = 0.0, before = 0.0, after = 0.0;
+            for (std::size_t i = 0; i < du.size(); ++i) {
+                turn += lastIncrement_[i] * du[i];
+                before += lastImbalance_[i] * lastIncrement_[i];
+                after += R[i] * lastIncrement_[i];
             }
-            moved = std::sqrt(moved);
-            if (moved > FOLD_FACTOR * std::sqrt(heading) && moved > FOLD_FLOOR * to * largestSoilMovement())
-                foldedAt_ = from;
+            if (turn < 0.0) turnsAtPeak_ = before * after > 0.0 ? turnsAtPeak_ + 1 : 0;
         }
+        iterated_ = true;
+        lastImbalance_ = R;
+        lastIncrement_ = du;
+        offPath_ = turnsAtPeak_ >= PEAK_SWINGS;
+        return offPath_;
+    }
+    // A level converged at u, dt above the last one (ustart: the displacement there), reaching the level
+    // to. True when it jumped off the path to another branch: the level is refused.
+    bool leftThePath(const V& ustart, const V& u, double dt, double to) {
+        if (!(SMOV.NSMOV > 0 && last_ > 0.0)) return false;
+        const double scale = dt / last_;
+        double moved = 0.0, heading = 0.0;
+        for (std::size_t i = 1; i < (u.size() + 1) / 2; ++i) {
+            moved += (u[i] - ustart[i]) * (u[i] - ustart[i]);
+            heading += scale * scale * (ustart[i] - before_[i]) * (ustart[i] - before_[i]);
+        }
+        moved = std::sqrt(moved);
+        offPath_ = moved > FOLD_FACTOR * std::sqrt(heading) && moved > FOLD_FLOOR * to * largestSoilMovement();
+        return offPath_;
+    }
+    // A level converged on the path, dt above the last one, the level from (ustart: the displacement there).
+    void converged(const V& ustart, double dt) {
         before_ = ustart;
         last_ = dt;
+        fellBack_ = false;
     }
-    // The fold passed, if any: a line of the case status block, and a warning on the results, summary
-    // and runtime files.
+    // The stepping gives up with the last converged level at the share reached: true when the level tried
+    // last was refused for a fold, which the path then has at that share.
+    bool foldsAt(double reached) {
+        if (!offPath_ || !(reached > 0.0)) return false;
+        foldedAt_ = reached;
+        return true;
+    }
+    // The fold where the analysis stopped, if any: a line of the case status block, and a warning on the
+    // results, summary and runtime files.
     void reportFold() const {
         if (foldedAt_ < 0.0) return;
         const std::string share = io::fmtF(8, 2, 100.0 * foldedAt_);
         const std::string line = "THE LOAD PATH FOLDS AT " + share.substr(share.find_first_not_of(' ')) +
-                                 " % : THE SOLUTION GOES ON ON ANOTHER BRANCH";
+                                 " % : NO STATE NEAR THE PATH BALANCES A LARGER SHARE";
         io::unit(CASESTAT_UNIT).line() << io::X{6} << line;
         writeRecordTo({RESULTS_UNIT, SUMMARY_UNIT, RUNTIME_UNIT},
-                      {"", "     ** WARNING **  " + line,
-                       std::string(20, ' ') + "NO STATE NEAR THE PATH BALANCES A LARGER SHARE OF THE LOAD", ""});
+                      {"", "     ** WARNING **  " + line, std::string(20, ' ') + "THE ANALYSIS STOPS THERE", ""});
     }
 
 private:
     static constexpr double FOLD_FACTOR = 4.0;
     static constexpr double FOLD_FLOOR = 0.25;
+    static constexpr int PEAK_SWINGS = 10;
     // The largest movement of the soil given, at the full load.
     static double largestSoilMovement() {
         double m = 0.0;
@@ -107,6 +155,12 @@ private:
     double last_ = 0.0;  // the step between the two
     bool ahead_ = false;     // the level being tried started where the path heads
     bool fromLast_ = false;  // the next try starts from the last converged displacement
+    bool fellBack_ = false;  // a try since the last converged level started from its displacement
+    V lastImbalance_{};      // the load out of balance at the iterate before the last
+    V lastIncrement_{};      // the last increment of the level's iteration
+    bool iterated_ = false;  // the level's iteration has taken an increment
+    int turnsAtPeak_ = 0;    // the turns in a row that straddled a peak
+    bool offPath_ = false;   // the level tried last was refused for a fold
     double foldedAt_ = -1.0;  // the share where the path folded; negative while it has not
 };
 

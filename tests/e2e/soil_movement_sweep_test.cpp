@@ -190,6 +190,14 @@ struct Answer {
     bool completed() const {
         return exit == 0 && summary.find("NOT COMPLETED") == std::string::npos && !piles.empty();
     }
+    // The share named by the fold line of the summary, %; NaN without one.
+    double foldShare() const {
+        const std::string lead = "THE LOAD PATH FOLDS AT ";
+        const std::size_t at = summary.find(lead);
+        return at == std::string::npos ? NAN : std::stod(summary.substr(at + lead.size()));
+    }
+    // Stopped where its load path folds: the partial solution's exit, and the fold line.
+    bool stoppedAtFold() const { return exit == 5 && !std::isnan(foldShare()); }
     // The largest deflection and the largest moment of any pile.
     double largestMove() const {
         double v = 0.0;
@@ -421,12 +429,29 @@ const Row ROWS[] = {
     {&SAND_OVER_ROCK, block(), false, 1.0, 0.0, Load::Across, 150.0, Image::MirrorY, false},
 };
 
-// Every row completes; its image problem gives the image answer; a problem in the plane gives the
-// three-dimensional answer in the plane.
+// A problem whose load path folds stops there and names the share: its image (and its plane twin) stop
+// at the same share with the same line.
+void expectTheSameFold(const Answer& a, const Problem& other) {
+    const Answer b = analyse(other);
+    EXPECT_TRUE(b.stoppedAtFold()) << describe(other) << ": exit " << b.exit << "\n" << b.runtime.substr(0, 4000);
+    EXPECT_NEAR(b.foldShare(), a.foldShare(), 0.5) << describe(other);
+}
+
+// Every row completes, or stops where its load path folds (vuggy limestone, whose curve drops to its
+// residual: the head jumps 58 mm at 75.8 % however small the step); its image problem gives the image
+// answer; a problem in the plane gives the three-dimensional answer in the plane.
 void checkRow(const Row& row) {
     const Problem pb = problemOf(row);
     SCOPED_TRACE(describe(pb));
     const Answer a = analyse(pb);
+    if (a.stoppedAtFold()) {
+        expectTheSameFold(a, imageOf(row.image, pb));
+        if (!row.plane) return;
+        Problem pp = pb;
+        pp.plane = true;
+        expectTheSameFold(a, pp);
+        return;
+    }
     ASSERT_TRUE(a.completed()) << "exit " << a.exit << "\n" << a.runtime.substr(0, 4000);
     ASSERT_GT(a.largestMove(), 1e-4) << "the soil moves the pile";
     const Problem ib = imageOf(row.image, pb);
@@ -650,7 +675,7 @@ TEST(SoilMovementGroups, SymmetricGroupsWithoutReductionRideAsTheirSinglePile) {
 
 // An irregular group with group reduction factors (item 8 at 1 to 4), mirrored or turned with its soil,
 // load and given movement, gives the mirrored or turned answer; it completes wherever its single pile
-// completes.
+// completes, unless its own load path folds.
 void checkImages(int draw) {
     Choices c(SEED + 1000 + static_cast<std::uint32_t>(draw));
     Problem pb = randomProblem(c);
@@ -662,6 +687,13 @@ void checkImages(int draw) {
     const Image im = pb.plane ? Image::MirrorY : images[c.pick(images.size())];
     SCOPED_TRACE(describe(pb));
     const Answer a = analyse(pb);
+    // A group's reduction factors turn with its movement: its path may fold where its single pile's does
+    // not (silt, a block moving 50 mm: the cap jumps 18 mm at 89.5 % however small the step). It stops
+    // there, and its image at the same share.
+    if (a.stoppedAtFold()) {
+        expectTheSameFold(a, imageOf(im, pb));
+        return;
+    }
     if (!a.completed()) {
         Problem single = pb;
         single.piles = {{0.0, 0.0}};

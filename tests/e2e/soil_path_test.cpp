@@ -97,10 +97,12 @@ TEST(SoilPath, OneAnswerWhateverTheIncrementInBothAnalyses) {
 
 // Where the soil moves as a block from a depth the path can fold: past a load share no state near it
 // balances (a fixed head with no load, the block from 3.2 m: at 70.16 % with the head at 2.41 mm; a free
-// head, the block from 3.7 m: near 96 %). Each analysis either stops there or, if it goes on to a state
-// on another branch, names the share where the path folded (the last level before the jump, within a
-// step of the fold). Blocks from other depths whose paths are continuous complete without the line.
-TEST(SoilPath, AFoldIsStoppedAtOrToldAndAContinuousPathIsNot) {
+// head, the block from 3.7 m: near 96 %). Both analyses stop there, at the same share within a per cent
+// of the fold (the last level before it, found by cutting the step), keep that state as a partial
+// solution and name the share in the fold line; the three-dimensional analysis once jumped to the
+// branch where the pile rides with the block and completed, the plane ran its iterations out at every
+// cut. Blocks from other depths, whose paths are continuous, complete without the line in both.
+TEST(SoilPath, AFoldStopsBothAnalysesAtOneShareAndAContinuousPathDoesNot) {
     struct Case {
         bool fixed;
         double top;
@@ -108,10 +110,8 @@ TEST(SoilPath, AFoldIsStoppedAtOrToldAndAContinuousPathIsNot) {
     };
     for (const Case c : {Case{true, 3.2, 70.16}, Case{false, 3.7, 96.0}, Case{true, 2.5, 0.0},
                          Case{true, 5.5, 0.0}}) {
-        // The plane stops at a fold where its own iteration fails there (its runs past a fold are long):
-        // the folds are read in 3-D, the continuous paths in both analyses.
+        std::vector<double> stops;
         for (const bool plane : {false, true}) {
-            if (plane && c.fold != 0.0) continue;
             Problem pb{c.fixed, plane, 0.0};
             pb.movement = block(c.top);
             SCOPED_TRACE((c.fixed ? "fixed head, block from " : "free head, block from ") + std::to_string(c.top) +
@@ -123,10 +123,14 @@ TEST(SoilPath, AFoldIsStoppedAtOrToldAndAContinuousPathIsNot) {
                 EXPECT_TRUE(std::isnan(told));
                 continue;
             }
-            // Completed, the fold is told; stopped, the results are for the share reached.
-            const double share = a.exit == 0 ? told : namedShare(a.out, "RESULTS ARE FOR ");
-            EXPECT_NEAR(share, c.fold, 5.0);
+            // "2 SOLUTION AT x %": the results are for the share reached, the one the fold line names.
+            EXPECT_EQ(a.exit, 5);
+            const double reached = namedShare(a.out, "RESULTS ARE FOR ");
+            EXPECT_NEAR(told, reached, 0.005);
+            EXPECT_NEAR(reached, c.fold, 1.0);
+            stops.push_back(reached);
         }
+        if (stops.size() == 2) EXPECT_NEAR(stops[0], stops[1], 0.5);
     }
 }
 
