@@ -154,6 +154,7 @@ double largestMoment(const SpringPileResult& r) { return *std::max_element(r.m.b
 struct Row {
     Problem pb;
     std::vector<PathRun> runs;
+    bool folds = false;  // the path folds (as the reference itself shows, below)
 };
 
 // The runs of a problem: 3-D and plane (the plane where the load lies in it) at the given increments,
@@ -173,24 +174,26 @@ std::vector<PathRun> runsOf(const Problem& pb, std::vector<int> increments, bool
 // The table. The free head against the load left the path in the plane at 50 increments (its pile's
 // secant iteration did not close on the softening curves at 90 %, and the step's retry landed on the far
 // side); the fixed head against it reached another balance of the pile in the plane at 50 increments
-// (the plane's pile started from another shape). The block from 3.2 m under a fixed head and from 3.7 m
-// under a free head fold; the fixed head's plane run stops at the fold only after a long search of its
-// cut steps, and is read in 3-D alone.
+// (the plane's pile started from another shape). The free head loaded with the movement snaps through
+// (the head jumps some 0.11 m between steps of 1 % as between steps of 5 %), so does the free head
+// against the load where the soil moves to nothing at 6 m (to the far side, 0.25 m), and the block from 3.2 m
+// under a fixed head and from 3.7 m under a free head fold; the fixed head's plane run stops at the fold
+// only after a long search of its cut steps, and is read in 3-D alone.
 std::vector<Row> table() {
     std::vector<Row> rows;
-    auto add = [&rows](const Problem& pb, std::vector<int> increments, bool steps, bool plane = true) {
-        rows.push_back({pb, runsOf(pb, increments, steps, plane)});
-    };
+    auto add = [&rows](const Problem& pb, std::vector<int> increments, bool steps, bool plane = true,
+                       bool folds = false) { rows.push_back({pb, runsOf(pb, increments, steps, plane), folds}); };
     add({false, Profile::Deep, Load::Against, 300.0, 0.25, 5.0}, {50, 100}, true);
     add({true, Profile::Deep, Load::Against, 300.0, 0.25, 5.0}, {50, 100}, false);
-    add({false, Profile::Deep, Load::With, 300.0, 0.25, 5.0}, {100}, false);
+    add({false, Profile::Deep, Load::With, 300.0, 0.25, 5.0}, {100}, false, true, true);
+    add({true, Profile::Deep, Load::With, 300.0, 0.25, 5.0}, {100}, false);
     add({true, Profile::Deep, Load::At45, 300.0, 0.25, 5.0}, {100}, false);
     add({false, Profile::Linear, Load::Against, 300.0, 0.25, 10.0}, {50}, false);
-    add({false, Profile::Linear, Load::Against, 300.0, 0.25, 6.0}, {100}, false);
+    add({false, Profile::Linear, Load::Against, 300.0, 0.25, 6.0}, {100}, false, true, true);
     add({true, Profile::Linear, Load::None, 0.0, 0.25, 8.0}, {100}, false);
     add({true, Profile::Block, Load::None, 0.0, 0.05, 2.5}, {100}, false);
-    add({true, Profile::Block, Load::None, 0.0, 0.05, 3.2}, {100}, false, false);
-    add({false, Profile::Block, Load::None, 0.0, 0.05, 3.7}, {100}, false);
+    add({true, Profile::Block, Load::None, 0.0, 0.05, 3.2}, {100}, false, false, true);
+    add({false, Profile::Block, Load::None, 0.0, 0.05, 3.7}, {100}, false, true, true);
     return rows;
 }
 
@@ -238,6 +241,8 @@ TEST_P(SoilPathReference, EveryContinuousPathCompletesAtTheBeamFollowedAlongItAn
         // A continuous path: the 1 % steps move the head by well under what the 5 % steps do, and both
         // end at one balance.
         const bool folds = o.fine.largestJump() > 0.5 * o.coarse.largestJump();
+        ASSERT_EQ(folds, row.folds) << "largest jumps of the head " << o.coarse.largestJump() << " and "
+                                    << o.fine.largestJump() << " m at steps of 5 % and 1 %";
         if (!folds) {
             EXPECT_LE(std::hypot(o.coarse.end.y[0] - fy, o.coarse.end.z[0] - fz), 0.002 * std::hypot(fy, fz));
             EXPECT_NEAR(largestMoment(o.coarse.end), fm, 0.002 * fm);
