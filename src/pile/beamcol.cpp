@@ -7,10 +7,22 @@
 #include <string>
 
 #include "io/format.h"
+#include "model/nodes.h"
+#include "model/piles.h"
 #include "model/runblocks.h"
 #include "services/warning.h"
+#include "soil/lateral/lateral.h"
 
 namespace kaldo::beamcol {
+
+void startingModuli(int p, int n, SlotArray& Es) {
+    const double head = PILE.HEADX(p), ground = PILE.GROUND(p);
+    for (int j = 1; j <= n + 1; ++j) {
+        const double X = NODES.NODEX(p, j);
+        const double d = X - ground - head;
+        Es(j + 3) = d >= 0.0 ? PRFKDEF(X) * d * groundShare(p, j, n) : 0.0;
+    }
+}
 
 void headRowCoefficients(int code, double R, double spring, double h, double& ay, double& as, double& c3) {
     const double den = 2.0 * R + h * spring;

@@ -53,6 +53,13 @@ struct Plane {
     double headYt = 0.0, headS = 0.0, headSpring = 0.0, headH = 0.0;
 };
 
+// The soil moduli a pile's iteration starts from, at slots 4 to n + 4 of Es: the default modulus gradient
+// times each node's depth below the ground surface, times its share of the soil (0 above the ground).
+// The three-dimensional and the plane pile start from the same moduli: on curves that soften past their
+// peak one head movement can hold the pile in several balances, and the start decides which one the
+// iteration reaches, so that a plane problem solved in three dimensions and in the plane gives one answer.
+void startingModuli(int p, int n, SlotArray& Es);
+
 // The head rows. The head slot is held at the deflection yt; the fictitious slot above it follows from
 // the connection: code 1 pinned (no moment), code 2 fixed (slope (y5 - y3) / 2h = -s), any other code a
 // rotational spring of stiffness spring balancing the head moment against the rotation s. s is the

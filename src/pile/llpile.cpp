@@ -115,12 +115,7 @@ void startingModulus(Solve& w) {
         PYUSERPILE(w.p, w.ySlot, w.Es, w.ysSlot, w.zsSlot, w.esySlot, w.rSlot, &w.zSlot);
         return;
     }
-    const double head = PILE.HEADX(w.p), ground = PILE.GROUND(w.p);
-    for (int j = 1; j <= w.n + 1; ++j) {
-        const double X = NODES.NODEX(w.p, j);
-        const double d = X - ground - head;
-        w.Es(j + 3) = d >= 0.0 ? PRFKDEF(X) * d * groundShare(w.p, j, w.n) : 0.0;
-    }
+    beamcol::startingModuli(w.p, w.n, w.Es);
 }
 
 // The secant bending stiffness of both planes at their deflections, with the held moments of the nodes

@@ -88,20 +88,14 @@ bool springsAtNodes(Solve2D& w, int& status) {
 }
 
 // The starting soil modulus: for the pile's own user curves one growing with the distance below the
-// head; otherwise the springs at a straight start shape, the head deflection falling to none at the tip.
-bool startingModulus(Solve2D& w, double yt, int& status) {
+// head; otherwise the moduli the three-dimensional pile starts from (beamcol::startingModuli).
+void startingModulus(Solve2D& w) {
     const int n = w.n;
     if (w.userCurves) {
         for (int k = 0; k <= n; ++k) w.Es(k + 4) = k * w.h;
-        return true;
+        return;
     }
-    for (int k = 0; k <= n; ++k) {
-        const float ratio = static_cast<float>(k) / static_cast<float>(n);
-        w.yNode(k + 1) = yt * (1.0 - static_cast<double>(ratio));
-    }
-    // PYLAYERS writes only the nodes of its layers: the others keep no modulus.
-    w.esNode.fill(0.0);
-    return springsAtNodes(w, status);
+    beamcol::startingModuli(w.p, n, w.Es);
 }
 
 // Bending stiffness of the sections (fictitious slots take the head and tip sections) and the axial
@@ -161,7 +155,7 @@ bool newModuli(Solve2D& w, int& status) {
     return true;
 }
 
-// The moduli of a Newton pass on a pile on moment-curvature curves (newModuli on the layers' curves,
+// The moduli of a Newton pass (newModuli on the layers' curves,
 // with the slopes of the moduli read in the same walk) and the plane's tangent springs K there, at the
 // signed deflection relative to the soil (soilTangent), never below 0. False when a soil lookup failed.
 bool moduliAndTangents(Solve2D& w, SlotArray& K, int& status) {
@@ -280,21 +274,25 @@ void LLPILE2D(int p, double yt, double theta, double P, double& V, double& M, in
     w.moving = SMOV.NSMOV > 0;
 
     loadsAlongPile(w);
-    if (!startingModulus(w, yt, status)) return;
+    startingModulus(w);
     stiffnessAndAxialForce(w, axforce);
     // The head slope is the rotation: the shared head rows take it negated.
     beamcol::headRows(w.pl, PILE.CONNZ(p), yt, -theta, PILE.SPRZ(p), w.h);
 
-    // Piles on moment-curvature curves in the layers' soil: Newton on the section and the soil together
-    // (beamcol::iterateNewton), as in three dimensions; where it does not close, the secant iteration
-    // from the start.
+    // Piles in the layers' soil close by Newton on the tangents of their curves (beamcol::iterateNewton),
+    // on moment-curvature curves on the section and the soil together, as in three dimensions: the secant
+    // iteration is a fixed point that a curve softening past its peak drives away (its secant moduli
+    // fall as the node moves on), and where the soil moved past such nodes it did not close at head
+    // movements that three dimensions closed, so that the cap left the load path. Where Newton does not
+    // close, the secant iteration from the start.
     beamcol::Closure end = beamcol::Closure::NoClosure;
-    if (CTLIN.KMPHI >= 1 && !w.userCurves && pileNewtonOn()) {
+    if (!w.userCurves && pileNewtonOn()) {
         SlotArray K{};
         end = beamcol::iterateNewton(
             p, {&w.pl}, {&K}, {&w.ysNode}, {&w.Es}, w.Q, w.Es, w.n, w.h,
             [&w, &K, &status] { return moduliAndTangents(w, K, status); },
             [&w](bool secant) {
+                if (CTLIN.KMPHI < 1) return;  // the elastic section keeps its EI
                 if (secant)
                     EIMPHIY(w.p, w.P, w.pl.R, w.pl.y, w.pl.held);
                 else
@@ -308,7 +306,7 @@ void LLPILE2D(int p, double yt, double theta, double P, double& V, double& M, in
             w.pl.W = w.pl.DL;
             w.pl.held.M.fill(0.0);
             w.pl.held.any = false;
-            if (!startingModulus(w, yt, status)) return;
+            startingModulus(w);
             stiffnessAndAxialForce(w, axforce);
             beamcol::headRows(w.pl, PILE.CONNZ(p), yt, -theta, PILE.SPRZ(p), w.h);
         }

@@ -468,19 +468,6 @@ double loadToLastMoment(Soil soil, Head head, double angle, Shape shape = Shape:
     return found[key] = 0.5 * (lo + hi);
 }
 
-// The jobs 0 to count - 1, side by side on as many threads as there are processors, up to four; each job
-// writes only its own results.
-template <class Job>
-void sideBySide(std::size_t count, Job job) {
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> workers;
-    for (int k = 0; k < threadsUpTo(4); ++k)
-        workers.emplace_back([&] {
-            for (std::size_t i; (i = next++) < count;) job(i);
-        });
-    for (std::thread& t : workers) t.join();
-}
-
 Problem single(Soil soil, Head head, double angle, double H) {
     Problem pb;
     pb.soil = soil;

@@ -132,15 +132,16 @@ TEST(PartialState, AFailureAtTheLastLoadTriedKeepsTheLastConvergedState) {
          {"      FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-2"},
          2,
          false},
+        // The plane piles close by Newton in a few passes: a limit of six leaves them without closure
+        // at the step after 25 %, before their axial curves end.
         {"two plane rows pushed sideways, piles without closure",
-         planeOverload(12),
+         planeOverload(6),
          1,
          "    6 NO CONVERGENCE ON PILES   ",
          {400000.0, 3000000.0, 0, 0, 0, 0},
          rows,
          true,
-         {"      FAILED PILES, PAST THE END OF THE AXIAL CURVE IN BEARING : 1-2",
-          "      FAILED PILES, NO CLOSURE OF THE LATERAL ANALYSIS : 1-2"},
+         {"      FAILED PILES, NO CLOSURE OF THE LATERAL ANALYSIS : 1-2"},
          0,
          false},
     };

@@ -85,6 +85,7 @@ PileAnalysis analysePile(const std::string& input, const std::string& stem) {
     a.out = r.out;
     a.runtime = r.run;
     a.pile = r.pile;
+    a.cst = r.cst;
     a.rows = pileFileAlongPile(a.pile, 0);
     return a;
 }

@@ -92,6 +92,7 @@ std::string movingSoilInput(const MovingSoilInput& in);
 struct PileAnalysis {
     int exit = -1;
     std::string out, runtime, pile;  // the output report, the runtime file and the pile results file
+    std::string cst;                 // the case status file
     std::vector<AlongPileRow> rows;
 
     double headY() const { return rows.empty() ? NAN : rows[0].q[2]; }

@@ -348,7 +348,7 @@ SpringPileResult solveSpringPile(const SpringPile& pile) {
     return solveFrom(pile, u);
 }
 
-SpringPileResult followSpringPile(const SpringPile& pile, int steps) {
+SpringPileResult followSpringPile(const SpringPile& pile, int steps, std::vector<std::pair<double, double>>* trail) {
     std::vector<double> u(static_cast<std::size_t>(4 * (pile.elements + 1)), 0.0);
     SpringPileResult res;
     for (int k = 1; k <= steps; ++k) {
@@ -360,6 +360,7 @@ SpringPileResult followSpringPile(const SpringPile& pile, int steps) {
         at.zs = [t, f = pile.zs](double x) { return t * f(x); };
         res = solveFrom(at, u);
         if (!res.converged) return res;
+        if (trail != nullptr) trail->emplace_back(res.y[0], res.z[0]);
     }
     return res;
 }

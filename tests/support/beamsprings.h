@@ -59,7 +59,9 @@ SpringPileResult solveSpringPile(const SpringPile& pile);
 // The balance reached along the load path: the head shears and the soil movement grow together from
 // nothing to the pile's own in `steps` equal steps, each balance found from the one before (on curves
 // that soften past a peak, where one load has several balances, the one the path leads to).
-SpringPileResult followSpringPile(const SpringPile& pile, int steps);
+// With trail, the head's deflection (y, z) at the end of every step, in order.
+SpringPileResult followSpringPile(const SpringPile& pile, int steps,
+                                  std::vector<std::pair<double, double>>* trail = nullptr);
 
 // The static soft clay curve of a uniform clay (undrained strength c, effective unit weight gamma,
 // strain at half the strength e50, factor J) on a pile of diameter b: the ultimate resistance
