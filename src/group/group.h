@@ -265,6 +265,10 @@ struct EvaluationWarnings {
 void grpsolWarnSingular(std::span<const double> K, int n);
 
 // ---- The verdict on the final state of the rigid cap (three-dimensional and plane) ----------------
+// Whether the cap's movement du over one load level (n 6, or 3 in the plane: X, Y, rotation) runs off:
+// a turn beyond the run-off rotation, or a translation beyond the run-off share of the shortest pile's
+// length. Such a level is a cap past its capacity, for the verdict on its state to fail.
+bool capJumpRunsOff(std::span<const double> du, int n);
 // The piles that failed in the force evaluation the solution judges, by how, and whether the cap ran off.
 // A solution whose reported state has failed piles or has run off is not completed: its case status is
 // the piles' failure, with these lines after it.

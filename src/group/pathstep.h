@@ -40,6 +40,7 @@
 #include <cstddef>
 #include <string>
 
+#include "group/group.h"
 #include "io/format.h"
 #include "io/units.h"
 #include "model/modelinput.h"
@@ -112,7 +113,12 @@ public:
             heading += scale * scale * (ustart[i] - before_[i]) * (ustart[i] - before_[i]);
         }
         moved = std::sqrt(moved);
-        offPath_ = moved > FOLD_FACTOR * std::sqrt(heading) && moved > FOLD_FLOOR * to * largestSoilMovement();
+        // A jump that runs the cap off is past the group's capacity, not a fold: the level stands, and the
+        // verdict on its state fails it with its piles named.
+        V jump = u;
+        for (std::size_t i = 0; i < u.size(); ++i) jump[i] = u[i] - ustart[i];
+        offPath_ = moved > FOLD_FACTOR * std::sqrt(heading) && moved > FOLD_FLOOR * to * largestSoilMovement() &&
+                   !capJumpRunsOff(jump, static_cast<int>(u.size()));
         return offPath_;
     }
     // A level converged on the path, dt above the last one, the level from (ustart: the displacement there).

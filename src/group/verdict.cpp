@@ -115,6 +115,21 @@ void addPastCurveTries(PileVerdict& v) {
 
 }  // namespace
 
+bool capJumpRunsOff(std::span<const double> du, int n) {
+    const int moves = n == 6 ? 3 : 2;
+    for (int i = moves; i < n; ++i)
+        if (!(std::fabs(du[static_cast<std::size_t>(i)]) <= RUN_OFF_ROTATION)) return true;
+    double squared = 0.0;
+    for (int i = 0; i < moves; ++i) squared += du[static_cast<std::size_t>(i)] * du[static_cast<std::size_t>(i)];
+    double shortest = 0.0;
+    for (int p = 1; p <= std::min(PILE.NPILES, MAXPILE); ++p) {
+        const int set = PILE.PSETNO(p);
+        const double length = set >= 1 && set <= MAXPROP ? PILESET.PLEN(set) : 0.0;
+        if (length > 0.0 && (shortest == 0.0 || length < shortest)) shortest = length;
+    }
+    return shortest > 0.0 && !(std::sqrt(squared) <= RUN_OFF_LENGTH_SHARE * shortest);
+}
+
 bool PileVerdict::failed() const {
     return ranOff || !bearing.empty() || !pullout.empty() || !noClosure.empty() || !pastMphi.empty() ||
            !endBearing.empty() || !endPullout.empty();
