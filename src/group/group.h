@@ -265,6 +265,12 @@ struct EvaluationWarnings {
 void grpsolWarnSingular(std::span<const double> K, int n);
 
 // ---- The verdict on the final state of the rigid cap (three-dimensional and plane) ----------------
+// The case status lines of a rigid cap's solution, three-dimensional and plane: its piles failed, its
+// stiffness turned singular, no level converged, or its whole load carried.
+inline constexpr const char* PILES_FAILED = "    6 NO CONVERGENCE ON PILES   ";
+inline constexpr const char* CAP_SINGULAR = "    7 SINGULAR STIFFNESS MATRIX ";
+inline constexpr const char* CAP_NO_STEP = "    3 NO CONVERGENCE ON PILE CAP";
+inline constexpr const char* COMPLETED = "    1 ANALYSIS COMPLETED";
 // Whether the cap's movement du over one load level (n 6, or 3 in the plane: X, Y, rotation) runs off:
 // a turn beyond the run-off rotation, or a translation beyond the run-off share of the shortest pile's
 // length. Such a level is a cap past its capacity, for the verdict on its state to fail.
@@ -300,20 +306,21 @@ std::vector<std::string> judgePlateState();
 // A solution that ends without results: the piles that failed at the last load tried, and those that
 // stood there on the flat ends of their axial curves, warned of on the results and runtime files.
 PileVerdict judgeFailedSolution();
-// A stepping that gave up short of the full load where its piles still closed but no cap displacement
-// balanced the level: the piles bent past the end of their moment-curvature curves at the last load
-// tried (a hinge that the soil around it cannot hold: a mechanism), warned of as failed there. Empty when
-// no pile was past its curve there (in any judged evaluation since the last converged level, named with
-// the last such evaluation's farthest node). The case then fails with them, whatever its reported state.
-PileVerdict judgePastCurvesAtLastTry();
+// The piles that failed at the last load tried, beyond the converged state a solution reports. Where that
+// state is reported after the try beyond a dip failed or after a failure at the last load tried
+// (reportsFailedTrial), the piles that failed there (judgeFailedSolution). Else, where the stepping gave
+// up short of the full load (shortOfLoad) with its piles still closing but no cap displacement balancing
+// the level, the piles bent past the end of their moment-curvature curves at the last load tried (a hinge
+// that the soil around it cannot hold: a mechanism), warned of as failed there: none when no pile was past
+// its curve there (in any judged evaluation since the last converged level, named with the last such
+// evaluation's farthest node). The case then fails with them, whatever its reported state.
+PileVerdict judgeFailedTrial(bool reportsFailedTrial, bool shortOfLoad);
 // Forgets which piles were bent past their curves in the tries of a level: at a solution's start and at
 // each converged level.
 void clearPastCurveTries();
 // Whether a pile was bent past its curve in the tries since the last converged level: a cap stiffness
 // that turned singular there is the hinge's doing, and the case fails with the piles named.
 bool pastCurvesTried();
-// Leaves out of the failed trial's piles past their curves those the reported state names already.
-void dropReportedPastCurves(PileVerdict& trial, const PileVerdict& reported);
 // The verdict's lines on the case status file, after the case's status line.
 void caseStatusVerdict(const PileVerdict& v);
 // Pile numbers as a list of runs: "1-8, 10, 12-16".
@@ -331,16 +338,16 @@ struct ReportedEnd {
     std::vector<std::string> lines;
     int stateCode = 0;
 };
-// outcome is the status line the reported state earned (1, 2 with its share, 3, or 6 for failed piles
-// there), verdict the reported state's; failedLine the status line (6 or 7) of a failure at the last
-// load tried beyond the state (null when the stepping ended otherwise) and failedTrial the piles that
-// failed there. A kept state ends its case with the failure's code (6 where its own piles failed), its
-// share of the load (when it balances its load with sound piles) the first line under it, then the
-// verdict's lines and the piles that failed beyond it.
-ReportedEnd reportedEnd(const std::string& outcome, const PileVerdict& verdict, const char* failedLine,
-                        const PileVerdict& failedTrial);
-// The status line and the lines under it on the case status file.
-void caseStatusEnd(const ReportedEnd& end);
+// outcome is the status line the reported state earned (1, 2 with its share, 3), verdict the reported
+// state's; failedLine the status line (6 or 7) of a failure at the last load tried beyond the state (null
+// when the stepping ended otherwise) and failedTrial the piles that failed there, of which those past
+// their curves that the verdict names already are left out. Piles failed in the state, or past their
+// curves beyond it, make outcome the piles' failure (6). A kept state ends its case with the failure's
+// code (6 where its own piles failed), its share of the load (when it balances its load with sound piles)
+// the first line under it, then the verdict's lines and the piles that failed beyond it. The status line
+// and the lines under it are written on the case status file.
+ReportedEnd reportedEnd(std::string& outcome, const PileVerdict& verdict, const char* failedLine,
+                        PileVerdict& failedTrial);
 
 // ---- Peaks of the piles' axial response (group/peakpass.cpp) --------------------------------------------
 // The piles that stand at a peak of their axial curves where the cap, at its last converged displacement,

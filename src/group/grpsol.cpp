@@ -49,12 +49,6 @@ const double GIVE_UP_LEVEL = static_cast<double>(1.1f);
 
 using group::EQUILIBRIUM_SHARE;
 
-// The case status lines of a failed solution.
-const char* const PILES_FAILED = "    6 NO CONVERGENCE ON PILES   ";
-const char* const CAP_SINGULAR = "    7 SINGULAR STIFFNESS MATRIX ";
-const char* const CAP_NO_STEP = "    3 NO CONVERGENCE ON PILE CAP";
-const char* const COMPLETED = "    1 ANALYSIS COMPLETED";
-
 bool pureTorque(const Vec6& v) {
     if (std::fabs(v[3]) <= TINY_LOAD) return false;
     for (int i : {0, 1, 2, 4, 5})
@@ -862,10 +856,7 @@ bool CapSolution::keepConvergedState(const char* line) {
 // that state; one that gave up short of its load otherwise names the piles bent past
 // their moment-curvature curves at the last load tried.
 void CapSolution::nameFailedTrial() {
-    if (peaks.passageFailed() || failedLine != nullptr)
-        failedTrial = judgeFailedSolution();
-    else if (tlast < 1.0 - NEAR_ONE)
-        failedTrial = judgePastCurvesAtLastTry();
+    failedTrial = judgeFailedTrial(peaks.passageFailed() || failedLine != nullptr, tlast < 1.0 - NEAR_ONE);
 }
 
 // The cap at the last converged level: its factors, its load and displacement (Table L), the
@@ -985,10 +976,7 @@ void CapSolution::checkEquilibrium() {
 // Piles that failed in the reported state, or a cap that ran off, take the completion from the case.
 void CapSolution::closeCase() {
     const PileVerdict verdict = judgeReportedState(u, 6);
-    dropReportedPastCurves(failedTrial, verdict);
-    if (verdict.failed() || !failedTrial.pastMphi.empty()) outcome = PILES_FAILED;
     const ReportedEnd end = reportedEnd(outcome, verdict, failedLine, failedTrial);
-    caseStatusEnd(end);
     peaks.reportAt(u, pileAxialMovement);
     path.reportFold();
     reportedAnalysisEnds(end.line, end.lines, CTLPAR.KPRINT > 0, end.stateCode);

@@ -53,10 +53,6 @@ const double GIVE_UP_LEVEL = static_cast<double>(1.1f);
 const double ROT_STEP = static_cast<double>(1e-8f);
 using group::EQUILIBRIUM_SHARE;
 
-const char* const PILES_FAILED = "    6 NO CONVERGENCE ON PILES   ";
-const char* const CAP_SINGULAR = "    7 SINGULAR STIFFNESS MATRIX ";
-const char* const CAP_NO_STEP = "    3 NO CONVERGENCE ON PILE CAP";
-const char* const COMPLETED = "    1 ANALYSIS COMPLETED";
 
 using V3 = std::array<double, 3>;
 using M3 = std::array<double, 9>;  // by columns
@@ -512,10 +508,7 @@ public:
     // them at that state; one that gave up short of its load otherwise names the piles bent past
     // their moment-curvature curves at the last load tried.
     void nameFailedTrial() {
-        if (peaks.passageFailed() || failedLine != nullptr)
-            failedTrial = judgeFailedSolution();
-        else if (tlast < 1.0 - NEAR_ONE)
-            failedTrial = judgePastCurvesAtLastTry();
+        failedTrial = judgeFailedTrial(peaks.passageFailed() || failedLine != nullptr, tlast < 1.0 - NEAR_ONE);
     }
     void endStepping() {
         if (copyWarnings()) RUNSTATE.RUNSOLVST = SOLVER_WARNINGS;
@@ -1166,10 +1159,7 @@ void PlaneCapSolution::closeCase() {
     }
     // Piles that failed in the reported state, or a cap that ran off, take the completion from the case.
     const PileVerdict verdict = judgeReportedState(u, 3);
-    dropReportedPastCurves(failedTrial, verdict);
-        if (verdict.failed() || !failedTrial.pastMphi.empty()) outcome = PILES_FAILED;
     const ReportedEnd end = reportedEnd(outcome, verdict, failedLine, failedTrial);
-    caseStatusEnd(end);
     peaks.reportAt(u, planeAxialMovement);
     path.reportFold();
     reportedAnalysisEnds(end.line, end.lines, false, end.stateCode);

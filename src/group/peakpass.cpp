@@ -274,36 +274,42 @@ PeakPassage groupAtPeak(const AxialPath& path, double tlast, double level, doubl
     return pass;
 }
 
-std::vector<std::string> peakLines(const PeakPassage& pass, bool passed, double level) {
+namespace {
+
+// A line per side of the piles of pass: lead, the side, the piles, then what follows them.
+std::vector<std::string> sideLines(const PeakPassage& pass, const char* lead, const std::string& after) {
     std::vector<std::string> out;
-    if (pass.groupLevel >= 0.0) {
-        const std::string share = io::fmtF(8, 2, 100.0 * pass.groupLevel);
-        const std::string at = " (THE GROUP'S PEAK, AT " + share.substr(share.find_first_not_of(' ')) + " % OF THE TOTAL LOAD)";
-        const char* lead = "PILES AT A PEAK OF THEIR SUMMED AXIAL RESPONSE IN ";
-        if (!pass.bearing.empty()) out.push_back(lead + std::string("BEARING : ") + pileRuns(pass.bearing) + at);
-        if (!pass.pullout.empty()) out.push_back(lead + std::string("PULL OUT : ") + pileRuns(pass.pullout) + at);
-        return out;
-    }
-    const std::string peaks = pass.peakHigh - pass.peakLow <= 1e-3 * pass.peakHigh
-                                  ? "PEAK " + force(pass.peakHigh)
-                                  : "PEAKS " + force(pass.peakLow) + " TO " + force(pass.peakHigh);
-    const std::string share = io::fmtF(8, 2, 100.0 * level);
-    const std::string at = passed && level >= 0.0 ? " AT " + share.substr(share.find_first_not_of(' ')) + " % OF THE TOTAL LOAD" : "";
-    const char* lead = passed ? "PILES PASSED A PEAK OF THEIR AXIAL CURVE IN " : "PILES AT A PEAK OF THEIR AXIAL CURVE IN ";
-    if (!pass.bearing.empty()) out.push_back(lead + std::string("BEARING : ") + pileRuns(pass.bearing) + " (" + peaks + at + ")");
-    if (!pass.pullout.empty()) out.push_back(lead + std::string("PULL OUT : ") + pileRuns(pass.pullout) + " (" + peaks + at + ")");
+    if (!pass.bearing.empty()) out.push_back(lead + std::string("BEARING : ") + pileRuns(pass.bearing) + after);
+    if (!pass.pullout.empty()) out.push_back(lead + std::string("PULL OUT : ") + pileRuns(pass.pullout) + after);
     return out;
 }
 
+// "PEAK 1018.24 KN", or "PEAKS 1000.00 KN TO 1018.24 KN" where the piles' peaks differ.
+std::string peakLoads(const PeakPassage& pass) {
+    return pass.peakHigh - pass.peakLow <= 1e-3 * pass.peakHigh
+               ? "PEAK " + force(pass.peakHigh)
+               : "PEAKS " + force(pass.peakLow) + " TO " + force(pass.peakHigh);
+}
+
+// A share of the total load, in per cent without leading blanks.
+std::string percent(double share) {
+    const std::string text = io::fmtF(8, 2, 100.0 * share);
+    return text.substr(text.find_first_not_of(' '));
+}
+
+}  // namespace
+
+std::vector<std::string> peakLines(const PeakPassage& pass, bool passed, double level) {
+    if (pass.groupLevel >= 0.0)
+        return sideLines(pass, "PILES AT A PEAK OF THEIR SUMMED AXIAL RESPONSE IN ",
+                         " (THE GROUP'S PEAK, AT " + percent(pass.groupLevel) + " % OF THE TOTAL LOAD)");
+    const std::string at = passed && level >= 0.0 ? " AT " + percent(level) + " % OF THE TOTAL LOAD" : "";
+    const char* lead = passed ? "PILES PASSED A PEAK OF THEIR AXIAL CURVE IN " : "PILES AT A PEAK OF THEIR AXIAL CURVE IN ";
+    return sideLines(pass, lead, " (" + peakLoads(pass) + at + ")");
+}
+
 std::vector<std::string> softeningLines(const PeakPassage& pass) {
-    std::vector<std::string> out;
-    const std::string peaks = pass.peakHigh - pass.peakLow <= 1e-3 * pass.peakHigh
-                                  ? "PEAK " + force(pass.peakHigh)
-                                  : "PEAKS " + force(pass.peakLow) + " TO " + force(pass.peakHigh);
-    const char* lead = "PILES PAST A PEAK OF THEIR AXIAL CURVE, SOFTENING, IN ";
-    if (!pass.bearing.empty()) out.push_back(lead + std::string("BEARING : ") + pileRuns(pass.bearing) + " (" + peaks + ")");
-    if (!pass.pullout.empty()) out.push_back(lead + std::string("PULL OUT : ") + pileRuns(pass.pullout) + " (" + peaks + ")");
-    return out;
+    return sideLines(pass, "PILES PAST A PEAK OF THEIR AXIAL CURVE, SOFTENING, IN ", " (" + peakLoads(pass) + ")");
 }
 
 void peakStartLine(int step) {

@@ -48,6 +48,12 @@ std::string pileList(const std::vector<int>& piles) {
     return text;
 }
 
+// The length of pile p's property set (0 without one).
+double pileLength(int p) {
+    const int set = PILE.PSETNO(p);
+    return set >= 1 && set <= MAXPROP ? PILESET.PLEN(set) : 0.0;
+}
+
 // Whether the reported state has run off: the cap turned past RUN_OFF_ROTATION, or a pile head (its
 // global displacement in the current results) moved farther than RUN_OFF_LENGTH_SHARE of its length.
 // In moving soil the head's movement is measured relative to the soil at the head: a pile carried
@@ -61,8 +67,7 @@ bool ranOff(std::span<const double> u, int n) {
         double squared = 0.0;
         for (int r = 1; r <= moves; ++r) squared += RESCUR.RESCURTOP(p, r) * RESCUR.RESCURTOP(p, r);
         if (SMOV.NSMOV > 0) squared = std::min(squared, RESCUR.HEADREL(p) * RESCUR.HEADREL(p));
-        const int set = PILE.PSETNO(p);
-        const double length = set >= 1 && set <= MAXPROP ? PILESET.PLEN(set) : 0.0;
+        const double length = pileLength(p);
         if (length > 0.0 && !(std::sqrt(squared) <= RUN_OFF_LENGTH_SHARE * length)) return true;
     }
     return false;
@@ -122,11 +127,8 @@ bool capJumpRunsOff(std::span<const double> du, int n) {
     double squared = 0.0;
     for (int i = 0; i < moves; ++i) squared += du[static_cast<std::size_t>(i)] * du[static_cast<std::size_t>(i)];
     double shortest = 0.0;
-    for (int p = 1; p <= std::min(PILE.NPILES, MAXPILE); ++p) {
-        const int set = PILE.PSETNO(p);
-        const double length = set >= 1 && set <= MAXPROP ? PILESET.PLEN(set) : 0.0;
-        if (length > 0.0 && (shortest == 0.0 || length < shortest)) shortest = length;
-    }
+    for (int p = 1; p <= std::min(PILE.NPILES, MAXPILE); ++p)
+        if (const double length = pileLength(p); length > 0.0 && (shortest == 0.0 || length < shortest)) shortest = length;
     return shortest > 0.0 && !(std::sqrt(squared) <= RUN_OFF_LENGTH_SHARE * shortest);
 }
 
@@ -183,6 +185,15 @@ std::vector<std::string> judgePlateState() {
     return v.lines();
 }
 
+PileVerdict judgeFailedTrial(bool reportsFailedTrial, bool shortOfLoad) {
+    if (reportsFailedTrial) return judgeFailedSolution();
+    PileVerdict v;
+    if (!shortOfLoad) return v;
+    addPastCurveTries(v);
+    if (v.failed()) warnFailedPiles(v, false);
+    return v;
+}
+
 PileVerdict judgeFailedSolution() {
     PileVerdict v = failedPiles();
     addPastCurveTries(v);
@@ -206,27 +217,18 @@ bool pastCurvesTried() {
     return false;
 }
 
-void dropReportedPastCurves(PileVerdict& trial, const PileVerdict& reported) {
-    std::erase_if(trial.pastMphi, [&reported](int p) {
-        return std::find(reported.pastMphi.begin(), reported.pastMphi.end(), p) != reported.pastMphi.end();
-    });
-}
-
-PileVerdict judgePastCurvesAtLastTry() {
-    PileVerdict v;
-    addPastCurveTries(v);
-    if (v.failed()) warnFailedPiles(v, false);
-    return v;
-}
-
 std::string pileRuns(const std::vector<int>& piles) { return pileList(piles); }
 
 bool keepsConvergedState(bool noStep, double level) {
     return !noStep && level > 0.0 && RUNPOINT.PKIND == 0 && EQSEST.EQSACT != 1;
 }
 
-ReportedEnd reportedEnd(const std::string& outcome, const PileVerdict& verdict, const char* failedLine,
-                        const PileVerdict& failedTrial) {
+ReportedEnd reportedEnd(std::string& outcome, const PileVerdict& verdict, const char* failedLine,
+                        PileVerdict& failedTrial) {
+    std::erase_if(failedTrial.pastMphi, [&verdict](int p) {
+        return std::find(verdict.pastMphi.begin(), verdict.pastMphi.end(), p) != verdict.pastMphi.end();
+    });
+    if (verdict.failed() || !failedTrial.pastMphi.empty()) outcome = PILES_FAILED;
     ReportedEnd end{outcome, {}, 0};
     const int code = caseStatusCode(outcome);
     if (failedLine != nullptr) {
@@ -242,12 +244,9 @@ ReportedEnd reportedEnd(const std::string& outcome, const PileVerdict& verdict, 
     }
     for (const std::string& l : verdict.lines()) end.lines.push_back(l);
     for (const std::string& l : failedTrial.lines()) end.lines.push_back(l);
-    return end;
-}
-
-void caseStatusEnd(const ReportedEnd& end) {
     io::unit(CASESTAT_UNIT).line() << end.line;
     for (const std::string& line : end.lines) io::unit(CASESTAT_UNIT).line() << io::X{6} << line;
+    return end;
 }
 
 void caseStatusVerdict(const PileVerdict& v) {
